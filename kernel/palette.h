@@ -1,0 +1,60 @@
+// The kernel's palette of 256 entries and its drawing primitives, which name colours only by
+// palette index and draw on DrawingCanvas. Owns the palette, the 16 named indices and the
+// drawing state; ResetPaletteUnit restores the start-up state (for tests).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "kernel/surface.h"
+
+namespace relcam {
+
+struct PaletteByteEntry {
+    std::uint8_t blue, green, red, zero;
+};
+
+extern std::array<ColourValue, 256> PaletteColours;
+extern std::array<PaletteByteEntry, 256> PaletteBytes;
+
+extern int WhiteIndex, BlackIndex, BlueIndex, GreenIndex, CyanIndex, RedIndex, MagentaIndex,
+    BrownIndex, LightGreyIndex, DarkGreyIndex, LightBlueIndex, LightGreenIndex, LightCyanIndex,
+    LightRedIndex, LightMagentaIndex, YellowIndex;
+
+extern Surface* DrawingCanvas;  // null until the window (or a test) sets it
+extern std::uint8_t HorizontalAlign, VerticalAlign;
+extern int TextBackgroundIndex;
+extern ColourValue FillColour;
+extern int BorderIndex;
+extern PenStyle BorderPenStyle;
+extern bool ColourMode;
+
+// Start-up state: anchors (0, 0), colour mode, colour palette, white fill, solid white border.
+void ResetPaletteUnit();
+
+void SetPaletteEntry(int index, int factor, int red, int green, int blue);
+void UseColourPalette();
+void UseGreyPalette();
+void UseSpectrumPalette();
+int WavelengthToIndex(double wavelength);
+double IndexToWavelength(int index);
+double RedWeight(double wavelength);
+double GreenWeight(double wavelength);
+double BlueWeight(double wavelength);
+
+void PutPoint(int x, int y, int index);
+std::uint8_t PointIndexAt(int x, int y);
+void DrawLine(int x1, int y1, int x2, int y2, int index);
+void SetTextAlign(std::uint8_t horizontal, std::uint8_t vertical);
+void SetTextBackground(int index);
+void TextAt(int x, int y, std::string_view text, int index);
+void SetFillColour(int intensity, int index, int borderIndex);
+void FillBox(int x, int y, int width, int height);
+
+// Routed through the platform (the window's client area and its clear-picture command).
+int GraphWidth();
+int GraphHeight();
+void ClearGraphics();
+
+}  // namespace relcam

@@ -1,0 +1,52 @@
+// The drawing surface the kernel paints on: a raster of 32-bit colour values (red in the low
+// byte) with a pen, a brush and a font. The window gives a Qt implementation; tests use Raster.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace relcam {
+
+using ColourValue = std::uint32_t;  // red bits 0-7, green 8-15, blue 16-23, bits 24-31 zero
+
+enum class PenStyle { Solid, Clear };
+
+struct FontSpec {
+    std::string family;  // e.g. "Courier New"; the window maps it to an installed font of that kind
+    int pixelSize = 13;  // character height in pixels
+    bool bold = false;
+};
+
+// All texts are UTF-8.
+class Surface {
+public:
+    virtual ~Surface() = default;
+
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+
+    // Positions outside the surface are ignored (set) or read as 0 (get).
+    virtual void SetPixel(int x, int y, ColourValue colour) = 0;
+    virtual ColourValue GetPixel(int x, int y) const = 0;
+    // One pixel wide in the pen colour, unless the pen style is Clear; the end point is not drawn.
+    virtual void Line(int x1, int y1, int x2, int y2) = 0;
+    // Brush colour; the column x = right and the row y = bottom are not filled.
+    virtual void FillRect(int left, int top, int right, int bottom) = 0;
+    // Text with its top-left corner at (x, y) in the font colour on a cell of the text's width
+    // and height filled with the brush colour.
+    virtual void TextOut(int x, int y, std::string_view text) = 0;
+    virtual int TextWidth(std::string_view text) = 0;
+    virtual int TextHeight(std::string_view text) = 0;  // the font's line height
+
+    virtual ColourValue BrushColour() const = 0;
+    virtual void SetBrushColour(ColourValue colour) = 0;
+    virtual void SetPenColour(ColourValue colour) = 0;
+    virtual PenStyle GetPenStyle() const = 0;
+    virtual void SetPenStyle(PenStyle style) = 0;
+    virtual void SetFontColour(ColourValue colour) = 0;
+    virtual FontSpec Font() const = 0;
+    virtual void SetFont(const FontSpec& font) = 0;
+};
+
+}  // namespace relcam

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing (test tools included), builds relcam and runs every test with ctest,
+# once in a plain build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Exits non-zero when a build or a test fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --test
+
+jobs=$(nproc)
+run_suite() {
+    local dir=$1; shift
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [[ "${RELCAM_SKIP_SANITIZERS:-0}" != 1 ]]; then
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DRELCAM_SANITIZE=ON -DRELCAM_BUILD_BENCH=OFF
+fi

@@ -1,0 +1,51 @@
+// The kernel's Surface on a QImage painted with QPainter, with real fonts: the classic family
+// names ("Courier New", "Times New Roman", "MS Sans Serif", "Courier") resolve to installed fonts
+// of the same kind at the same pixel size. Serves the window's picture layer and relcam-batch.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+
+#include "kernel/surface.h"
+
+namespace relcam {
+
+// The installed font that stands for a classic family at the given pixel size.
+QFont ResolveFont(const FontSpec& spec);
+
+class ImageSurface final : public Surface {
+public:
+    // A white RGB32 image of the given size; mono: a 1-bit image (black and white).
+    ImageSurface(int width, int height, bool mono = false);
+    explicit ImageSurface(QImage image);
+
+    QImage& Image() { return image_; }
+    const QImage& Image() const { return image_; }
+
+    int Width() const override;
+    int Height() const override;
+    void SetPixel(int x, int y, ColourValue colour) override;
+    ColourValue GetPixel(int x, int y) const override;
+    void Line(int x1, int y1, int x2, int y2) override;
+    void FillRect(int left, int top, int right, int bottom) override;
+    void TextOut(int x, int y, std::string_view text) override;
+    int TextWidth(std::string_view text) override;
+    int TextHeight(std::string_view text) override;
+    ColourValue BrushColour() const override { return brush_; }
+    void SetBrushColour(ColourValue colour) override { brush_ = colour; }
+    void SetPenColour(ColourValue colour) override { pen_ = colour; }
+    PenStyle GetPenStyle() const override { return penStyle_; }
+    void SetPenStyle(PenStyle style) override { penStyle_ = style; }
+    void SetFontColour(ColourValue colour) override { fontColour_ = colour; }
+    FontSpec Font() const override { return font_; }
+    void SetFont(const FontSpec& font) override;
+
+private:
+    QImage image_;
+    ColourValue brush_ = 0xFFFFFF, pen_ = 0, fontColour_ = 0;
+    PenStyle penStyle_ = PenStyle::Solid;
+    FontSpec font_{"Courier New", 13, false};
+    QFont qfont_;
+};
+
+}  // namespace relcam
