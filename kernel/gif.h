@@ -14,10 +14,19 @@ using GifPixelSourceFn = std::uint8_t (*)(int x, int y);
 extern std::array<std::uint8_t, 768> GifColourTable;
 extern GifPixelSourceFn GifPixelSource;
 
-// Encodes the rectangle (x0, y0)..(x1, y1), inclusive, cut to 1280 x 1024, into out.
-void EncodeGif(int x0, int y0, int x1, int y1, std::vector<std::uint8_t>& out);
-// Encodes and writes the file; true when the whole file was written.
+// Encodes the rectangle (x0, y0)..(x1, y1), inclusive, cut to 1280 x 1024, into out. An empty
+// rectangle (x1 < x0 or y1 < y0) or a missing pixel source encodes nothing: out stays empty and
+// the result is false.
+bool EncodeGif(int x0, int y0, int x1, int y1, std::vector<std::uint8_t>& out);
+// Encodes and writes the file, replacing one of that name; true when the whole file was
+// written and closed. On failure no file of that name is left (nothing is written for an empty
+// rectangle).
 bool WriteGifFile(std::string_view name, int x0, int y0, int x1, int y1);
+// Fills GifColourTable from PaletteBytes, reads the pixels of DrawingCanvas as PointIndexAt
+// does and writes the file; afterwards GifPixelSource is PointIndexAt.
 bool SaveGif(std::string_view name, int x0, int y0, int x1, int y1);
+
+// Start-up state: a black colour table and no pixel source.
+void ResetGifUnit();
 
 }  // namespace relcam

@@ -1,0 +1,308 @@
+#include "kernel/palette.h"
+
+#include <cmath>
+
+#include "kernel/platform.h"
+
+namespace relcam {
+
+std::array<ColourValue, 256> PaletteColours{};
+std::array<PaletteByteEntry, 256> PaletteBytes{};
+
+int WhiteIndex, BlackIndex, BlueIndex, GreenIndex, CyanIndex, RedIndex, MagentaIndex, BrownIndex,
+    LightGreyIndex, DarkGreyIndex, LightBlueIndex, LightGreenIndex, LightCyanIndex, LightRedIndex,
+    LightMagentaIndex, YellowIndex;
+
+Surface* DrawingCanvas = nullptr;
+std::uint8_t HorizontalAlign = 0, VerticalAlign = 0;
+int TextBackgroundIndex = 15;
+ColourValue FillColour = 0xFFFFFF;
+int BorderIndex = 15;
+PenStyle BorderPenStyle = PenStyle::Solid;
+bool ColourMode = true;
+
+namespace {
+
+struct Triple {
+    int red, green, blue;
+};
+
+// The sixteen basic colours as 6-bit components; the colour palette multiplies them by 4.
+constexpr std::array<Triple, 16> BasicColours{{
+    {0, 0, 0},     // black
+    {0, 0, 40},    // blue
+    {0, 40, 0},    // green
+    {0, 40, 40},   // cyan
+    {40, 7, 7},    // red
+    {40, 0, 40},   // magenta
+    {40, 30, 0},   // brown
+    {49, 49, 49},  // light grey
+    {26, 26, 26},  // dark grey
+    {0, 0, 63},    // light blue
+    {9, 63, 9},    // light green
+    {0, 63, 63},   // light cyan
+    {63, 10, 10},  // light red
+    {44, 0, 63},   // light magenta
+    {63, 63, 18},  // yellow
+    {63, 63, 63},  // white
+}};
+
+constexpr double NanometresPerIndex = 1.5686274509803921569;  // 400 nm over 255 steps
+constexpr ColourValue White = 0xFFFFFF;
+
+// Indices outside 0..255 break the callers' contract; reading the nearest entry keeps such a
+// call from reading beyond the palette.
+ColourValue ColourAt(int index) {
+    if (index < 0) {
+        index = 0;
+    } else if (index > 255) {
+        index = 255;
+    }
+    return PaletteColours[static_cast<std::size_t>(index)];
+}
+
+// One spectrum channel from the band that holds the wavelength.
+Triple SpectrumChannels(double lambda) {
+    double red, green, blue;
+    if (lambda >= 665) {
+        red = 255 - 255 * (lambda - 665) / 115, green = 0, blue = 0;
+    } else if (lambda >= 580) {
+        red = 255, green = 255 - 255 * (lambda - 580) / 85, blue = 0;
+    } else if (lambda >= 510) {
+        red = 255 * (lambda - 510) / 70, green = 255, blue = 0;
+    } else if (lambda >= 475) {
+        red = 0, green = 255, blue = 255 - 255 * (lambda - 475) / 35;
+    } else if (lambda >= 440) {
+        red = 0, green = 255 * (lambda - 440) / 35, blue = 255;
+    } else if (lambda >= 390) {
+        red = 255 - 255 * (lambda - 390) / 50, green = 0, blue = 255;
+    } else {
+        red = 255 * (lambda - 380) / 10, green = 0, blue = 255 * (lambda - 380) / 10;
+    }
+    return {static_cast<int>(std::trunc(red * RedWeight(lambda))),
+            static_cast<int>(std::trunc(green * GreenWeight(lambda))),
+            static_cast<int>(std::trunc(blue * BlueWeight(lambda)))};
+}
+
+// The palette runs once at start-up, before any window exists.
+const bool paletteStarted = (ResetPaletteUnit(), true);
+
+}  // namespace
+
+void ResetPaletteUnit() {
+    (void)paletteStarted;
+    HorizontalAlign = 0;
+    VerticalAlign = 0;
+    ColourMode = true;
+    UseColourPalette();
+    FillColour = White;
+    BorderPenStyle = PenStyle::Solid;
+    BorderIndex = WhiteIndex;
+    TextBackgroundIndex = WhiteIndex;
+}
+
+void SetPaletteEntry(int index, int factor, int red, int green, int blue) {
+    if (index < 0 || index > 255) {
+        return;  // no such entry
+    }
+    // 32-bit arithmetic with wrap-around, as the colour value is built from the three products.
+    const auto f = static_cast<std::uint32_t>(factor);
+    const std::uint32_t r = f * static_cast<std::uint32_t>(red);
+    const std::uint32_t g = f * static_cast<std::uint32_t>(green);
+    const std::uint32_t b = f * static_cast<std::uint32_t>(blue);
+    PaletteColours[static_cast<std::size_t>(index)] = r + g * 256u + b * 65536u;
+    PaletteBytes[static_cast<std::size_t>(index)] = {static_cast<std::uint8_t>(b),
+                                                     static_cast<std::uint8_t>(g),
+                                                     static_cast<std::uint8_t>(r), 0};
+}
+
+void UseColourPalette() {
+    for (int i = 0; i < 256; ++i) {
+        const Triple& c = BasicColours[static_cast<std::size_t>(i % 16)];
+        SetPaletteEntry(i, 4, c.red, c.green, c.blue);
+    }
+    BlackIndex = 0;
+    BlueIndex = 1;
+    GreenIndex = 2;
+    CyanIndex = 3;
+    RedIndex = 4;
+    MagentaIndex = 5;
+    BrownIndex = 6;
+    LightGreyIndex = 7;
+    DarkGreyIndex = 8;
+    LightBlueIndex = 9;
+    LightGreenIndex = 10;
+    LightCyanIndex = 11;
+    LightRedIndex = 12;
+    LightMagentaIndex = 13;
+    YellowIndex = 14;
+    WhiteIndex = 15;
+    SetPaletteEntry(15, 1, 255, 255, 255);  // only entry 15 is pure white; 31, 47, ... stay 252
+    SetTextBackground(WhiteIndex);
+}
+
+void UseGreyPalette() {
+    for (int i = 0; i < 256; ++i) {
+        SetPaletteEntry(i, 1, i, i, i);
+    }
+    BlackIndex = 0;
+    WhiteIndex = 255;
+    SetTextBackground(WhiteIndex);
+}
+
+void UseSpectrumPalette() {
+    for (int i = 0; i < 256; ++i) {
+        const Triple c = SpectrumChannels(IndexToWavelength(i));
+        SetPaletteEntry(i, 1, c.red, c.green, c.blue);
+    }
+    SetPaletteEntry(0, 1, 0, 0, 0);
+    BlackIndex = 0;
+    SetPaletteEntry(253, 1, 120, 120, 120);
+    DarkGreyIndex = 253;
+    SetPaletteEntry(254, 1, 180, 180, 180);
+    LightGreyIndex = 254;
+    SetPaletteEntry(255, 1, 255, 255, 255);
+    WhiteIndex = 255;
+    SetTextBackground(WhiteIndex);
+}
+
+int WavelengthToIndex(double wavelength) {
+    const double step = std::nearbyint((wavelength - 380) / 400 * 255);
+    // Wavelengths outside the spectrum (and NaN) give black, not the nearest end.
+    if (!(step >= 0 && step <= 252)) {
+        return 0;
+    }
+    return static_cast<int>(step);
+}
+
+double IndexToWavelength(int index) {
+    return index * NanometresPerIndex + 380;
+}
+
+double RedWeight(double) {
+    return 1;
+}
+double GreenWeight(double) {
+    return 1;
+}
+double BlueWeight(double) {
+    return 1;
+}
+
+void PutPoint(int x, int y, int index) {
+    if (DrawingCanvas) {
+        DrawingCanvas->SetPixel(x, y, ColourAt(index));
+    }
+}
+
+std::uint8_t PointIndexAt(int x, int y) {
+    const ColourValue colour = DrawingCanvas ? DrawingCanvas->GetPixel(x, y) : 0;
+    for (std::size_t i = 0; i < PaletteColours.size(); ++i) {
+        if (PaletteColours[i] == colour) {
+            return static_cast<std::uint8_t>(i);
+        }
+    }
+    return 255;
+}
+
+void DrawLine(int x1, int y1, int x2, int y2, int index) {
+    if (DrawingCanvas) {
+        DrawingCanvas->SetPenColour(ColourAt(index));
+        DrawingCanvas->Line(x1, y1, x2, y2);
+    }
+}
+
+void SetTextAlign(std::uint8_t horizontal, std::uint8_t vertical) {
+    HorizontalAlign = horizontal;
+    VerticalAlign = vertical;
+}
+
+void SetTextBackground(int index) {
+    TextBackgroundIndex = index;
+}
+
+void TextAt(int x, int y, std::string_view text, int index) {
+    Surface* canvas = DrawingCanvas;
+    if (!canvas) {
+        return;
+    }
+    const ColourValue brush = canvas->BrushColour();
+    canvas->SetBrushColour(ColourAt(TextBackgroundIndex));
+    const int w = canvas->TextWidth(text);
+    const int h = canvas->TextHeight(text);
+    canvas->SetFontColour(ColourAt(index));
+    int left = x;
+    if (HorizontalAlign == 1) {
+        left = x - w / 2;
+    } else if (HorizontalAlign == 2) {
+        left = x - w;
+    }
+    int top = y;
+    if (VerticalAlign == 0) {
+        top = y - h;
+    } else if (VerticalAlign == 1) {
+        top = y - h / 2;
+    }
+    canvas->TextOut(left, top, text);
+    canvas->SetBrushColour(brush);
+}
+
+void SetFillColour(int intensity, int index, int borderIndex) {
+    double f = std::nearbyint(intensity * 1.15);
+    if (f > 255) {
+        f = 255;
+    } else if (f < 0) {
+        f = 0;  // a negative intensity is outside the contract; it paints black
+    }
+    const ColourValue colour = ColourAt(index);
+    const auto scaled = [f](ColourValue channel) {
+        return static_cast<ColourValue>(std::nearbyint(channel / 255.0 * f)) & 0xFFu;
+    };
+    FillColour = scaled(colour & 0xFF) + scaled((colour >> 8) & 0xFF) * 256u +
+                 scaled((colour >> 16) & 0xFF) * 65536u;
+    if (DrawingCanvas) {
+        DrawingCanvas->SetBrushColour(FillColour);
+    }
+    BorderPenStyle = borderIndex == index ? PenStyle::Clear : PenStyle::Solid;
+    BorderIndex = borderIndex;
+}
+
+void FillBox(int x, int y, int width, int height) {
+    Surface* canvas = DrawingCanvas;
+    if (!canvas) {
+        return;
+    }
+    const int left = x, top = y, right = x + width, bottom = y + height;
+    const PenStyle pen = canvas->GetPenStyle();
+    const ColourValue brush = canvas->BrushColour();
+    canvas->SetPenStyle(BorderPenStyle);
+    canvas->SetBrushColour(FillColour);
+    canvas->FillRect(left, top, right, bottom);
+    canvas->SetPenStyle(PenStyle::Solid);
+    if (BorderPenStyle == PenStyle::Solid) {
+        DrawLine(left, top, right, top, BorderIndex);
+        DrawLine(right, top, right, bottom, BorderIndex);
+        DrawLine(right, bottom, left, bottom, BorderIndex);
+        DrawLine(left, bottom, left, top, BorderIndex);
+    }
+    canvas->SetPenStyle(pen);
+    canvas->SetBrushColour(brush);
+}
+
+int GraphWidth() {
+    Platform* platform = CurrentPlatform();
+    return platform ? platform->GraphWidth() : 0;
+}
+
+int GraphHeight() {
+    Platform* platform = CurrentPlatform();
+    return platform ? platform->GraphHeight() : 0;
+}
+
+void ClearGraphics() {
+    if (Platform* platform = CurrentPlatform()) {
+        platform->ClearGraphics();
+    }
+}
+
+}  // namespace relcam

@@ -1,0 +1,117 @@
+#include "kernel/raster.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace relcam {
+
+namespace {
+
+// Number of UTF-8 code points: every byte that is not a continuation byte starts one.
+int CodePointCount(std::string_view text) {
+    int count = 0;
+    for (char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+Raster::Raster(int width, int height, ColourValue fill)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
+
+void Raster::SetPixel(int x, int y, ColourValue colour) {
+    if (x >= 0 && x < width_ && y >= 0 && y < height_) {
+        pixels_[static_cast<std::size_t>(y) * width_ + x] = colour;
+    }
+}
+
+ColourValue Raster::GetPixel(int x, int y) const {
+    if (x >= 0 && x < width_ && y >= 0 && y < height_) {
+        return pixels_[static_cast<std::size_t>(y) * width_ + x];
+    }
+    return 0;
+}
+
+// Bresenham's line from (x1, y1) towards (x2, y2); the end point itself is not drawn.
+void Raster::Line(int x1, int y1, int x2, int y2) {
+    if (penStyle_ == PenStyle::Clear) {
+        return;
+    }
+    long long x = x1, y = y1;
+    const long long dx = std::llabs(static_cast<long long>(x2) - x1);
+    const long long dy = -std::llabs(static_cast<long long>(y2) - y1);
+    const int sx = x1 < x2 ? 1 : -1;
+    const int sy = y1 < y2 ? 1 : -1;
+    long long error = dx + dy;
+    while (x != x2 || y != y2) {
+        if (x >= 0 && x < width_ && y >= 0 && y < height_) {
+            pixels_[static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x)] = pen_;
+        } else if ((x < 0 && sx < 0) || (x >= width_ && (sx > 0 || dx == 0)) || (y < 0 && sy < 0) ||
+                   (y >= height_ && (sy > 0 || dy == 0))) {
+            return;  // outside and moving away from the surface: nothing more to draw
+        }
+        const long long twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+}
+
+void Raster::FillRect(int left, int top, int right, int bottom) {
+    const int x0 = std::max(left, 0), x1 = std::min(right, width_);
+    const int y0 = std::max(top, 0), y1 = std::min(bottom, height_);
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    for (int y = y0; y < y1; ++y) {
+        auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+        std::fill(row + x0, row + x1, brush_);
+    }
+}
+
+// Each character is a CellWidth x CellHeight cell in the brush colour; a visible character is
+// marked by a short horizontal stroke in the font colour across the middle of its cell.
+void Raster::TextOut(int x, int y, std::string_view text) {
+    const int count = CodePointCount(text);
+    const long long right = static_cast<long long>(x) + static_cast<long long>(count) * CellWidth;
+    const long long bottom = static_cast<long long>(y) + CellHeight;
+    FillRect(x, y, static_cast<int>(std::min<long long>(right, width_)),
+             static_cast<int>(std::min<long long>(bottom, height_)));
+    long long cellLeft = x;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) == 0x80) {
+            continue;
+        }
+        if (byte != ' ' && cellLeft < width_) {
+            const long long markY = static_cast<long long>(y) + CellHeight / 2;
+            for (long long mx = cellLeft + 1; mx < cellLeft + CellWidth - 1; ++mx) {
+                if (mx >= 0 && mx < width_ && markY >= 0 && markY < height_) {
+                    SetPixel(static_cast<int>(mx), static_cast<int>(markY), fontColour_);
+                }
+            }
+        }
+        cellLeft += CellWidth;
+    }
+}
+
+int Raster::TextWidth(std::string_view text) {
+    return CodePointCount(text) * CellWidth;
+}
+
+int Raster::TextHeight(std::string_view) {
+    return CellHeight;
+}
+
+}  // namespace relcam
