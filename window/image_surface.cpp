@@ -1,0 +1,291 @@
+// The kernel's drawing surface on a QImage. Pixels are written straight into the scan lines
+// (the renderer sets one per ray, GIF saving reads every one back), lines are stepped by
+// hand so that the end point is left out exactly as the kernel expects, and only text goes
+// through QPainter. Text is drawn without antialiasing so that every pixel keeps a palette
+// colour; a picture read back index by index must not meet blended edge colours.
+//
+// A 1-bit image holds black and white only: a colour becomes white when its luminance is at
+// least half the full scale, black otherwise.
+//
+// Fonts need a QGuiApplication (or QApplication) to exist before the first surface is made.
+#include "window/image_surface.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QString>
+#include <QStringList>
+#include <cstdlib>
+#include <map>
+#include <utility>
+
+namespace relcam {
+
+namespace {
+
+// Qt keeps 0xAARRGGBB; our colour values are 0x00BBGGRR.
+QRgb ToQRgb(ColourValue c) {
+    return qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
+}
+
+ColourValue FromQRgb(QRgb c) {
+    return static_cast<ColourValue>(qRed(c)) | (static_cast<ColourValue>(qGreen(c)) << 8) |
+           (static_cast<ColourValue>(qBlue(c)) << 16);
+}
+
+// Black-and-white reduction: white when the luminance is at least half of full scale.
+bool IsLight(ColourValue c) {
+    const int r = static_cast<int>(c & 0xFF);
+    const int g = static_cast<int>((c >> 8) & 0xFF);
+    const int b = static_cast<int>((c >> 16) & 0xFF);
+    return 299 * r + 587 * g + 114 * b >= 128 * 1000;
+}
+
+// Colour table of every 1-bit image: index 0 black, index 1 white.
+const QList<QRgb>& MonoTable() {
+    static const QList<QRgb> table{qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    return table;
+}
+
+bool IsMono(const QImage& image) {
+    return image.format() == QImage::Format_Mono;
+}
+
+bool IsPacked32(const QImage& image) {
+    switch (image.format()) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QImage Normalised(QImage image) {
+    if (image.isNull())
+        return image;
+    if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB) {
+        // Map every pixel through the luminance rule onto our fixed black/white table.
+        QImage out(image.size(), QImage::Format_Mono);
+        out.setColorTable(MonoTable());
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < rgb.height(); ++y) {
+            const auto* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+            for (int x = 0; x < rgb.width(); ++x)
+                out.setPixel(x, y, IsLight(FromQRgb(src[x])));
+        }
+        return out;
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The first installed family of the list, or an empty text when none is installed.
+QString FirstInstalled(const QStringList& candidates) {
+    const QStringList families = QFontDatabase::families();
+    for (const QString& candidate : candidates) {
+        if (families.contains(candidate, Qt::CaseInsensitive))
+            return candidate;
+    }
+    return {};
+}
+
+struct FontKind {
+    QStringList candidates;
+    QFont::StyleHint hint;
+};
+
+// What each classic family stands for: metric-compatible fonts first.
+FontKind KindOf(const std::string& family) {
+    const QString name = QString::fromStdString(family).trimmed().toLower();
+    if (name == "courier new" || name == "courier")
+        return {{"Liberation Mono", "DejaVu Sans Mono", "Nimbus Mono PS", "FreeMono"},
+                QFont::Monospace};
+    if (name == "times new roman" || name == "times")
+        return {{"Liberation Serif", "DejaVu Serif", "Nimbus Roman", "FreeSerif"}, QFont::Serif};
+    if (name == "ms sans serif" || name == "arial")
+        return {{"Liberation Sans", "DejaVu Sans", "Nimbus Sans", "FreeSans"}, QFont::SansSerif};
+    return {{QString::fromStdString(family)}, QFont::AnyStyle};
+}
+
+QString ResolvedFamily(const std::string& family, QFont::StyleHint& hint) {
+    static std::map<std::string, std::pair<QString, QFont::StyleHint>> cache;
+    auto found = cache.find(family);
+    if (found == cache.end()) {
+        const FontKind kind = KindOf(family);
+        QString installed = FirstInstalled(kind.candidates);
+        if (installed.isEmpty())
+            installed = QString::fromStdString(family);
+        found = cache.emplace(family, std::make_pair(installed, kind.hint)).first;
+    }
+    hint = found->second.second;
+    return found->second.first;
+}
+
+}  // namespace
+
+QFont ResolveFont(const FontSpec& spec) {
+    QFont::StyleHint hint = QFont::AnyStyle;
+    QFont font(ResolvedFamily(spec.family, hint));
+    font.setStyleHint(hint, QFont::NoAntialias);
+    font.setPixelSize(spec.pixelSize > 0 ? spec.pixelSize : 1);
+    font.setBold(spec.bold);
+    font.setKerning(false);
+    return font;
+}
+
+ImageSurface::ImageSurface(int width, int height, bool mono)
+    : image_(width > 0 ? width : 1, height > 0 ? height : 1,
+             mono ? QImage::Format_Mono : QImage::Format_RGB32),
+      qfont_(ResolveFont(font_)) {
+    if (mono) {
+        image_.setColorTable(MonoTable());
+        image_.fill(1);
+    } else {
+        image_.fill(qRgb(255, 255, 255));
+    }
+}
+
+ImageSurface::ImageSurface(QImage image)
+    : image_(Normalised(std::move(image))), qfont_(ResolveFont(font_)) {}
+
+int ImageSurface::Width() const {
+    return image_.width();
+}
+int ImageSurface::Height() const {
+    return image_.height();
+}
+
+void ImageSurface::SetPixel(int x, int y, ColourValue colour) {
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+        return;
+    if (IsPacked32(image_)) {
+        reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ToQRgb(colour);
+    } else if (IsMono(image_)) {
+        // Format_Mono keeps the leftmost pixel in the most significant bit.
+        uchar& byte = image_.scanLine(y)[x >> 3];
+        const uchar bit = static_cast<uchar>(0x80 >> (x & 7));
+        if (IsLight(colour))
+            byte |= bit;
+        else
+            byte &= static_cast<uchar>(~bit);
+    } else {
+        image_.setPixel(x, y, ToQRgb(colour));
+    }
+}
+
+ColourValue ImageSurface::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+        return 0;
+    if (IsPacked32(image_)) {
+        return FromQRgb(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
+    }
+    if (IsMono(image_)) {
+        const uchar byte = image_.constScanLine(y)[x >> 3];
+        return (byte & (0x80 >> (x & 7))) ? 0xFFFFFFu : 0u;
+    }
+    return FromQRgb(image_.pixel(x, y));
+}
+
+void ImageSurface::Line(int x1, int y1, int x2, int y2) {
+    if (penStyle_ == PenStyle::Clear)
+        return;
+    // Bresenham from the start point up to, not including, the end point.
+    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int error = dx + dy;
+    int x = x1, y = y1;
+    while (x != x2 || y != y2) {
+        SetPixel(x, y, pen_);
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+}
+
+void ImageSurface::FillRect(int left, int top, int right, int bottom) {
+    if (left < 0)
+        left = 0;
+    if (top < 0)
+        top = 0;
+    if (right > image_.width())
+        right = image_.width();
+    if (bottom > image_.height())
+        bottom = image_.height();
+    if (right <= left || bottom <= top)
+        return;
+    if (IsPacked32(image_)) {
+        const QRgb value = ToQRgb(brush_);
+        for (int y = top; y < bottom; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+            for (int x = left; x < right; ++x)
+                row[x] = value;
+        }
+        return;
+    }
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            SetPixel(x, y, brush_);
+}
+
+void ImageSurface::TextOut(int x, int y, std::string_view text) {
+    const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QFontMetrics metrics(qfont_);
+    const int width = metrics.horizontalAdvance(qtext);
+    const int height = metrics.height();
+    // The cell behind the text in the brush colour, then the glyphs in the font colour.
+    FillRect(x, y, x + width, y + height);
+    if (qtext.isEmpty() || width <= 0)
+        return;
+    if (IsPacked32(image_)) {
+        QPainter painter(&image_);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setFont(qfont_);
+        painter.setPen(QColor(ToQRgb(fontColour_)));
+        painter.drawText(x, y + metrics.ascent(), qtext);
+        return;
+    }
+    // Other formats (the 1-bit picture): draw the glyphs on a scratch image of the cell and
+    // copy them pixel by pixel, reducing the font colour the same way as every other colour.
+    QImage cell(width, height, QImage::Format_RGB32);
+    cell.fill(qRgb(0, 0, 0));
+    {
+        QPainter painter(&cell);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(qfont_);
+        painter.setPen(QColor(Qt::white));
+        painter.drawText(0, metrics.ascent(), qtext);
+    }
+    for (int row = 0; row < height; ++row) {
+        const auto* src = reinterpret_cast<const QRgb*>(cell.constScanLine(row));
+        for (int col = 0; col < width; ++col) {
+            if (qRed(src[col]) != 0)
+                SetPixel(x + col, y + row, fontColour_);
+        }
+    }
+}
+
+int ImageSurface::TextWidth(std::string_view text) {
+    return QFontMetrics(qfont_).horizontalAdvance(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+int ImageSurface::TextHeight(std::string_view) {
+    return QFontMetrics(qfont_).height();
+}
+
+void ImageSurface::SetFont(const FontSpec& font) {
+    font_ = font;
+    qfont_ = ResolveFont(font_);
+}
+
+}  // namespace relcam

@@ -1,0 +1,265 @@
+// The information page: a plain text file written line by line onto the drawing area with the
+// kernel's text cursor, in a typewriter font. Only kernel calls and the surface's font are used
+// here, so both programs show the same page with the same metrics.
+#include "window/text_viewer.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "kernel/console.h"
+#include "kernel/palette.h"
+
+#ifndef RELCAM_DATA_DIR
+#define RELCAM_DATA_DIR ""
+#endif
+
+namespace relcam {
+
+bool InfoFileShown = false;
+std::string SavedInfoText;
+
+namespace {
+
+constexpr int TabWidth = 8;  // columns per tab stop of the typewriter page
+
+// Windows-1252 bytes 0x80-0x9F as code points; the rest of the code page equals Latin-1.
+// The five bytes the code page leaves undefined keep their C1 control code point.
+constexpr std::array<char32_t, 32> Cp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        int extra;
+        char32_t c;
+        if (b0 < 0x80) {
+            ++i;
+            continue;
+        } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+            extra = 1;
+            c = b0 & 0x1F;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            extra = 2;
+            c = b0 & 0x0F;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            extra = 3;
+            c = b0 & 0x07;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(extra) >= s.size())
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((b & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (b & 0x3F);
+        }
+        if ((extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000) || c > 0x10FFFF ||
+            (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+std::string Cp1252ToUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + s.size() / 4);
+    for (char ch : s) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b <= 0x9F)
+            AppendUtf8(out, Cp1252High[b - 0x80]);
+        else
+            AppendUtf8(out, b);
+    }
+    return out;
+}
+
+// Tabs become blanks up to the next stop; columns count code points, not bytes.
+std::string ExpandTabs(std::string_view line) {
+    if (line.find('\t') == std::string_view::npos)
+        return std::string(line);
+    std::string out;
+    int column = 0;
+    for (char ch : line) {
+        if (ch == '\t') {
+            const int blanks = TabWidth - column % TabWidth;
+            out.append(static_cast<std::size_t>(blanks), ' ');
+            column += blanks;
+            continue;
+        }
+        out += ch;
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80)
+            ++column;
+    }
+    return out;
+}
+
+// The file's lines as UTF-8; "\r\n", "\n" and a lone "\r" each end a line. False when the file
+// cannot be read.
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return false;
+    if (content.size() >= 3 && content.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        content.erase(0, 3);
+    if (!IsValidUtf8(content))
+        content = Cp1252ToUtf8(content);
+    lines.clear();
+    std::string current;
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        const char ch = content[i];
+        if (ch == '\n' || ch == '\r') {
+            lines.push_back(ExpandTabs(current));
+            current.clear();
+            if (ch == '\r' && i + 1 < content.size() && content[i + 1] == '\n')
+                ++i;
+        } else {
+            current += ch;
+        }
+    }
+    if (!current.empty())
+        lines.push_back(ExpandTabs(current));
+    return true;
+}
+
+bool IsReadableFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+std::filesystem::path ExecutableFolder() {
+    std::array<char, 4096> buffer{};
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (length <= 0)
+        return {};
+    return std::filesystem::path(std::string(buffer.data(), static_cast<std::size_t>(length)))
+        .parent_path();
+}
+
+}  // namespace
+
+void ResetTextViewer() {
+    InfoFileShown = false;
+    SavedInfoText.clear();
+}
+
+void SetTextSize(int pointSize) {
+    if (DrawingCanvas == nullptr)
+        return;
+    FontSpec font = DrawingCanvas->Font();
+    // Points to pixels on a 96 dpi screen: 12 points are 16 pixels.
+    font.pixelSize = static_cast<int>(std::lround(pointSize * 96.0 / 72.0));
+    DrawingCanvas->SetFont(font);
+    LineHeight = DrawingCanvas->TextHeight("T");
+    CharWidth = DrawingCanvas->TextWidth("T");
+}
+
+std::string LocateInfoFile(std::string_view fileName) {
+    const std::string name(fileName);
+    // A name with a folder in it is taken as it is.
+    if (name.empty() || name.find('/') != std::string::npos)
+        return name;
+    if (FileIsPresent(name))
+        return name;
+    // The installed texts are usually read-only, so beside the program being readable is enough.
+    std::vector<std::filesystem::path> folders;
+    const std::filesystem::path exeFolder = ExecutableFolder();
+    if (!exeFolder.empty()) {
+        folders.push_back(exeFolder);
+        folders.push_back(exeFolder / ".." / "share" / "relcam");
+    }
+    if (const std::string dataDir = RELCAM_DATA_DIR; !dataDir.empty())
+        folders.emplace_back(dataDir);
+    for (const auto& folder : folders) {
+        const std::filesystem::path candidate = folder / name;
+        if (IsReadableFile(candidate))
+            return candidate.lexically_normal().string();
+    }
+    return name;
+}
+
+void ShowTextFile(std::string_view fileName, int pointSize) {
+    if (DrawingCanvas == nullptr)
+        return;
+    const std::string path = LocateInfoFile(fileName);
+    // In the current folder the kernel's presence test decides; elsewhere readability does.
+    const bool present = path == fileName ? FileIsPresent(path) : IsReadableFile(path);
+    if (!present)
+        return;
+    std::vector<std::string> lines;
+    if (!ReadTextLines(path, lines))
+        return;
+
+    SavedInfoText = InfoText;
+    InfoText.clear();
+    const FontSpec remembered = DrawingCanvas->Font();
+
+    SetFillColour(255, WhiteIndex, WhiteIndex);
+    FillBox(0, 0, GraphWidth(), GraphHeight());
+
+    FontSpec typewriter = DrawingCanvas->Font();
+    typewriter.family = "Courier";
+    DrawingCanvas->SetFont(typewriter);
+    SetTextAlign(0, 0);
+    SetTextSize(pointSize);
+
+    // The page continues below wherever the cursor is; one empty line first.
+    WriteLine("");
+    for (const std::string& line : lines)
+        WriteLine(line);
+
+    // Font name and size go back; the line pitch stays the one measured for the page.
+    FontSpec restored = DrawingCanvas->Font();
+    restored.family = remembered.family;
+    restored.pixelSize = remembered.pixelSize;
+    DrawingCanvas->SetFont(restored);
+    InfoFileShown = true;
+}
+
+void ClearInfoPage() {
+    if (!InfoFileShown)
+        return;
+    ClearGraphics();
+    InfoFileShown = false;
+    InfoText = SavedInfoText;
+}
+
+}  // namespace relcam
