@@ -1,5 +1,7 @@
 #include "kernel/gif.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -268,10 +270,15 @@ bool WriteGifFile(std::string_view name, int x0, int y0, int x1, int y1) {
     if (file == nullptr) {
         return false;
     }
+    struct stat info {};
+    const bool regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
-        std::remove(path.c_str());  // no half-written picture is left behind
+        // No half-written picture is left behind; a device or pipe of that name stays.
+        if (regular) {
+            std::remove(path.c_str());
+        }
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "kernel/raster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace relcam {
@@ -38,10 +39,58 @@ ColourValue Raster::GetPixel(int x, int y) const {
     return 0;
 }
 
+namespace {
+
+// Cuts the segment p1 -> p2 to the box [left, right] x [top, bottom] (Liang-Barsky); false when
+// it misses the box.
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top,
+                 double right, double bottom) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) {
+                return false;
+            }
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+    }
+    if (t0 > t1) {
+        return false;
+    }
+    const double sx = x1, sy = y1;
+    x1 = sx + t0 * dx, y1 = sy + t0 * dy;
+    x2 = sx + t1 * dx, y2 = sy + t1 * dy;
+    return true;
+}
+
+}  // namespace
+
 // Bresenham's line from (x1, y1) towards (x2, y2); the end point itself is not drawn.
 void Raster::Line(int x1, int y1, int x2, int y2) {
     if (penStyle_ == PenStyle::Clear) {
         return;
+    }
+    // A line far longer than the surface is first cut to a margin around it, so that it costs
+    // no more than a line across the surface; the pixels on the surface may then differ from
+    // the uncut line's by rounding.
+    const long long length = std::max(std::llabs(static_cast<long long>(x2) - x1),
+                                      std::llabs(static_cast<long long>(y2) - y1));
+    if (length > 4LL * (static_cast<long long>(width_) + height_) + 16) {
+        double fx1 = x1, fy1 = y1, fx2 = x2, fy2 = y2;
+        if (!ClipSegment(fx1, fy1, fx2, fy2, -2, -2, width_ + 1.0, height_ + 1.0)) {
+            return;
+        }
+        x1 = static_cast<int>(std::lround(fx1)), y1 = static_cast<int>(std::lround(fy1));
+        x2 = static_cast<int>(std::lround(fx2)), y2 = static_cast<int>(std::lround(fy2));
     }
     long long x = x1, y = y1;
     const long long dx = std::llabs(static_cast<long long>(x2) - x1);

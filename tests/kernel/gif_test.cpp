@@ -1,0 +1,351 @@
+#include "kernel/gif.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "kernel/palette.h"
+#include "kernel/raster.h"
+
+namespace relcam {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A picture of palette indices read through the writer's pixel source.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> indices;
+    std::uint8_t At(int x, int y) const { return indices[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Picture picture;
+std::uint8_t PictureSource(int x, int y) {
+    return picture.At(x, y);
+}
+
+Picture RandomPicture(int width, int height, unsigned seed) {
+    Picture p{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height)};
+    std::mt19937 random(seed);
+    for (auto& index : p.indices) {
+        index = static_cast<std::uint8_t>(random() & 0xFF);
+    }
+    return p;
+}
+
+// What giflib reads back from a file.
+struct Decoded {
+    bool ok = false;
+    int screenWidth = 0, screenHeight = 0, width = 0, height = 0, imageCount = 0;
+    std::vector<std::uint8_t> colours;  // 3 bytes per entry
+    std::vector<std::uint8_t> indices;
+};
+
+Decoded DecodeWithGiflib(const fs::path& file) {
+    Decoded d;
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(file.c_str(), &error);
+    if (gif == nullptr) {
+        return d;
+    }
+    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount >= 1 && gif->SColorMap != nullptr) {
+        d.ok = true;
+        d.screenWidth = gif->SWidth;
+        d.screenHeight = gif->SHeight;
+        d.imageCount = gif->ImageCount;
+        const SavedImage& image = gif->SavedImages[0];
+        d.width = image.ImageDesc.Width;
+        d.height = image.ImageDesc.Height;
+        for (int i = 0; i < gif->SColorMap->ColorCount; ++i) {
+            d.colours.push_back(gif->SColorMap->Colors[i].Red);
+            d.colours.push_back(gif->SColorMap->Colors[i].Green);
+            d.colours.push_back(gif->SColorMap->Colors[i].Blue);
+        }
+        d.indices.assign(image.RasterBits, image.RasterBits + d.width * d.height);
+    }
+    DGifCloseFile(gif, &error);
+    return d;
+}
+
+std::vector<std::uint8_t> ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The image data of a file without its sub-block counts.
+std::vector<std::uint8_t> CodeStream(const std::vector<std::uint8_t>& file) {
+    std::vector<std::uint8_t> data;
+    std::size_t at = 792;
+    while (at < file.size() && file[at] != 0) {
+        const std::size_t count = file[at];
+        data.insert(data.end(), file.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                    file.begin() + static_cast<std::ptrdiff_t>(at + 1 + count));
+        at += 1 + count;
+    }
+    return data;
+}
+
+int CodeAt(const std::vector<std::uint8_t>& data, std::size_t bit, int width) {
+    int code = 0;
+    for (int i = 0; i < width; ++i, ++bit) {
+        if (data[bit / 8] >> (bit % 8) & 1) {
+            code |= 1 << i;
+        }
+    }
+    return code;
+}
+
+// Counts the clear codes after the first one, reading codes as a GIF decoder does.
+int CountClearCodes(const std::vector<std::uint8_t>& data) {
+    std::size_t bit = 0;
+    int width = 9, next = 258, clears = 0;
+    bool first = true;
+    while (bit + width <= data.size() * 8) {
+        const int code = CodeAt(data, bit, width);
+        bit += width;
+        if (code == 257) {
+            break;
+        }
+        if (code == 256) {
+            clears += bit > 9 ? 1 : 0;
+            width = 9, next = 258, first = true;
+            continue;
+        }
+        if (!first && next < 4096) {
+            ++next;
+            if (next == (1 << width) && width < 12) {
+                ++width;
+            }
+        }
+        first = false;
+    }
+    return clears;
+}
+
+class GifTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetPaletteUnit();
+        ResetGifUnit();
+        dir = fs::temp_directory_path() /
+              ("relcam_gif_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        DrawingCanvas = nullptr;
+        ResetGifUnit();
+        ResetPaletteUnit();
+    }
+    // Writes `picture` with a colour table of distinct entries and checks what giflib reads.
+    void ExpectRoundTrip(const char* name) {
+        for (std::size_t i = 0; i < GifColourTable.size(); ++i) {
+            GifColourTable[i] = static_cast<std::uint8_t>(i * 7 + 3);
+        }
+        GifPixelSource = PictureSource;
+        const fs::path file = dir / name;
+        ASSERT_TRUE(WriteGifFile(file.string(), 0, 0, picture.width - 1, picture.height - 1));
+        const Decoded d = DecodeWithGiflib(file);
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.imageCount, 1);
+        EXPECT_EQ(d.width, picture.width);
+        EXPECT_EQ(d.height, picture.height);
+        EXPECT_EQ(d.colours,
+                  std::vector<std::uint8_t>(GifColourTable.begin(), GifColourTable.end()));
+        EXPECT_TRUE(d.indices == picture.indices) << "indices differ";
+    }
+    fs::path dir;
+};
+
+TEST_F(GifTest, OnePixelFileByteForByte) {
+    picture = {1, 1, {0}};
+    for (std::size_t i = 0; i < GifColourTable.size(); ++i) {
+        GifColourTable[i] = static_cast<std::uint8_t>(i);
+    }
+    GifPixelSource = PictureSource;
+    std::vector<std::uint8_t> expected = {'G', 'I', 'F', '8', '7', 'a', 1, 0, 1, 0, 0xF7, 0, 0};
+    expected.insert(expected.end(), GifColourTable.begin(), GifColourTable.end());
+    const std::uint8_t tail[] = {',', 0,  0, 0, 0, 1, 0, 1, 0, 0,  // image descriptor
+                                 8,                                // minimum code size
+                                 4,   0,  1, 4, 4,                 // codes 256, 0, 257
+                                 0,   ';'};
+    expected.insert(expected.end(), std::begin(tail), std::end(tail));
+    ASSERT_EQ(expected.size(), 799u);
+
+    std::vector<std::uint8_t> encoded;
+    ASSERT_TRUE(EncodeGif(0, 0, 0, 0, encoded));
+    EXPECT_EQ(encoded, expected);
+    const fs::path file = dir / "one.gif";
+    ASSERT_TRUE(WriteGifFile(file.string(), 0, 0, 0, 0));
+    EXPECT_EQ(ReadFile(file), expected);
+}
+
+TEST_F(GifTest, RandomPictureFillsTheDictionaryAndDecodes) {
+    picture = RandomPicture(1280, 1024, 1905);
+    ExpectRoundTrip("random.gif");
+    const std::vector<std::uint8_t> data = CodeStream(ReadFile(dir / "random.gif"));
+    EXPECT_GT(CountClearCodes(data), 100);
+}
+
+TEST_F(GifTest, SmallPicturesOfManyShapesDecode) {
+    // Widths that split rows across sub-blocks and code widths in many ways, and runs that
+    // build long strings.
+    const int sizes[][2] = {{1, 1}, {2, 1}, {1, 7}, {3, 3}, {255, 1}, {256, 2}, {97, 41}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        picture = RandomPicture(size[0], size[1], static_cast<unsigned>(size[0] * 31 + size[1]));
+        ExpectRoundTrip("small.gif");
+        for (std::size_t i = 0; i < picture.indices.size(); ++i) {
+            picture.indices[i] = static_cast<std::uint8_t>(i / 5 % 3);
+        }
+        ExpectRoundTrip("runs.gif");
+    }
+    picture = {640, 480, std::vector<std::uint8_t>(640 * 480, 7)};  // one colour: long strings
+    ExpectRoundTrip("flat.gif");
+}
+
+// Pixels 0, 1, ..., 254 in a row: every pair is new, so the additions are codes 258..511
+// and the final prefix and the end code are both still 9 bits wide.
+TEST_F(GifTest, LastAdditionAssignedCode511) {
+    picture = {255, 1, {}};
+    for (int i = 0; i < 255; ++i) {
+        picture.indices.push_back(static_cast<std::uint8_t>(i));
+    }
+    ExpectRoundTrip("code511.gif");
+    const std::vector<std::uint8_t> data = CodeStream(ReadFile(dir / "code511.gif"));
+    // clear + 254 codes + final prefix + end, 9 bits each
+    ASSERT_EQ(data.size(), (9u * 257 + 7) / 8);
+    EXPECT_EQ(CodeAt(data, 9 * 255, 9), 254);
+    EXPECT_EQ(CodeAt(data, 9 * 256, 9), 257);
+}
+
+TEST_F(GifTest, SaveGifCutsToTheTopLeft1280x1024) {
+    UseSpectrumPalette();
+    Raster raster(1600, 1200);
+    DrawingCanvas = &raster;
+    for (int y = 0; y < 1200; ++y) {
+        for (int x = 0; x < 1600; ++x) {
+            PutPoint(x, y, (x / 3 + y * 7) % 253);
+        }
+    }
+    const fs::path file = dir / "large.gif";
+    ASSERT_TRUE(SaveGif(file.string(), 0, 0, 1599, 1199));
+    const Decoded d = DecodeWithGiflib(file);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.screenWidth, 1280);
+    EXPECT_EQ(d.screenHeight, 1024);
+    EXPECT_EQ(d.width, 1280);
+    EXPECT_EQ(d.height, 1024);
+    bool same = true;
+    for (int y = 0; y < 1024 && same; ++y) {
+        for (int x = 0; x < 1280 && same; ++x) {
+            same = d.indices[static_cast<std::size_t>(y) * 1280 + x] == PointIndexAt(x, y);
+        }
+    }
+    EXPECT_TRUE(same);
+    for (std::size_t i = 0; i < 256; ++i) {
+        EXPECT_EQ(d.colours[3 * i], PaletteBytes[i].red) << i;
+        EXPECT_EQ(d.colours[3 * i + 1], PaletteBytes[i].green) << i;
+        EXPECT_EQ(d.colours[3 * i + 2], PaletteBytes[i].blue) << i;
+    }
+}
+
+// SaveGif reads pixels as PointIndexAt does: shared colours give the lowest entry, a colour in
+// no entry gives 255, and the table comes from PaletteBytes even when PaletteColours was
+// changed directly.
+TEST_F(GifTest, SaveGifReadsPixelsAsPointIndexAt) {
+    Raster raster(6, 2, 0);
+    DrawingCanvas = &raster;
+    PutPoint(0, 0, 17);
+    PutPoint(1, 0, 31);
+    PutPoint(2, 0, 15);
+    PutPoint(3, 0, 255);
+    raster.SetPixel(4, 0, 0x0A0B0C);
+    PaletteColours[200] = 0x0D0E0F;  // changed behind SetPaletteEntry's back
+    raster.SetPixel(5, 0, 0x0D0E0F);
+    const fs::path file = dir / "indices.gif";
+    ASSERT_TRUE(SaveGif(file.string(), 0, 0, 5, 1));
+    const Decoded d = DecodeWithGiflib(file);
+    ASSERT_TRUE(d.ok);
+    const std::vector<std::uint8_t> expected = {1, 31, 15, 31, 255, 200, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(d.indices, expected);
+    EXPECT_EQ(d.colours[3 * 200],
+              104);  // the bytes of entry 200 keep dark grey (200 = 8 + 16 * 12)
+    EXPECT_EQ(d.colours[3 * 15], 255);
+    EXPECT_EQ(d.colours[3 * 4], 160);
+    EXPECT_EQ(d.colours[3 * 4 + 1], 28);
+    EXPECT_EQ(GifPixelSource, &PointIndexAt);
+    for (int x = 0; x < 6; ++x) {
+        EXPECT_EQ(d.indices[static_cast<std::size_t>(x)], PointIndexAt(x, 0)) << x;
+    }
+}
+
+TEST_F(GifTest, SaveGifFromAnOffsetRectangle) {
+    UseGreyPalette();
+    Raster raster(40, 30);
+    DrawingCanvas = &raster;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            PutPoint(x, y, x * 6 + y);
+        }
+    }
+    const fs::path file = dir / "part.gif";
+    ASSERT_TRUE(SaveGif(file.string(), 10, 5, 19, 24));
+    const Decoded d = DecodeWithGiflib(file);
+    ASSERT_TRUE(d.ok);
+    ASSERT_EQ(d.width, 10);
+    ASSERT_EQ(d.height, 20);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            EXPECT_EQ(d.indices[static_cast<std::size_t>(y) * 10 + x], (x + 10) * 6 + y + 5);
+        }
+    }
+}
+
+TEST_F(GifTest, FailuresReportFalseAndLeaveNoFile) {
+    picture = {4, 4, std::vector<std::uint8_t>(16, 3)};
+    GifPixelSource = PictureSource;
+    const fs::path missingFolder = dir / "no such folder" / "WoRW0001.gif";
+    EXPECT_FALSE(WriteGifFile(missingFolder.string(), 0, 0, 3, 3));
+    EXPECT_FALSE(fs::exists(missingFolder));
+    EXPECT_FALSE(SaveGif(missingFolder.string(), 0, 0, 3, 3));
+    EXPECT_FALSE(fs::exists(missingFolder));
+    EXPECT_FALSE(WriteGifFile("", 0, 0, 3, 3));
+
+    // An empty rectangle writes nothing.
+    GifPixelSource = PictureSource;
+    const fs::path empty = dir / "empty.gif";
+    std::vector<std::uint8_t> bytes{1, 2, 3};
+    EXPECT_FALSE(EncodeGif(3, 0, 2, 3, bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(WriteGifFile(empty.string(), 0, 5, 3, 4));
+    EXPECT_FALSE(fs::exists(empty));
+}
+
+TEST_F(GifTest, WriteErrorIsReported) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    picture = RandomPicture(64, 64, 5);
+    GifPixelSource = PictureSource;
+    EXPECT_FALSE(WriteGifFile("/dev/full", 0, 0, 63, 63));
+    EXPECT_TRUE(fs::exists("/dev/full"));  // a device is never removed
+}
+
+TEST_F(GifTest, ReplacesAnExistingFile) {
+    const fs::path file = dir / "WoRK0001.gif";
+    std::ofstream(file) << std::string(5000, 'x');
+    picture = {1, 1, {0}};
+    GifPixelSource = PictureSource;
+    ASSERT_TRUE(WriteGifFile(file.string(), 0, 0, 0, 0));
+    EXPECT_EQ(fs::file_size(file), 799u);
+}
+
+}  // namespace
+}  // namespace relcam
