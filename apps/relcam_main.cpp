@@ -1,0 +1,34 @@
+// relcam: the experiment in its window. The kernel and window units have their start values;
+// the experiment stores its title text and start values, the windows are made, drawing goes
+// into the picture layer, and the window's timer drives the experiment from then on.
+#include <QApplication>
+
+#include "experiment/startup.h"
+#include "kernel/console.h"
+#include "kernel/palette.h"
+#include "kernel/platform.h"
+#include "window/eingabe_dialog.h"
+#include "window/grundfenster.h"
+#include "window/window_platform.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    relcam::ResetWindowUnit();
+
+    relcam::PrepareExperimentStart();
+    relcam::Grundfenster window;
+    relcam::EingabeDialog dialog(&window);
+    relcam::WindowPlatform platform(window, dialog);
+    relcam::SetPlatform(&platform);
+
+    window.GrafikinBitmapClick();
+    relcam::ClearGraphics();
+    relcam::InstallExperimentProcedures();
+    window.showMaximized();
+
+    const int result = QApplication::exec();
+    relcam::StepProcedure = relcam::DoNothing;
+    relcam::StartProcedure = relcam::DoNothing;
+    relcam::SetPlatform(nullptr);
+    return result;
+}
