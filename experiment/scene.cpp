@@ -1,0 +1,223 @@
+#include "experiment/scene.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "experiment/state.h"
+#include "experiment/texts.h"
+#include "geometry/alphabet.h"
+#include "geometry/raycast.h"
+#include "kernel/console.h"
+#include "kernel/palette.h"
+
+namespace relcam {
+
+namespace {
+
+struct WorldWindow {
+    std::int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+    double left = 0, right = 0, bottom = 0, top = 0;
+    double scaleX = 1, scaleY = 1;  // pixels per world unit
+};
+WorldWindow film;
+
+// The floor reaches far beyond the horizon of every picture.
+constexpr double FloorHalfLength = 200000, FloorHalfWidth = 100000;  // m along x, y
+
+// Palette indices of a spectrum-coloured scene (index i is 380 + i*400/255 nm) and of a grey one.
+struct SceneColours {
+    std::int32_t plusX, minusX, plusY, minusY, plusZ, minusZ, floorMark, floor, secondWordOffset;
+};
+constexpr SceneColours GreyColours{255, 255, 255, 255, 255, 255, 150, 200, 0};
+constexpr SceneColours SpectrumColours{35, 120, 60, 60, 50, 50, 230, 210, 110};
+
+double LorentzFactor(double v) {
+    return 1.0 / std::sqrt(1.0 - v * v);
+}
+
+}  // namespace
+
+void SetPixelWindow(std::int32_t firstColumn, std::int32_t lastColumn, std::int32_t firstRow,
+                    std::int32_t lastRow) {
+    film.firstColumn = firstColumn;
+    film.lastColumn = lastColumn;
+    film.firstRow = firstRow;
+    film.lastRow = lastRow;
+}
+
+void SetWorldWindow(double left, double right, double bottom, double top) {
+    film.left = left;
+    film.right = right;
+    film.bottom = bottom;
+    film.top = top;
+    film.scaleX = (film.lastColumn - film.firstColumn) / (right - left);
+    film.scaleY = (film.lastRow - film.firstRow) / (top - bottom);
+}
+
+double WorldX(std::int32_t column) {
+    return (column - film.firstColumn) / film.scaleX + film.left;
+}
+
+double WorldY(std::int32_t row) {
+    return (film.firstRow - row) / film.scaleY + film.top;
+}
+
+void ResetWorldWindow() {
+    film = WorldWindow{};
+}
+
+void PrepareRun() {
+    TExperiment& e = Experiment;
+    e.StartX = e.WordX;
+    if (e.Relativistic) {
+        e.Word1Text = "Photon";
+        e.Word1Split = 3;
+        e.Word2Text = "Lichtuhr";
+        e.Word2Split = 4;
+    } else {
+        e.Word1Text = "Kompass";
+        e.Word1Split = 4;
+        e.Word2Text = "Uhrwerk";
+        e.Word2Split = 4;
+    }
+    ColourMode = true;
+    if (e.GreyScale) {
+        UseGreyPalette();
+    } else {
+        UseSpectrumPalette();
+    }
+    const SceneColours& colours = e.GreyScale ? GreyColours : SpectrumColours;
+    FaceColourPlusX = colours.plusX;
+    FaceColourMinusX = colours.minusX;
+    FaceColourPlusY = colours.plusY;
+    FaceColourMinusY = colours.minusY;
+    FaceColourPlusZ = colours.plusZ;
+    FaceColourMinusZ = colours.minusZ;
+    e.FloorMarkColour = colours.floorMark;
+    e.FloorColour = colours.floor;
+    e.SecondWordOffset = colours.secondWordOffset;
+
+    // The picture rectangle: small 160 x 112, large 544 x 352, centred in the drawing area; a
+    // single large picture fills the drawing area below the header lines instead.
+    const bool small = e.LargeAnswer == "N" || e.LargeAnswer == "n";
+    e.PicLeft = 50;
+    e.PicTop = 50;
+    e.PicRight = small ? 209 : 593;
+    e.PicBottom = small ? 161 : 401;
+    if (e.SinglePicture && IsYesLetter(e.LargeAnswer)) {
+        e.PicRight = GraphWidth() - 50;
+        e.PicTop = 6 * LineHeight;
+        e.PicBottom = GraphHeight() - 10;
+    } else {
+        const std::int32_t w = e.PicRight - e.PicLeft, h = e.PicBottom - e.PicTop;
+        e.PicLeft = (GraphWidth() - w) / 2;
+        e.PicRight = e.PicLeft + w;
+        e.PicTop = (GraphHeight() - h) / 2;
+        e.PicBottom = e.PicTop + h;
+    }
+    FillBox(e.PicLeft, e.PicTop, e.PicRight - e.PicLeft, e.PicBottom - e.PicTop);
+
+    // The film is 36 mm wide and as high as the picture's aspect ratio makes it.
+    SetPixelWindow(e.PicLeft, e.PicRight, e.PicTop, e.PicBottom);
+    const double W = e.PicRight - e.PicLeft + 1, H = e.PicBottom - e.PicTop + 1;
+    SetWorldWindow(-FilmHalfWidth, FilmHalfWidth, -FilmHalfWidth * H / W, FilmHalfWidth * H / W);
+
+    e.LetterWidth = RestLetterWidth;
+    e.LetterDepth = RestLetterDepth;
+    e.LetterHeight = RestLetterHeight;
+    e.WordSpacing = RestWordSpacing;
+
+    if (e.Accelerated) {
+        // Hyperbolic motion from rest with the constant proper acceleration a reaches the
+        // Lorentz factor gamma after the distance d = c^2 (gamma - 1) / a, at the coordinate
+        // time t = gamma v / a. The dialogue makes sure that 0 < |FinalSpeed| < 1, that X2
+        // differs from WordX and that there are at least two pictures.
+        const double c = LightSpeed;
+        const double finalGamma = LorentzFactor(e.FinalSpeed);
+        e.AccelDistance = e.X2 - e.WordX;
+        e.Acceleration = c * c * (finalGamma - 1.0) / e.AccelDistance;
+        e.TotalTime = std::fabs(finalGamma * e.FinalSpeed * c / e.Acceleration);
+        e.TimeStep = e.TotalTime / (e.PictureCount - 1);
+    }
+    e.SolidsCreated = true;  // the solids live in the record and are rebuilt in place
+    e.CurrentRow = e.PicTop;
+    e.Aborted = false;
+}
+
+void PreparePicture() {
+    TExperiment& e = Experiment;
+    e.GammaX = e.GammaY = e.GammaZ = 1.0;
+    const TVector& v = e.CameraMoves ? e.CameraVelocity : e.WordVelocity;
+    if (e.Relativistic) {
+        // Each axis gets the Lorentz factor of its own velocity component.
+        e.GammaX = LorentzFactor(v.X);
+        e.GammaY = LorentzFactor(v.Y);
+        e.GammaZ = LorentzFactor(v.Z);
+    }
+    e.LetterWidth = RestLetterWidth;
+    e.LetterDepth = RestLetterDepth;
+    e.LetterHeight = RestLetterHeight;
+    e.WordSpacing = RestWordSpacing;
+    if (e.Relativistic) {
+        e.LetterDepth = RestLetterDepth / e.GammaX;
+        e.LetterWidth = RestLetterWidth / e.GammaY;
+        e.LetterHeight = RestLetterHeight / e.GammaZ;
+    }
+    e.RelativeVelocity =
+        e.CameraMoves ? MakeVector(-e.CameraVelocity.X, -e.CameraVelocity.Y, -e.CameraVelocity.Z)
+                      : MakeVector(e.WordVelocity.X, e.WordVelocity.Y, e.WordVelocity.Z);
+    const double beta = e.RelativeVelocity.Length;
+    if (e.Doppler && e.Relativistic) {
+        e.InverseGamma = std::sqrt(1.0 - beta * beta);
+    }
+    // A moving camera sees the words' positions and spacing contracted; the record keeps the
+    // rest-frame position, only this picture's copy is contracted.
+    e.SceneX = e.WordX;
+    e.SceneY = e.WordY;
+    if (e.Relativistic && e.CameraMoves) {
+        e.WordSpacing = RestWordSpacing / e.GammaX;
+        e.SceneX = e.WordX / e.GammaX;
+        e.SceneY = e.WordY / e.GammaY;
+    }
+
+    // The floor at the height of the letters' feet; it moves with the words when the camera moves.
+    const double z = e.WordZ - e.LetterHeight / 2;
+    const double shiftX = e.CameraMoves ? e.SceneX : 0.0, shiftY = e.CameraMoves ? e.SceneY : 0.0;
+    const TVector p1 = MakeVector(-FloorHalfLength - shiftX, -FloorHalfWidth - shiftY, z);
+    const TVector p2 = MakeVector(FloorHalfLength - shiftX, -FloorHalfWidth - shiftY, z);
+    const TVector p3 = MakeVector(FloorHalfLength - shiftX, FloorHalfWidth - shiftY, z);
+    e.Floor = MakeFace(p1, p2, p3, e.FloorColour);
+
+    TitleText = std::string(Text(TextKey::CalculationTitle));
+    e.WordCentre = MakeVector(e.SceneX, e.SceneY, e.WordZ);
+    if (e.TurnCamera) {
+        e.CameraTurn = TurnCameraToWord(e.WordCentre, e.RelativeVelocity);
+    }
+    BuildWordSolid(e.Word1Text, e.WordCentre, e.Word1Split, e.LetterWidth, e.LetterDepth,
+                   e.LetterHeight, e.WordSolid1);
+    e.WordCentre.X -= e.WordSpacing;
+    BuildWordSolid(e.Word2Text, e.WordCentre, e.Word2Split, e.LetterWidth, e.LetterDepth,
+                   e.LetterHeight, e.WordSolid2);
+    e.Speed = std::fabs(e.CameraMoves ? e.CameraVelocity.X : e.WordVelocity.X);
+    e.SpeedText = FormatReal(e.Speed, 1.3);
+}
+
+TMatrix TurnCameraToWord(const TVector& c, const TVector& v) {
+    const TExperiment& e = Experiment;
+    const TVector t = MakeVector(c.X - e.WordSpacing / 2, c.Y, c.Z);  // midpoint of the words
+    // Light reaching the camera now left the midpoint at the time -t, when it stood at
+    // T - t V: |T - t V| = t gives (1 - beta^2) t^2 + 2 (T.V) t - |T|^2 = 0. A classical moving
+    // camera sees the light at its own speed relative to the words at rest: t = |T|.
+    double time = t.Length;
+    if (!(e.CameraMoves && !e.Relativistic)) {
+        const double beta = v.Length;
+        const QuadraticRoots roots =
+            SolveQuadratic(1.0 - beta * beta, 2.0 * DotProduct(t, v), -t.Length * t.Length);
+        time = roots.root2;
+    }
+    const TVector q = MakeVector(t.X - time * v.X, t.Y - time * v.Y, t.Z - time * v.Z);
+    const double phi = AngleOf(q.Y, q.X) + std::numbers::pi;
+    return RotationAboutZ(phi);
+}
+
+}  // namespace relcam

@@ -1,0 +1,257 @@
+// The start dialogue: which questions a run asks, how answers are read, and the answers that are
+// asked again because no picture could be formed from them.
+#include "experiment/dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include "experiment/state.h"
+#include "experiment/texts.h"
+#include "kernel/console.h"
+#include "tests/experiment/fixture.h"
+
+namespace relcam::testing {
+namespace {
+
+using K = TextKey;
+
+// The prompt of a question by its number in the dialogue (German).
+std::string PromptOf(int question) {
+    switch (question) {
+        case 1:
+            return std::string(Text(K::SingleQuestion));
+        case 2:
+            return std::string(Text(K::AcceleratedQuestion));
+        case 3:
+            return std::string(Text(K::ColourQuestion));
+        case 4:
+            return std::string(Text(K::LargeQuestion));
+        case 5:
+            return std::string(Text(K::RelativisticQuestion));
+        case 6:
+            return std::string(Text(K::CameraQuestion));
+        case 7:
+            return std::string(Text(K::DopplerQuestion));
+        case 8:
+            return std::string(Text(K::WordXPrompt));
+        case 9:
+            return std::string(Text(K::WordYPrompt));
+        case 10:
+            return std::string(Text(K::WordZPrompt));
+        case 11:
+            return std::string(Text(K::FocalLengthPrompt));
+        case 12:
+            return std::string(Text(K::TurnQuestion));
+        case 13:
+            return "x2";
+        case 14:
+            return "deltax";
+        case 15:
+            return "y2";
+        case 16:
+            return "deltay";
+        case 17:
+            return " x2";
+        case 18:
+            return std::string(Text(K::PictureCountPrompt));
+        case 19:
+        case 23:
+            return std::string(Text(K::VxPrompt));
+        case 20:
+        case 24:
+            return std::string(Text(K::VyPrompt));
+        case 21:
+        case 25:
+            return std::string(Text(K::VzPrompt));
+        case 22:
+        case 26:
+            return std::string(Text(K::FinalSpeedPrompt));
+        case 27:
+            return std::string(Text(K::PictureNamePrompt));
+    }
+    return "?";
+}
+
+struct BranchCase {
+    const char* name;
+    std::deque<std::string> firstAnswers;  // the rest of the questions keep their defaults
+    std::vector<int> questions;
+    bool single, accelerated, cameraMoves;
+};
+
+class DialogueBranching : public ExperimentTest,
+                          public ::testing::WithParamInterface<BranchCase> {};
+
+TEST_P(DialogueBranching, AsksTheQuestionsOfTheRun) {
+    const BranchCase& c = GetParam();
+    std::deque<std::string> answers = c.firstAnswers;
+    answers.resize(40);  // enough empty lines for any run
+    StartRun(answers);
+    std::vector<std::string> expected;
+    for (int q : c.questions) {
+        expected.push_back(PromptOf(q));
+    }
+    EXPECT_EQ(platform.Prompts(), expected);
+    EXPECT_EQ(Experiment.SinglePicture, c.single);
+    EXPECT_EQ(Experiment.Accelerated, c.accelerated);
+    EXPECT_EQ(Experiment.CameraMoves, c.cameraMoves);
+    EXPECT_TRUE(Running);
+    EXPECT_EQ(TitleText, Text(K::GenerationTitle));
+    EXPECT_EQ(StatusLeft, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, DialogueBranching,
+    ::testing::Values(
+        BranchCase{"FreshDefaultsAcceleratedCamera",
+                   {},
+                   {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 18, 22},
+                   false,
+                   true,
+                   true},
+        BranchCase{"UniformCamera",
+                   {"n", "n"},
+                   {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19, 20, 21},
+                   false,
+                   false,
+                   true},
+        BranchCase{"UniformWords",
+                   {"n", "n", "", "", "", "n"},
+                   {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 23, 24, 25},
+                   false,
+                   false,
+                   false},
+        BranchCase{"AcceleratedWords",
+                   {"n", "j", "", "", "", "n"},
+                   {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 18, 26},
+                   false,
+                   true,
+                   false},
+        BranchCase{"SingleSmallWords",
+                   {"j", "", "", "", "n"},
+                   {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 23, 24, 25},
+                   true,
+                   false,
+                   false},
+        BranchCase{"SingleLargeCamera",
+                   {"j", "", "j"},
+                   {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 19, 20, 21, 27},
+                   true,
+                   false,
+                   true}),
+    [](const ::testing::TestParamInfo<BranchCase>& info) { return info.param.name; });
+
+using DialogueTest = ExperimentTest;
+
+TEST_F(DialogueTest, ReadsLettersAndNumbersAsTyped) {
+    // "ja" ends in "a": no; "x" is no answer letter: asked again; "Y" means yes in German too.
+    std::deque<std::string> answers{"ja", "n",   "",    "x", "n", "Y",    "",
+                                    "",   "abc", "-30", "",  "",  "0,025"};
+    answers.resize(40);
+    StartRun(answers);
+    const auto prompts = platform.Prompts();
+    EXPECT_FALSE(Experiment.SinglePicture);
+    EXPECT_EQ(Experiment.SingleAnswer, "a");
+    EXPECT_EQ(prompts[3], PromptOf(4));
+    EXPECT_EQ(prompts[4], PromptOf(4));  // asked again after "x"
+    EXPECT_EQ(Experiment.LargeAnswer, "n");
+    EXPECT_TRUE(Experiment.Relativistic);
+    EXPECT_EQ(prompts[9], PromptOf(8));  // asked again after "abc"
+    EXPECT_EQ(platform.asked[9].offered, "abc");
+    EXPECT_DOUBLE_EQ(Experiment.WordX, -30);
+    EXPECT_DOUBLE_EQ(Experiment.FocalLength, 0.025);
+    EXPECT_EQ(Experiment.FocalLengthText, "0,025");  // offered again as typed
+}
+
+TEST_F(DialogueTest, AcceleratedRunStartsFromRestAndSecondRunOffersPreviousAnswers) {
+    std::deque<std::string> answers(40);
+    StartRun(answers);
+    EXPECT_DOUBLE_EQ(Experiment.CameraVelocity.X, 0);
+    EXPECT_DOUBLE_EQ(Experiment.CameraVelocity.Length, 0);
+    EXPECT_DOUBLE_EQ(Experiment.Time, 0);
+
+    Running = false;
+    answers = {"n", "n", "n", "", "j", "", "", "-40"};
+    answers.resize(40);
+    StartRun(answers);
+    Running = false;
+    StartRun(std::deque<std::string>(40));
+    EXPECT_EQ(platform.asked[0].offered, "n");
+    EXPECT_EQ(platform.asked[2].offered, "n");  // colour
+    EXPECT_EQ(platform.asked[4].offered, "j");  // relativistic
+    EXPECT_EQ(platform.asked[7].offered, "-40");
+    EXPECT_TRUE(Experiment.GreyScale);
+}
+
+struct RefusalCase {
+    const char* name;
+    std::deque<std::string> answers;
+    int refusedQuestion;  // asked once more right after the refused answer
+    TextKey hint;
+};
+
+class DialogueRefusal : public ExperimentTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// Answers from which no picture could be formed are asked again, with the bell and a hint; a
+// better answer gets the user out.
+TEST_P(DialogueRefusal, AsksAgainWithHint) {
+    const RefusalCase& c = GetParam();
+    std::deque<std::string> answers = c.answers;
+    answers.resize(60);
+    StartRun(answers);
+    const auto prompts = platform.Prompts();
+    int refusals = 0;
+    for (std::size_t i = 1; i < platform.asked.size(); ++i) {
+        if (platform.asked[i].statusLeft == Text(c.hint)) {
+            ++refusals;
+            if (refusals == 1) {
+                EXPECT_EQ(prompts[i], PromptOf(c.refusedQuestion)) << i;
+            }
+        }
+    }
+    EXPECT_GE(refusals, 1);
+    EXPECT_EQ(StatusLeft, "");
+    EXPECT_TRUE(Running);
+    EXPECT_NE(WriteX, CharWidth);  // the bell was written at the text cursor
+}
+
+// Question order of a run: 1 single, 2 accelerated, 3 colour, 4 large, 5 relativistic, 6 camera,
+// 7 Doppler, 8-10 position, 11 focal length, 12 turn, then 13-16 / 17-18 and the velocity.
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DialogueRefusal,
+    ::testing::Values(RefusalCase{"RelativisticLightSpeed",
+                                  {"n", "n", "", "", "j", "", "",   "", "", "",
+                                   "",  "",  "", "", "",  "", "-1", "", "", "-0.5"},
+                                  19,
+                                  TextKey::SpeedLimitHint},
+                      RefusalCase{"RelativisticSpeedAboveOne",
+                                  {"n", "n", "", "", "j", "n",   "",    "",  "",    "",    "",
+                                   "",  "",  "", "", "",  "0.8", "0.7", "0", "0.5", "0.5", "0"},
+                                  23,
+                                  TextKey::SpeedLimitHint},
+                      RefusalCase{"FinalSpeedOne",
+                                  {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "1",
+                                   "-1.5", "0", "0.5"},
+                                  22,
+                                  TextKey::FinalSpeedLimitHint},
+                      RefusalCase{
+                          "OnePicture",
+                          {"", "", "", "", "", "", "", "", "", "", "", "", "", "1", "0", "3"},
+                          18,
+                          TextKey::PictureCountHint},
+                      RefusalCase{"NoDistance",
+                                  {"", "", "", "", "", "", "", "", "", "", "", "", "-50", "400"},
+                                  17,
+                                  TextKey::DistanceHint}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+TEST_F(DialogueTest, ClassicalCameraMayBeFasterThanLight) {
+    std::deque<std::string> answers{"n", "n", "", "", "", "", "", "",  "",
+                                    "",  "",  "", "", "", "", "", "-2"};
+    answers.resize(40);
+    StartRun(answers);
+    EXPECT_EQ(platform.asked.size(), 19u);
+    EXPECT_DOUBLE_EQ(Experiment.CameraVelocity.X, -2);
+}
+
+}  // namespace
+}  // namespace relcam::testing

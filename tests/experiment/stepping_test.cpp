@@ -1,0 +1,185 @@
+// Runs from the start dialogue to their end: the language choice, the uniform and the
+// accelerated motion, the end of a run, ESC, picture names and files.
+#include "experiment/stepping.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "experiment/state.h"
+#include "experiment/status_files.h"
+#include "experiment/texts.h"
+#include "kernel/console.h"
+#include "tests/experiment/fixture.h"
+
+namespace relcam::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunTest : public ExperimentTest {
+  protected:
+    struct Picture {
+        double wordX, speed;
+        std::string speedText;
+    };
+    // Steps the run to its end, noting the position and speed at the start of every picture.
+    std::vector<Picture> Pictures() {
+        std::vector<Picture> pictures;
+        int guard = 0;
+        while (Running && ++guard < 1000000) {
+            const bool first = Experiment.CurrentRow == Experiment.PicTop;
+            StepExperiment();
+            if (first) {
+                pictures.push_back({Experiment.WordX, Experiment.Speed, Experiment.SpeedText});
+            }
+        }
+        return pictures;
+    }
+    static std::deque<std::string> Answers(std::deque<std::string> first) {
+        first.resize(30);
+        return first;
+    }
+};
+
+TEST_F(RunTest, LanguageIsAskedUntilOneOrTwo) {
+    Running = false;
+    Language = 0;
+    platform.answers = {"3", "x", "2"};
+    StepExperiment();
+    EXPECT_EQ(platform.asked.size(), 3u);
+    EXPECT_EQ(platform.asked[0].prompt, LanguagePrompt);
+    EXPECT_EQ(platform.asked[0].offered, "1");
+    EXPECT_EQ(Language, 2);
+    EXPECT_EQ(InfoFileName, "eLichtuhrB.txt");
+    EXPECT_EQ(platform.shownFiles, std::vector<std::string>{"eLichtuhrB.txt@12"});
+    EXPECT_EQ(Experiment.RelativisticAnswer, "y");
+    EXPECT_EQ(Experiment.CameraAnswer, "y");
+    EXPECT_EQ(Experiment.ColourAnswer, "y");
+    EXPECT_EQ(Experiment.AcceleratedAnswer, "y");
+    EXPECT_EQ(Experiment.LargeAnswer, "n");
+    StepExperiment();  // once chosen, idle steps do nothing
+    EXPECT_EQ(platform.asked.size(), 3u);
+}
+
+TEST_F(RunTest, UniformDefaultSequence) {
+    StartRun(Answers({"n", "n"}));
+    const auto pictures = Pictures();
+    ASSERT_EQ(pictures.size(), 36u);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_EQ(pictures[i].wordX, -50.0 + 10.0 * i);
+        char name[20];
+        std::snprintf(name, sizeof name, "WoKK%04zu.gif", i);
+        EXPECT_TRUE(fs::is_regular_file(name)) << name;
+    }
+    EXPECT_FALSE(fs::exists("WoKK0036.gif"));
+    EXPECT_EQ(Experiment.FrameNumber, 36);
+    EXPECT_EQ(StatusLeft, "");
+    EXPECT_EQ(StatusRight, "");
+
+    // A second run continues the numbering.
+    StartRun(Answers(
+        {"n", "n", "", "", "", "", "", "", "", "", "", "", "-100", "", "", "", "", "", ""}));
+    EXPECT_EQ(Pictures().size(), 1u);
+    EXPECT_TRUE(fs::is_regular_file("WoKK0036.gif"));
+}
+
+struct AcceleratedCase {
+    const char* relativistic;
+    double lastSpeed, lastX;
+    const char* lastSpeedText;
+};
+
+class AcceleratedRun : public RunTest, public ::testing::WithParamInterface<AcceleratedCase> {};
+
+// The default accelerated run renders exactly its 10 pictures, from rest to the final speed.
+TEST_P(AcceleratedRun, RendersEveryPicture) {
+    const AcceleratedCase& c = GetParam();
+    StartRun(Answers({"", "", "", "", c.relativistic}));
+    const auto pictures = Pictures();
+    ASSERT_EQ(pictures.size(), 10u);
+    EXPECT_EQ(pictures.front().speedText, " 0.000");
+    EXPECT_DOUBLE_EQ(pictures.front().wordX, -50);
+    EXPECT_NEAR(pictures.back().speed, c.lastSpeed, 1e-9);
+    EXPECT_NEAR(pictures.back().wordX, c.lastX, 1e-6);
+    EXPECT_EQ(pictures.back().speedText, c.lastSpeedText);
+    EXPECT_EQ(Experiment.FrameNumber, 10);
+    EXPECT_TRUE(
+        fs::is_regular_file(std::string(c.relativistic[0] == 'j' ? "WoRK" : "WoKK") + "0009.gif"));
+}
+
+// Classically the same acceleration and times give gamma_e * 0.9 and a longer way.
+INSTANTIATE_TEST_SUITE_P(Physics, AcceleratedRun,
+                         ::testing::Values(AcceleratedCase{"j", 0.9, 300, " 0.900"},
+                                           AcceleratedCase{"n", 0.9 / std::sqrt(0.19),
+                                                           -50 + 0.81 / 0.19 * 350 / 2 /
+                                                                     (1 / std::sqrt(0.19) - 1),
+                                                           " 2.065"}));
+
+TEST_F(RunTest, SinglePictureEndsAndEscapeStops) {
+    StartRun(Answers({"j"}));  // single small picture: numbered, not saved
+    Pictures();
+    EXPECT_EQ(Experiment.FrameNumber, 1);
+    EXPECT_EQ(Experiment.PictureName, "WoKK0000.gif");
+    EXPECT_FALSE(fs::exists("WoKK0000.gif"));
+    EXPECT_EQ(StatusLeft, "");
+    EXPECT_EQ(StatusRight, "");
+
+    StartRun(Answers({"n", "n"}));
+    for (int i = 0; i < 5; ++i) {
+        StepExperiment();
+    }
+    AddKey(27);
+    StepExperiment();
+    EXPECT_FALSE(Running);
+    EXPECT_EQ(StatusLeft, Text(TextKey::StoppedMessage));
+    EXPECT_EQ(Experiment.FrameNumber, 1);
+    EXPECT_FALSE(fs::exists("WoKK0001.gif"));
+
+    StartRun(Answers({"j"}));  // starts from the top again
+    EXPECT_EQ(Experiment.CurrentRow, Experiment.PicTop);
+    EXPECT_EQ(StatusLeft, "");
+}
+
+TEST_F(RunTest, UnwritableFileIsReportedAndTheRunGoesOn) {
+    fs::create_directory("WoKK0000.gif");  // no file can be written under this name
+    StartRun(Answers({"n", "n"}));
+    while (Experiment.FrameNumber < 1) {
+        StepExperiment();
+    }
+    EXPECT_TRUE(Running);
+    EXPECT_FALSE(Experiment.LastPictureSaved);
+    EXPECT_EQ(StatusRight, " Datei konnte nicht geschrieben werden: WoKK0000.gif");
+    while (Experiment.FrameNumber < 2) {
+        StepExperiment();
+    }
+    EXPECT_TRUE(Experiment.LastPictureSaved);
+    EXPECT_EQ(StatusRight, "WoKK0001.gif");
+    EXPECT_TRUE(fs::is_regular_file("WoKK0001.gif"));
+}
+
+TEST_F(RunTest, NumbersFrom10000KeepAllDigits) {
+    Experiment.FrameNumber = 10000;
+    StartRun(Answers({"n", "n"}));
+    while (Experiment.FrameNumber < 10001) {
+        StepExperiment();
+    }
+    EXPECT_TRUE(fs::is_regular_file("WoKK10000.gif"));
+    EXPECT_EQ(SequenceFileName(true, false, 0), "WoRW0000.gif");
+    EXPECT_EQ(SequenceFileName(true, true, 7), "WoRK0007.gif");
+    EXPECT_EQ(SequenceFileName(false, true, 1234), "WoKK1234.gif");
+    EXPECT_EQ(SequenceFileName(false, false, 123456), "WoKW123456.gif");
+}
+
+TEST_F(RunTest, HeaderTextsOfTheDefaultUniformRun) {
+    StartRun(Answers({"n", "n"}));
+    StepExperiment();
+    EXPECT_EQ(Experiment.ShownXText, "-50.00");
+    EXPECT_EQ(Experiment.ShownYText, "  0.00");
+    EXPECT_EQ(TitleText, Text(TextKey::CalculationTitle));
+    EXPECT_EQ(StatusLeft, Text(TextKey::EscapeHint));
+}
+
+}  // namespace
+}  // namespace relcam::testing
