@@ -121,6 +121,9 @@ inline bool HitFace(const TRay& ray, const TFace& face, THit& hit) {
     const TVector& au = face.AxisU;
     const TVector& av = face.AxisV;
     const double u = qx * au.X + qy * au.Y + qz * au.Z;
+    if (!fullHit && !(std::fabs(u) <= face.HalfU)) {
+        return false;
+    }
     const double v = qx * av.X + qy * av.Y + qz * av.Z;
     const bool found = std::fabs(u) <= face.HalfU && std::fabs(v) <= face.HalfV;
     if (fullHit || found) {
@@ -131,6 +134,38 @@ inline bool HitFace(const TRay& ray, const TFace& face, THit& hit) {
         hit.V = v;
     }
     return found;
+}
+
+// A box made by MakeBox is the cuboid between its faces 0 and 1. True when the ray's line passes so
+// far from its centre that no face can be hit: farther than the half diagonal plus a margin many
+// orders of magnitude above the rounding of the face test, so the answer of that test is never
+// changed, only spared.
+inline bool MissesBoxSurely(const TRay& ray, const TBox& box) {
+    const TFace& front = box.Faces[0];
+    const TFace& back = box.Faces[1];
+    if (!front.Valid || !back.Valid) {
+        return false;
+    }
+    const TVector& o = ray.Origin;
+    const TVector& d = ray.Direction;
+    const double cx = (front.Centre.X + back.Centre.X) / 2;
+    const double cy = (front.Centre.Y + back.Centre.Y) / 2;
+    const double cz = (front.Centre.Z + back.Centre.Z) / 2;
+    const double hx = (front.Centre.X - back.Centre.X) / 2;
+    const double hy = (front.Centre.Y - back.Centre.Y) / 2;
+    const double hz = (front.Centre.Z - back.Centre.Z) / 2;
+    const double radius2 =
+        front.HalfU * front.HalfU + front.HalfV * front.HalfV + hx * hx + hy * hy + hz * hz;
+    const double wx = cx - o.X, wy = cy - o.Y, wz = cz - o.Z;
+    // |w x d|^2 / |d|^2 is the squared distance of the centre from the ray's line.
+    const double ex = wy * d.Z - wz * d.Y, ey = wz * d.X - wx * d.Z, ez = wx * d.Y - wy * d.X;
+    const double distance2 = ex * ex + ey * ey + ez * ez;
+    const double scale2 = wx * wx + wy * wy + wz * wz + o.X * o.X + o.Y * o.Y + o.Z * o.Z +
+                          cx * cx + cy * cy + cz * cz;
+    const double allowed2 = radius2 * (1 + 1e-6) + 1e-12 * scale2;
+    const double d2 = d.X * d.X + d.Y * d.Y + d.Z * d.Z;
+    // NaN or infinite values never count as a sure miss.
+    return distance2 > allowed2 * d2;
 }
 
 }  // namespace
@@ -205,6 +240,9 @@ THit CastRestRayAtBox(const TRay& rest, const TBox& box) {
     THit hit{};
     hit.Found = false;
     if (!rest.Valid || !box.Valid) {
+        return hit;
+    }
+    if (MissesBoxSurely(rest, box)) {
         return hit;
     }
     // A ray crosses at most one face of a box except exactly on an edge, where the lower slot wins.

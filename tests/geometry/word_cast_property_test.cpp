@@ -1,7 +1,9 @@
 // CastRayAtWord turns each ray into the rest frame once and reuses it for every box; the results
-// must be those of casting every box with CastRayAtBox on its own.
+// must be those of casting every box with CastRayAtBox on its own, and those of CastRayAtBox the
+// ones of the plain face-by-face cast.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "geometry/alphabet.h"
@@ -15,17 +17,52 @@ struct Motion {
     bool cameraMoves, relativistic;
 };
 
+void ExpectSameHit(const THit& a, const THit& b, int i);
+
+// CastRayAtBox spelled out face by face: the rest-frame ray, then the first face hit in slot order.
+THit BoxFaceByFace(const TRay& ray, const TBox& box, const Motion& m) {
+    THit none{};
+    if (!ray.Valid) {
+        return none;
+    }
+    TRay rest = ray;
+    if (m.velocity.Length != 0) {
+        const RestFrame frame =
+            RestFrameDirection(ray, m.velocity, m.lightSpeed, m.cameraMoves, m.relativistic);
+        if (!frame.ok) {
+            return none;
+        }
+        rest.Direction = frame.direction;
+    }
+    if (!box.Valid) {
+        return none;
+    }
+    for (const TFace& face : box.Faces) {
+        const THit hit = CastRayAtFace(rest, face);
+        if (hit.Found) {
+            return hit;
+        }
+    }
+    return none;
+}
+
+THit CheckedBoxCast(const TRay& ray, const TBox& box, const Motion& m, int i) {
+    const THit hit =
+        CastRayAtBox(ray, box, m.velocity, m.lightSpeed, m.cameraMoves, m.relativistic);
+    ExpectSameHit(hit, BoxFaceByFace(ray, box, m), i);
+    return hit;
+}
+
 // The casts spelled out box by box: nearest strictly nearer hit below 1e11, bounding boxes gating
 // the parts, every box cast with CastRayAtBox.
-THit LetterBoxByBox(const TRay& ray, const TLetterSolid& letter, const Motion& m) {
+THit LetterBoxByBox(const TRay& ray, const TLetterSolid& letter, const Motion& m, int i) {
     THit result{};
     if (!ray.Valid || !letter.Valid) {
         return result;
     }
     double best = 1e11;
-    for (int i = 0; i < letter.BoxCount; ++i) {
-        const THit hit = CastRayAtBox(ray, letter.Boxes[i], m.velocity, m.lightSpeed, m.cameraMoves,
-                                      m.relativistic);
+    for (int b = 0; b < letter.BoxCount; ++b) {
+        const THit hit = CheckedBoxCast(ray, letter.Boxes[b], m, i);
         if (hit.Found && hit.Point.Length < best) {
             best = hit.Point.Length;
             result = hit;
@@ -34,29 +71,34 @@ THit LetterBoxByBox(const TRay& ray, const TLetterSolid& letter, const Motion& m
     return result;
 }
 
-THit WordBoxByBox(const TRay& ray, const TWordSolid& word, const Motion& m) {
+THit WordBoxByBox(const TRay& ray, const TWordSolid& word, const Motion& m, int i) {
     THit result{};
     if (!ray.Valid || !word.Valid) {
         return result;
     }
     double best = 1e11;
-    const bool first =
-        CastRayAtBox(ray, word.FirstBounds, m.velocity, m.lightSpeed, m.cameraMoves, m.relativistic)
-            .Found;
-    const bool second = CastRayAtBox(ray, word.SecondBounds, m.velocity, m.lightSpeed,
-                                     m.cameraMoves, m.relativistic)
-                            .Found;
-    for (int i = 0; i < word.LetterCount; ++i) {
-        if (i < word.SplitIndex ? !first : !second) {
+    const bool first = CheckedBoxCast(ray, word.FirstBounds, m, i).Found;
+    const bool second = CheckedBoxCast(ray, word.SecondBounds, m, i).Found;
+    for (int l = 0; l < word.LetterCount; ++l) {
+        if (l < word.SplitIndex ? !first : !second) {
             continue;
         }
-        const THit hit = LetterBoxByBox(ray, word.Letters[i], m);
+        const THit hit = LetterBoxByBox(ray, word.Letters[l], m, i);
         if (hit.Found && hit.Point.Length < best) {
             best = hit.Point.Length;
             result = hit;
         }
     }
     return result;
+}
+
+// One of the eight corners of a box, taken from its front and back faces.
+TVector CornerOf(const TBox& box, int which) {
+    const TFace& face = box.Faces[(which >> 2) & 1];
+    TVector u = face.AxisU, v = face.AxisV;
+    ScaleVector(u, (which & 1) != 0 ? face.HalfU : -face.HalfU);
+    ScaleVector(v, (which & 2) != 0 ? face.HalfV : -face.HalfV);
+    return AddVectors(face.Centre, AddVectors(u, v));
 }
 
 void ExpectSameHit(const THit& a, const THit& b, int i) {
@@ -88,19 +130,43 @@ TEST(WordCastProperty, OneRestFrameRayPerCastGivesTheBoxByBoxResults) {
     std::mt19937_64 random(20261216);
     std::uniform_real_distribution<double> unit(-1, 1);
     std::uniform_int_distribution<int> coin(0, 1);
+    std::uniform_int_distribution<int> pick(0, 1 << 20);
     int found = 0, smallerRootFound = 0;
     constexpr int kRays = 40000;
     for (int i = 0; i < kRays; ++i) {
+        const TWordSolid& aimedWord = i % 2 == 0 ? near : far;
         const TVector origin =
-            i % 4 == 0 ? MakeVector(5 * unit(random), 5 * unit(random), 5 * unit(random))
+            i % 3 == 0 ? MakeVector(5 * unit(random), 5 * unit(random), 5 * unit(random))
                        : MakeVector(0, 0, 0);
-        // Mostly towards the words (light travelling towards +x), sometimes anywhere.
-        const TVector direction = i % 8 == 0 ? MakeVector(unit(random), unit(random), unit(random))
-                                             : MakeVector(1, 2 * unit(random), 1.2 * unit(random));
+        TVector direction;
+        double scale = 0;  // of the velocity components
+        switch (i % 4) {
+            case 0:  // anywhere
+                direction = MakeVector(unit(random), unit(random), unit(random));
+                scale = 3;  // up to three times light speed
+                break;
+            case 1:  // towards the words, as the camera's rays go
+                direction = MakeVector(1, 2 * unit(random), 1.2 * unit(random));
+                scale = 0.95 / std::sqrt(3.0);
+                break;
+            default: {  // just past or just inside a corner of a letter box or a bounding box
+                const TLetterSolid& letter =
+                    aimedWord.Letters[pick(random) % aimedWord.LetterCount];
+                const TBox& box =
+                    i % 4 == 3 || letter.BoxCount == 0
+                        ? (coin(random) == 1 ? aimedWord.FirstBounds : aimedWord.SecondBounds)
+                        : letter.Boxes[pick(random) % letter.BoxCount];
+                const TVector corner = CornerOf(box, pick(random));
+                const double nudge = i % 16 < 8 ? 0 : 1e-6;
+                direction =
+                    SubtractVectors(origin, MakeVector(corner.X * (1 + nudge * unit(random)),
+                                                       corner.Y * (1 + nudge * unit(random)),
+                                                       corner.Z * (1 + nudge * unit(random))));
+                scale = i % 3 == 1 ? 1e-9 : 0;
+            }
+        }
         const TRay ray =
             i % 997 == 0 ? MakeRay(origin, MakeVector(0, 0, 0)) : MakeRay(origin, direction);
-        // At rest, below light speed, and faster than light (|W| up to 3).
-        const double scale = i % 5 == 0 ? 0 : (i % 5 == 1 ? 3.0 : 0.95 / std::sqrt(3.0));
         const Motion motion{
             MakeVector(scale * unit(random), scale * unit(random), scale * unit(random)), 1.0,
             coin(random) == 1, coin(random) == 1};
@@ -108,14 +174,15 @@ TEST(WordCastProperty, OneRestFrameRayPerCastGivesTheBoxByBoxResults) {
         for (const TWordSolid* word : {&near, &far}) {
             const THit fast = CastRayAtWord(ray, *word, motion.velocity, motion.lightSpeed,
                                             motion.cameraMoves, motion.relativistic);
-            ExpectSameHit(fast, WordBoxByBox(ray, *word, motion), i);
+            ExpectSameHit(fast, WordBoxByBox(ray, *word, motion, i), i);
             found += fast.Found;
             smallerRootFound += fast.Found && UseSmallerRoot && motion.velocity.Length > 1;
         }
-        const TLetterSolid& letter = near.Letters[i % near.LetterCount];
-        ExpectSameHit(CastRayAtLetter(ray, letter, motion.velocity, motion.lightSpeed,
-                                      motion.cameraMoves, motion.relativistic),
-                      LetterBoxByBox(ray, letter, motion), i);
+        for (const TLetterSolid& letter : aimedWord.Letters) {
+            ExpectSameHit(CastRayAtLetter(ray, letter, motion.velocity, motion.lightSpeed,
+                                          motion.cameraMoves, motion.relativistic),
+                          LetterBoxByBox(ray, letter, motion, i), i);
+        }
         if (HasFatalFailure()) {
             break;
         }
