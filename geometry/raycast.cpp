@@ -236,13 +236,12 @@ bool MakeRestRay(const TRay& ray, const TVector& velocity, double lightSpeed, bo
     return true;
 }
 
-THit CastRestRayAtBox(const TRay& rest, const TBox& box) {
+namespace {
+
+THit CastAtFacesInSlotOrder(const TRay& rest, const TBox& box) {
     THit hit{};
     hit.Found = false;
     if (!rest.Valid || !box.Valid) {
-        return hit;
-    }
-    if (MissesBoxSurely(rest, box)) {
         return hit;
     }
     // A ray crosses at most one face of a box except exactly on an edge, where the lower slot wins.
@@ -254,6 +253,17 @@ THit CastRestRayAtBox(const TRay& rest, const TBox& box) {
     return hit;
 }
 
+}  // namespace
+
+THit CastRestRayAtBox(const TRay& rest, const TBox& box) {
+    if (rest.Valid && box.Valid && MissesBoxSurely(rest, box)) {
+        THit hit{};
+        hit.Found = false;
+        return hit;
+    }
+    return CastAtFacesInSlotOrder(rest, box);
+}
+
 THit CastRayAtBox(const TRay& ray, const TBox& box, const TVector& velocity, double lightSpeed,
                   bool cameraMoves, bool relativistic) {
     TRay rest;
@@ -262,7 +272,7 @@ THit CastRayAtBox(const TRay& ray, const TBox& box, const TVector& velocity, dou
         hit.Found = false;
         return hit;
     }
-    return CastRestRayAtBox(rest, box);
+    return CastAtFacesInSlotOrder(rest, box);
 }
 
 }  // namespace relcam

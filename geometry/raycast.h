@@ -83,8 +83,10 @@ THit CastRayAtBox(const TRay& ray, const TBox& box, const TVector& velocity, dou
                   bool cameraMoves, bool relativistic);
 
 // The hot path splits CastRayAtBox in two: the rest-frame ray depends on the ray and the motion
-// only, so it is made once per ray and cast at every box. CastRayAtBox(ray, box, ...) equals
-// CastRestRayAtBox(rest, box) when MakeRestRay(ray, ...) gives true, else a hit with Found false.
+// only, so it is made once per ray and cast at every box. For a box made by MakeBox,
+// CastRayAtBox(ray, box, ...) equals CastRestRayAtBox(rest, box) when MakeRestRay(ray, ...) gives
+// true, else a hit with Found false. CastRestRayAtBox first skips boxes the ray surely misses,
+// taking the box to be the cuboid between its faces 0 and 1 (as MakeBox builds it).
 bool MakeRestRay(const TRay& ray, const TVector& velocity, double lightSpeed, bool cameraMoves,
                  bool relativistic, TRay& rest);
 THit CastRestRayAtBox(const TRay& rest, const TBox& box);
