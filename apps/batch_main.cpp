@@ -1,0 +1,213 @@
+// relcam-batch: the experiment without a window. The answers come from standard input, one line
+// per question (the language question first); every picture is drawn exactly as in the window,
+// with real fonts on an off-screen image, and saved into the current folder.
+#include <QGuiApplication>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "apps/batch_platform.h"
+#include "experiment/startup.h"
+#include "experiment/state.h"
+#include "kernel/console.h"
+#include "kernel/palette.h"
+#include "kernel/platform.h"
+#include "window/image_surface.h"
+
+namespace {
+
+using namespace relcam;
+
+constexpr int DefaultAreaWidth = 1280, DefaultAreaHeight = 700;
+constexpr int DefaultMaxPictures = 1000;
+constexpr int MinScreenWidth = 1280, MinScreenHeight = 1024;
+constexpr char EscapeKey = 27;
+
+// Exit statuses.
+constexpr int ExitOk = 0, ExitUsage = 1, ExitInputEnded = 2;
+
+const char* const Usage =
+    R"(Usage: relcam-batch [--area WIDTHxHEIGHT] [--max-pictures N] [--help]
+
+Runs the relativistic camera experiment without a window. Standard input holds one
+line per question, in the order the program asks them: first the language
+("1" German, "2" English), then the questions of the start dialogue. A line is
+what you would type into the window's dialog; an empty line accepts the offered
+default (as Enter does). Every question is printed with the answer used.
+
+When a run has ended, further input starts the next run (as Start does in the
+window), with the previous answers as defaults; the picture numbering goes on.
+The pictures are drawn exactly as in the window and saved into the current
+folder (WoRW0000.gif ... or the name typed for a single large picture); each
+saved file is printed, and so is a file that could not be written.
+
+Options:
+  --area WIDTHxHEIGHT  size of the drawing area in pixels (default 1280x700,
+                       a maximised window's client area less the status bar)
+  --max-pictures N     end a run cleanly after N pictures (default 1000), a
+                       bound for a sequence that would never end
+  --help               show this text
+
+Ctrl+C (SIGINT) during a run ends the run after the current row, as ESC does
+in the window. Exit status: 0 when the input ends between runs, 2 when it ends
+in the middle of a dialogue (the window's cancel button), 1 for a bad option.
+)";
+
+struct Options {
+    int width = DefaultAreaWidth, height = DefaultAreaHeight;
+    int maxPictures = DefaultMaxPictures;
+};
+
+bool ParsePositive(std::string_view text, int& value) {
+    if (text.empty() || text.size() > 7 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    value = std::stoi(std::string(text));
+    return value > 0;
+}
+
+// Returns -1 when the program should go on, otherwise its exit status.
+int ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
+            std::cout << Usage;
+            return ExitOk;
+        }
+        if (arg == "--area" && hasValue) {
+            const std::string_view value = argv[++i];
+            const std::size_t x = value.find('x');
+            if (x == std::string_view::npos || !ParsePositive(value.substr(0, x), options.width) ||
+                !ParsePositive(value.substr(x + 1), options.height)) {
+                std::cerr << "relcam-batch: --area needs WIDTHxHEIGHT, e.g. 1280x700\n";
+                return ExitUsage;
+            }
+            continue;
+        }
+        if (arg == "--max-pictures" && hasValue) {
+            if (!ParsePositive(argv[++i], options.maxPictures)) {
+                std::cerr << "relcam-batch: --max-pictures needs a positive number\n";
+                return ExitUsage;
+            }
+            continue;
+        }
+        std::cerr << "relcam-batch: unknown option or missing value: " << arg << "\n\n" << Usage;
+        return ExitUsage;
+    }
+    return -1;
+}
+
+volatile std::sig_atomic_t interruptRequested = 0;
+
+extern "C" void OnInterrupt(int) {
+    interruptRequested = 1;
+}
+
+void ReportPicture(std::ostream& out) {
+    const TExperiment& e = Experiment;
+    if (!e.LastPictureSaveTried) {
+        out << "picture:  " << e.PictureName << " (a single small picture is not saved)\n";
+    } else if (e.LastPictureSaved) {
+        out << "saved:    " << e.PictureName << "\n";
+    } else {
+        out << "failed:   could not write " << e.PictureName << "\n";
+        std::cerr << "relcam-batch: could not write " << e.PictureName << "\n";
+    }
+}
+
+// One run: the start dialogue, then one step per row until the run ends.
+void RunOnce(int maxPictures, std::ostream& out) {
+    StepEnabled = false;
+    StartProcedure();
+    StepEnabled = true;
+
+    std::signal(SIGINT, OnInterrupt);
+    int frame = Experiment.FrameNumber, pictures = 0;
+    bool bounded = false;
+    while (Running) {
+        if (interruptRequested) {
+            interruptRequested = 0;
+            AddKey(EscapeKey);
+        }
+        StepProcedure();
+        if (Experiment.FrameNumber != frame) {
+            frame = Experiment.FrameNumber;
+            ++pictures;
+            ReportPicture(out);
+            out.flush();
+        }
+        // The bound ends a run between pictures only.
+        if (Running && pictures >= maxPictures && Experiment.CurrentRow == Experiment.PicTop) {
+            Running = false;
+            StatusLeft.clear();
+            StatusRight.clear();
+            bounded = true;
+        }
+    }
+    std::signal(SIGINT, SIG_DFL);
+    interruptRequested = 0;
+    KeyBuffer.clear();
+    if (Experiment.Aborted) {
+        out << "stopped:  \"" << StatusLeft << "\" (interrupted)\n";
+    } else if (bounded) {
+        out << "stopped:  after " << pictures << " pictures (--max-pictures " << maxPictures
+            << ")\n";
+    } else {
+        out << "run ended after " << pictures << (pictures == 1 ? " picture\n" : " pictures\n");
+    }
+    out.flush();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const int status = ParseOptions(argc, argv, options); status >= 0) {
+        return status;
+    }
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QGuiApplication application(argc, argv);
+
+    // The window's picture layer: screen-sized, with the window's font and its text metrics.
+    ScreenWidth = std::max(options.width, MinScreenWidth);
+    ScreenHeight = std::max(options.height, MinScreenHeight);
+    ImageSurface surface(ScreenWidth, ScreenHeight);
+    DrawingCanvas = &surface;
+    surface.SetFont(FontSpec{"Courier New", 13, false});
+    surface.SetFontColour(0);
+    LineHeight = surface.TextHeight("T");
+    CharWidth = surface.TextWidth("T");
+    SetWritePosition(CharWidth, LineHeight);
+
+    BatchPlatform platform(std::cin, std::cout, options.width, options.height);
+    SetPlatform(&platform);
+    PrepareExperimentStart();
+    ClearGraphics();
+    InstallExperimentProcedures();
+
+    int status = ExitOk;
+    try {
+        StepProcedure();  // no run yet: the language question and the information page
+        while (platform.MoreInput()) {
+            RunOnce(options.maxPictures, std::cout);
+        }
+    } catch (const InputEnded& ended) {
+        std::cout.flush();
+        std::cerr << "relcam-batch: the input ended in the middle of a dialogue, at the question \""
+                  << ended.prompt << "\"; nothing more is drawn.\n";
+        status = ExitInputEnded;
+    }
+    StepProcedure = DoNothing;
+    StartProcedure = DoNothing;
+    SetPlatform(nullptr);
+    DrawingCanvas = nullptr;
+    return status;
+}

@@ -1,0 +1,2 @@
+add_executable(bench_experiment ${CMAKE_CURRENT_LIST_DIR}/experiment_render.cpp)
+target_link_libraries(bench_experiment PRIVATE relcam_experiment benchmark::benchmark_main)

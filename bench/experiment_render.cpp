@@ -1,0 +1,128 @@
+// Cost of the row renderer: one 544-pixel row through the middle of the large sequence picture
+// (the row that crosses both words) for the default scenes, and a whole large picture from its
+// set-up to its saved file. A row runs once per 1 ms timer tick in the window.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "experiment/renderer.h"
+#include "experiment/scene.h"
+#include "experiment/startup.h"
+#include "experiment/state.h"
+#include "geometry/raycast.h"
+#include "kernel/console.h"
+#include "kernel/palette.h"
+#include "kernel/platform.h"
+#include "kernel/raster.h"
+
+namespace relcam {
+namespace {
+
+class BenchPlatform final : public Platform {
+  public:
+    int GraphWidth() override { return 1280; }
+    int GraphHeight() override { return 700; }
+    void ClearGraphics() override {}
+    void AskString(std::string_view, std::string&) override {}
+    bool QuestionOpen() override { return false; }
+    void ShowTextFile(std::string_view, int) override {}
+};
+
+BenchPlatform platform;
+Raster raster(1280, 1024);
+
+enum Scene { RelativisticCamera, RelativisticWordsDoppler, GreyDoppler, ClassicalCameraSpeed2 };
+
+// The defaults of a fresh program (word at x = -50, velocity -0.99 along x, focal length
+// 0.025 m) with the large sequence picture.
+void SetUpScene(Scene scene) {
+    ResetPaletteUnit();
+    ResetRaycastUnit();
+    ResetExperimentUnit();
+    DrawingCanvas = &raster;
+    LineHeight = 16;
+    CharWidth = 8;
+    SetPlatform(&platform);
+    PrepareExperimentStart();
+    Language = 1;
+    TExperiment& e = Experiment;
+    e.SinglePicture = false;
+    e.LargeAnswer = "j";
+    e.WordX = -50;
+    e.FocalLength = 0.025;
+    e.X2 = 300;
+    e.DeltaX = 10;
+    const TVector v = MakeVector(-0.99, 0, 0);
+    switch (scene) {
+        case RelativisticCamera:
+            e.Relativistic = e.CameraMoves = true;
+            e.CameraVelocity = v;
+            break;
+        case RelativisticWordsDoppler:
+            e.Relativistic = e.Doppler = true;
+            e.WordVelocity = v;
+            break;
+        case GreyDoppler:
+            e.Relativistic = e.CameraMoves = e.GreyScale = e.Doppler = true;
+            e.CameraVelocity = v;
+            break;
+        case ClassicalCameraSpeed2:
+            e.CameraMoves = true;
+            e.CameraVelocity = MakeVector(-2, 0, 0);
+            break;
+    }
+    PrepareRun();
+    PreparePicture();
+}
+
+void BM_RenderRow(benchmark::State& state) {
+    SetUpScene(static_cast<Scene>(state.range(0)));
+    TExperiment& e = Experiment;
+    const int middle = (e.PicTop + e.PicBottom) / 2;
+    for (auto _ : state) {
+        e.CurrentRow = middle;
+        RenderRow();
+    }
+    state.SetItemsProcessed(state.iterations() * (e.PicRight - e.PicLeft + 1));
+}
+BENCHMARK(BM_RenderRow)
+    ->ArgName("scene")
+    ->Arg(RelativisticCamera)
+    ->Arg(RelativisticWordsDoppler)
+    ->Arg(GreyDoppler)
+    ->Arg(ClassicalCameraSpeed2)
+    ->Unit(benchmark::kMicrosecond);
+
+// Every row of the picture, the overlay lines and the GIF file (written into a temporary folder).
+void BM_WholePicture(benchmark::State& state) {
+    const auto previous = std::filesystem::current_path();
+    std::string folder = (std::filesystem::temp_directory_path() / "relcam-bench-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    std::filesystem::current_path(folder);
+    SetUpScene(static_cast<Scene>(state.range(0)));
+    TExperiment& e = Experiment;
+    for (auto _ : state) {
+        e.CurrentRow = e.PicTop;
+        PreparePicture();
+        do {
+            RenderRow();
+        } while (e.CurrentRow != e.PicTop);
+    }
+    state.counters["rows"] = e.PicBottom - e.PicTop + 1;
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WholePicture)
+    ->ArgName("scene")
+    ->Arg(RelativisticCamera)
+    ->Arg(RelativisticWordsDoppler)
+    ->Arg(GreyDoppler)
+    ->Arg(ClassicalCameraSpeed2)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace relcam

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Runs the real relcam-batch on scripted input. Usage: batch_test.sh BINARY CASE
+# Each case works in a fresh temporary folder and fails with a message on the first mismatch.
+set -euo pipefail
+batch=$1
+case_name=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() { echo "FAIL ($case_name): $*" >&2; echo "--- output:" >&2; cat out.txt >&2 || true; exit 1; }
+blank_lines() { for ((i = 0; i < $1; i++)); do echo; done; }
+# Every file is a GIF that an independent reader accepts.
+check_gifs() {
+    local expected=$1 prefix=$2 first=$3
+    local count
+    count=$(ls ${prefix}*.gif 2>/dev/null | wc -l)
+    [[ $count -eq $expected ]] || fail "expected $expected ${prefix} files, found $count"
+    for ((n = first; n < first + expected; n++)); do
+        local name
+        name=$(printf '%s%04d.gif' "$prefix" "$n")
+        [[ -f $name ]] || fail "missing $name"
+        giftext "$name" >/dev/null 2>&1 || fail "giftext rejects $name"
+        grep -q "^saved:    $name\$" out.txt || fail "$name not reported"
+    done
+}
+run() {  # run ARGS... < input; keeps the exit status in $status
+    set +e
+    "$batch" "$@" >out.txt 2>err.txt
+    status=$?
+    set -e
+}
+
+case $case_name in
+default_german_run)
+    # The language, then an empty line per question: the fresh defaults make an accelerated
+    # classical run with moving camera and small pictures, 10 of them.
+    { echo 1; blank_lines 15; } >in.txt
+    run --area 400x300 <in.txt
+    [[ $status -eq 0 ]] || fail "exit status $status"
+    check_gifs 10 WoKK 0
+    grep -q 'answer: "-0.9"' out.txt || fail "final speed default not used"
+    [[ $(grep -c '^question:' out.txt) -eq 16 ]] || fail "expected 16 questions"
+    # The picture is 160 x 112.
+    giftext WoKK0000.gif | grep -q 'Width = 160, Height = 112' || fail "picture size"
+    ;;
+uniform_sequence)
+    { echo 1; echo; echo n; blank_lines 17; } >in.txt
+    run --area 400x300 <in.txt
+    [[ $status -eq 0 ]] || fail "exit status $status"
+    check_gifs 36 WoKK 0
+    grep -q '^run ended after 36 pictures$' out.txt || fail "run end not reported"
+    ;;
+second_run_continues)
+    # A first run with the word at x = -60, a second one accepting every default.
+    { echo 1; blank_lines 7; echo -60; blank_lines 7; blank_lines 15; } >in.txt
+    run --area 400x300 <in.txt
+    [[ $status -eq 0 ]] || fail "exit status $status"
+    check_gifs 20 WoKK 0
+    [[ $(grep -c 'x-Koordinate.*answer: "-60"' out.txt) -eq 2 ]] || fail "previous answer not offered"
+    [[ $(grep -c '^run ended after 10 pictures$' out.txt) -eq 2 ]] || fail "two runs expected"
+    ;;
+input_ends_in_dialogue)
+    { echo 1; blank_lines 5; } >in.txt
+    run --area 400x300 <in.txt
+    [[ $status -ne 0 ]] || fail "exit status 0 for input ending in a dialogue"
+    grep -q 'input ended in the middle of a dialogue' err.txt || fail "no message"
+    ls *.gif >/dev/null 2>&1 && fail "pictures drawn"
+    : >in.txt
+    run <in.txt
+    [[ $status -ne 0 ]] || fail "empty input: exit status 0"
+    ;;
+max_pictures_and_failure)
+    # A uniform sequence bounded to 3 pictures; the first name is taken by a folder.
+    mkdir WoKK0000.gif
+    { echo 1; echo; echo n; blank_lines 17; } >in.txt
+    run --area 400x300 --max-pictures 3 <in.txt
+    [[ $status -eq 0 ]] || fail "exit status $status"
+    grep -q '^failed:   could not write WoKK0000.gif$' out.txt || fail "failure not reported"
+    [[ -f WoKK0001.gif && -f WoKK0002.gif && ! -e WoKK0003.gif ]] || fail "bound not kept"
+    grep -q '^stopped:  after 3 pictures' out.txt || fail "bound not reported"
+    ;;
+interrupt)
+    # SIGINT ends the run after the current row; the program then ends with the input.
+    { echo 1; echo; echo n; echo; echo j; blank_lines 15; } >in.txt
+    set +e
+    "$batch" --area 800x600 <in.txt >out.txt 2>err.txt &
+    pid=$!
+    i=0
+    while [[ ! -f WoKK0000.gif && $i -lt 600 ]]; do sleep 0.1; i=$((i + 1)); done
+    kill -INT "$pid"
+    wait "$pid"
+    status=$?
+    set -e
+    [[ $status -eq 0 ]] || fail "exit status $status"
+    grep -q '^stopped:  " Berechnung abgebrochen " (interrupted)$' out.txt || fail "stop not reported"
+    [[ ! -f WoKK0035.gif ]] || fail "run was not stopped"
+    ;;
+options)
+    run --help </dev/null
+    [[ $status -eq 0 ]] && grep -q -- '--max-pictures' out.txt || fail "--help"
+    run --area 12 </dev/null
+    [[ $status -eq 1 ]] || fail "bad --area accepted"
+    run --bogus </dev/null
+    [[ $status -eq 1 ]] || fail "unknown option accepted"
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac
+echo "ok ($case_name)"
