@@ -105,6 +105,10 @@ void CastRestRayAtLetter(const TRay& rest, const TLetterSolid& letter, double& b
         return;
     }
     for (int i = 0; i < letter.BoxCount; ++i) {
+        // Letter boxes are small, most of them lie far off the ray.
+        if (RayMissesBoxSurely(rest, letter.Boxes[i])) {
+            continue;
+        }
         const THit hit = CastRestRayAtBox(rest, letter.Boxes[i]);
         // Strictly nearer only: on equal distances the earlier box (and letter) wins.
         if (hit.Found && hit.Point.Length < best) {

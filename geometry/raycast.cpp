@@ -236,9 +236,11 @@ bool MakeRestRay(const TRay& ray, const TVector& velocity, double lightSpeed, bo
     return true;
 }
 
-namespace {
+bool RayMissesBoxSurely(const TRay& rest, const TBox& box) {
+    return rest.Valid && box.Valid && MissesBoxSurely(rest, box);
+}
 
-THit CastAtFacesInSlotOrder(const TRay& rest, const TBox& box) {
+THit CastRestRayAtBox(const TRay& rest, const TBox& box) {
     THit hit{};
     hit.Found = false;
     if (!rest.Valid || !box.Valid) {
@@ -253,17 +255,6 @@ THit CastAtFacesInSlotOrder(const TRay& rest, const TBox& box) {
     return hit;
 }
 
-}  // namespace
-
-THit CastRestRayAtBox(const TRay& rest, const TBox& box) {
-    if (rest.Valid && box.Valid && MissesBoxSurely(rest, box)) {
-        THit hit{};
-        hit.Found = false;
-        return hit;
-    }
-    return CastAtFacesInSlotOrder(rest, box);
-}
-
 THit CastRayAtBox(const TRay& ray, const TBox& box, const TVector& velocity, double lightSpeed,
                   bool cameraMoves, bool relativistic) {
     TRay rest;
@@ -272,7 +263,7 @@ THit CastRayAtBox(const TRay& ray, const TBox& box, const TVector& velocity, dou
         hit.Found = false;
         return hit;
     }
-    return CastAtFacesInSlotOrder(rest, box);
+    return CastRestRayAtBox(rest, box);
 }
 
 }  // namespace relcam

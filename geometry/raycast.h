@@ -83,12 +83,13 @@ THit CastRayAtBox(const TRay& ray, const TBox& box, const TVector& velocity, dou
                   bool cameraMoves, bool relativistic);
 
 // The hot path splits CastRayAtBox in two: the rest-frame ray depends on the ray and the motion
-// only, so it is made once per ray and cast at every box. For a box made by MakeBox,
-// CastRayAtBox(ray, box, ...) equals CastRestRayAtBox(rest, box) when MakeRestRay(ray, ...) gives
-// true, else a hit with Found false. CastRestRayAtBox first skips boxes the ray surely misses,
-// taking the box to be the cuboid between its faces 0 and 1 (as MakeBox builds it).
+// only, so it is made once per ray and cast at every box. CastRayAtBox(ray, box, ...) equals
+// CastRestRayAtBox(rest, box) when MakeRestRay(ray, ...) gives true, else a hit with Found false.
 bool MakeRestRay(const TRay& ray, const TVector& velocity, double lightSpeed, bool cameraMoves,
                  bool relativistic, TRay& rest);
 THit CastRestRayAtBox(const TRay& rest, const TBox& box);
+// A quick test that spares CastRestRayAtBox for boxes far off the ray: true only when the ray's
+// line passes so far from a box made by MakeBox that CastRestRayAtBox cannot find a hit.
+bool RayMissesBoxSurely(const TRay& rest, const TBox& box);
 
 }  // namespace relcam
