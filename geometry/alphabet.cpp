@@ -10,6 +10,23 @@ namespace relcam {
 
 namespace {
 
+using letter_shapes::LetterBox;
+using letter_shapes::LetterShape;
+using letter_shapes::LetterTable;
+
+// The table lists A..Z in order, one to five boxes each.
+constexpr bool LetterTableIsComplete() {
+    for (std::size_t i = 0; i < LetterTable.size(); ++i) {
+        const LetterShape& shape = LetterTable[i];
+        if (shape.letter != static_cast<char>('A' + i) || shape.boxCount < 1 ||
+            shape.boxCount > MaxLetterBoxes) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(LetterTableIsComplete());
+
 constexpr char32_t kCapitalAUmlaut = 0x00C4;  // Ä, built with the shape of Z
 constexpr char32_t kInvalidByte = 0xFFFD;
 constexpr double kFarAway = 1e11;  // hits this far from the camera or farther are ignored

@@ -9,7 +9,7 @@
 
 #include <array>
 
-namespace relcam {
+namespace relcam::letter_shapes {
 
 struct LetterTurn {
     int sign;              // +1: +theta, -1: -theta, 0: upright
@@ -132,4 +132,4 @@ constexpr std::array<LetterShape, 26> LetterTable{{
 }};
 // clang-format on
 
-}  // namespace relcam
+}  // namespace relcam::letter_shapes
