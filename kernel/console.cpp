@@ -96,7 +96,7 @@ std::string FixedPoint(double x, int decimals) {
         std::from_chars(p, end, exponent);
     }
     // Value = 0.digits x 10^(exponent + 1): pointAt digits stand before the decimal point.
-    long long pointAt = static_cast<long long>(exponent) + 1;
+    const long long pointAt = static_cast<long long>(exponent) + 1;
     const long long keep = pointAt + decimals;  // digits kept after rounding
     std::string kept;
     if (keep >= 0) {
@@ -113,8 +113,7 @@ std::string FixedPoint(double x, int decimals) {
             if (i >= 0) {
                 ++kept[static_cast<std::size_t>(i)];
             } else {
-                kept.insert(0, 1, '1');
-                ++pointAt;
+                kept.insert(0, 1, '1');  // 9.995 -> 10.00: one more integer digit
             }
         }
     }

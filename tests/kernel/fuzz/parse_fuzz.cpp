@@ -1,21 +1,24 @@
-// Feeds arbitrary text to ParseInteger and ParseReal and checks what every answer must hold.
+// Feeds arbitrary text to ParseInteger and ParseReal and checks what every answer must hold:
+// an error position within the text or just past it, a finite accepted real, only number
+// characters accepted, and values that agree with the C library's reading of the same text.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "kernel/console.h"
 
 namespace {
 
-void Fail(const char* what, std::string_view text) {
+[[noreturn]] void Fail(const char* what, std::string_view text) {
     std::fprintf(stderr, "%s for \"%.*s\"\n", what, static_cast<int>(text.size()), text.data());
     std::abort();
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
+bool OnlyOf(std::string_view text, std::string_view allowed) {
+    return text.find_first_not_of(allowed) == std::string_view::npos;
 }
 
 }  // namespace
@@ -23,6 +26,8 @@ bool IsDigit(char c) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const long long limit = static_cast<long long>(size) + 1;
+    const std::size_t start = std::min(text.find_first_not_of(' '), size);
+    const std::string number(text.substr(start));  // NUL-terminated for the C library
 
     std::int32_t integer = 0;
     int position = -1;
@@ -30,28 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (position < 0 || position > limit) {
         Fail("ParseInteger position out of range", text);
     }
-    if (position == 0) {
-        // A plain decimal number must read back as its own text.
-        std::size_t i = 0;
-        while (i < size && text[i] == ' ') {
-            ++i;
-        }
-        std::string_view number = text.substr(i);
-        bool decimal = !number.empty();
-        for (std::size_t k = (number.size() > 0 && (number[0] == '-' || number[0] == '+')) ? 1 : 0;
-             k < number.size(); ++k) {
-            decimal = decimal && IsDigit(number[k]) &&
-                      !(k + 1 < number.size() && number[k] == '0' &&
-                        (number[k + 1] == 'x' || number[k + 1] == 'X'));
-        }
-        if (decimal && number.size() < 30) {
-            char buffer[40];
-            std::snprintf(buffer, sizeof buffer, "%.*s", static_cast<int>(number.size()),
-                          number.data());
-            if (std::strtoll(buffer, nullptr, 10) != integer) {
-                Fail("ParseInteger value differs", text);
-            }
-        }
+    const bool integerAccepted = position == 0;
+    const bool decimal = !number.empty() && OnlyOf(number.substr(1), "0123456789") &&
+                         OnlyOf(number.substr(0, 1), "+-0123456789");
+    if (integerAccepted && !OnlyOf(number, "+-0123456789abcdefABCDEFxX$")) {
+        Fail("ParseInteger accepted a character that is no part of a number", text);
+    }
+    if (integerAccepted && decimal && std::strtoll(number.c_str(), nullptr, 10) != integer) {
+        Fail("ParseInteger value differs", text);
+    }
+    if (!integerAccepted && decimal && number.size() > 1 && number.size() < 10) {
+        Fail("ParseInteger refused a short decimal number", text);
     }
 
     double real = 0;
@@ -60,12 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (position < 0 || position > limit) {
         Fail("ParseReal position out of range", text);
     }
-    if (position == 0 && !std::isfinite(real)) {
-        Fail("ParseReal accepted a value that is not finite", text);
+    if (position == 0) {
+        if (!std::isfinite(real)) {
+            Fail("ParseReal accepted a value that is not finite", text);
+        }
+        if (!OnlyOf(number, "+-0123456789.eE")) {
+            Fail("ParseReal accepted a character that is no part of a number", text);
+        }
+        const double expected = std::strtod(number.c_str(), nullptr);
+        if (std::isfinite(expected) && expected != real) {
+            Fail("ParseReal value differs", text);
+        }
     }
-    if (position == 0 && text.find_first_of(",xX$ \t") != std::string_view::npos &&
-        text.find_last_of(' ') >= text.find_first_not_of(' ')) {
-        Fail("ParseReal accepted a character that is no part of a number", text);
+    if (integerAccepted && decimal && (position != 0 || real != integer)) {
+        Fail("ParseReal differs from ParseInteger on a decimal integer", text);
     }
     return 0;
 }
