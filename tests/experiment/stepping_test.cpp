@@ -69,7 +69,7 @@ TEST_F(RunTest, UniformDefaultSequence) {
     ASSERT_EQ(pictures.size(), 36u);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         EXPECT_EQ(pictures[i].wordX, -50.0 + 10.0 * i);
-        char name[20];
+        char name[32];
         std::snprintf(name, sizeof name, "WoKK%04zu.gif", i);
         EXPECT_TRUE(fs::is_regular_file(name)) << name;
     }
