@@ -33,8 +33,20 @@ void SetWritePosition(int x, int y);
 void WriteText(std::string_view text);
 void WriteLine(std::string_view text);
 
+// code w.d: d > 0 gives x with d decimals (halves away from zero on the shortest decimal form
+// of x, so 12.345 gives 12.35) in a field of w + d + 2; otherwise x rounded half to even in a
+// field of w. Fields are padded on the left and never cut.
 std::string FormatReal(double x, double code);
+// Both parsers skip leading spaces, take an optional sign and allow nothing after the number.
+// position is 0 on success, else the 1-based position of the first character that does not
+// fit (1 for an empty text; the text's length + 1 when it ends too early).
+// Integers: decimal digits, or hex digits after "$", "x", "X", "0x" or "0X"; the signed value
+// must lie in the 32-bit range, else position is that of the digit that leaves it.
 void ParseInteger(std::string_view text, std::int32_t& value, int& position);
+// Reals: digits with an optional "." and fraction digits (at least one digit: "5." and ".5"
+// are numbers), then an optional "e"/"E" with an optional sign and digits; "." is the decimal
+// separator in every locale. A value too large for a double is refused at its "e" (or at the
+// length + 1 without exponent); one too small reads as zero.
 void ParseReal(std::string_view text, double& value, int& position);
 bool FileIsPresent(std::string_view name);
 
