@@ -4,7 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 
 #include "experiment/renderer.h"
 #include "experiment/scene.h"
@@ -15,6 +18,25 @@
 #include "kernel/palette.h"
 #include "kernel/platform.h"
 #include "kernel/raster.h"
+
+// Every allocation through operator new is counted, to show that a row allocates nothing.
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace relcam {
 namespace {
@@ -48,7 +70,7 @@ void SetUpScene(Scene scene) {
     Language = 1;
     TExperiment& e = Experiment;
     e.SinglePicture = false;
-    e.LargeAnswer = "j";
+    e.LargeAnswer = std::string(1, 'j');  // (a string literal trips a false gcc 12 warning)
     e.WordX = -50;
     e.FocalLength = 0.025;
     e.X2 = 300;
@@ -80,10 +102,13 @@ void BM_RenderRow(benchmark::State& state) {
     SetUpScene(static_cast<Scene>(state.range(0)));
     TExperiment& e = Experiment;
     const int middle = (e.PicTop + e.PicBottom) / 2;
+    const long before = allocations;
     for (auto _ : state) {
         e.CurrentRow = middle;
         RenderRow();
     }
+    state.counters["allocs_per_row"] =
+        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * (e.PicRight - e.PicLeft + 1));
 }
 BENCHMARK(BM_RenderRow)
