@@ -1,2 +1,7 @@
 add_executable(bench_experiment ${CMAKE_CURRENT_LIST_DIR}/experiment_render.cpp)
 target_link_libraries(bench_experiment PRIVATE relcam_experiment benchmark::benchmark_main)
+# The benchmark replaces operator new and delete (to count allocations) with malloc and free,
+# which gcc takes for a mismatch where it inlines them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(bench_experiment PRIVATE -Wno-mismatched-new-delete)
+endif()
