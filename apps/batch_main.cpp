@@ -156,8 +156,8 @@ void RunOnce(int maxPictures, std::ostream& out) {
     if (Experiment.Aborted) {
         out << "stopped:  \"" << StatusLeft << "\" (interrupted)\n";
     } else if (bounded) {
-        out << "stopped:  after " << pictures << " pictures (--max-pictures " << maxPictures
-            << ")\n";
+        out << "stopped:  after " << pictures << (pictures == 1 ? " picture" : " pictures")
+            << " (--max-pictures " << maxPictures << ")\n";
     } else {
         out << "run ended after " << pictures << (pictures == 1 ? " picture\n" : " pictures\n");
     }

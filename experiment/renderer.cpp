@@ -153,11 +153,13 @@ THit CastRayAtFloor(const TRay& ray) {
     restRay.Direction = rest.direction;
     THit hit = CastRayAtFace(restRay, e.Floor);
     if (hit.Found) {
-        const auto i =
-            static_cast<std::int64_t>(std::fabs((hit.Point.X - originX - shiftX) / cellX));
-        const auto j =
-            static_cast<std::int64_t>(std::fabs((hit.Point.Y - originY - shiftY) / cellY));
-        if ((i % 2) + (j % 2) == 1) {
+        // Cell parities from whole cell counts, in floating point so that no distance is too
+        // large to count.
+        const double i =
+            std::fmod(std::trunc(std::fabs((hit.Point.X - originX - shiftX) / cellX)), 2);
+        const double j =
+            std::fmod(std::trunc(std::fabs((hit.Point.Y - originY - shiftY) / cellY)), 2);
+        if (i + j == 1) {
             hit.Colour = e.FloorMarkColour;
         }
     }
