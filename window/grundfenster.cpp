@@ -186,6 +186,7 @@ class PictureLayerWidget : public QWidget {
         if (owner_->pictureSurface_)
             painter.drawImage(0, 0, owner_->pictureSurface_->Image());
     }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent*) override { owner_->OnMouseDown(); }
 
   private:
@@ -208,6 +209,7 @@ class InfoBoxWidget : public QWidget {
         QPainter painter(this);
         painter.drawImage(0, 0, owner_->infoSurface_->Image());
     }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent*) override { owner_->PaintBoxClick(); }
 
   private:
@@ -437,6 +439,8 @@ void Grundfenster::CreateStatusBar() {
     panel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel1_->setLineWidth(1);
     panel1_->setAutoFillBackground(true);
+    panel1_->setAttribute(
+        Qt::WA_NoMousePropagation);  // a press on the status bar is no press on the drawing
     QPalette grey = panel1_->palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
     panel1_->setPalette(grey);
@@ -481,7 +485,7 @@ void Grundfenster::LayoutClient() {
                          StatusTextHeight);
     pictureView_->setGeometry(0, 0, width, height);
     panel1_->raise();
-    if (paintBox_->isVisible() && !InfoText.empty())
+    if (!paintBox_->isHidden() && !InfoText.empty())
         ShowInformation();
 }
 
@@ -491,7 +495,7 @@ void Grundfenster::showEvent(QShowEvent* event) {
         windowHandle()->installEventFilter(this);
         exposeWatched_ = true;
     }
-    if (paintBox_->isVisible())
+    if (!paintBox_->isHidden())
         ShowInformation();
     setFocus();
 }
@@ -535,7 +539,7 @@ void Grundfenster::OnTimer() {
     }
     if (panel1_->x() != 0)
         panel1_->move(0, panel1_->y());
-    if (paintBox_->isVisible() && InfoText != drawnInfoText_) {
+    if (!paintBox_->isHidden() && InfoText != drawnInfoText_) {
         if (InfoText.empty()) {
             drawnInfoText_.clear();
             paintBox_->update();
@@ -603,7 +607,7 @@ void Grundfenster::ClearPageIfShown() {
 }
 
 void Grundfenster::HidePaintBox() {
-    if (paintBox_->isVisible())
+    if (!paintBox_->isHidden())
         paintBox_->hide();
 }
 

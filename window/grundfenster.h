@@ -146,6 +146,7 @@ class Grundfenster : public QMainWindow {
     QElapsedTimer sinceRefresh_;
     std::string shownCaption_, shownLeft_, shownRight_, drawnInfoText_;
     bool exposeWatched_ = false;
+    bool drawingPending_ = false;
 };
 
 }  // namespace relcam

@@ -133,6 +133,7 @@ QFont ResolveFont(const FontSpec& spec) {
     font.setPixelSize(spec.pixelSize > 0 ? spec.pixelSize : 1);
     font.setBold(spec.bold);
     font.setKerning(false);
+    font.setHintingPreference(QFont::PreferFullHinting);  // whole-pixel advances, as on a screen
     return font;
 }
 

@@ -1,0 +1,179 @@
+// The Qt drawing surface against what the kernel relies on: colour values in and out,
+// the end point of lines, the cells of rectangles and text, palette-only text pixels (the
+// GIF writer reads every pixel back as a palette index) and the font families.
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QTest>
+#include <set>
+
+#include "kernel/palette.h"
+#include "window/image_surface.h"
+
+using namespace relcam;
+
+class SurfaceTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        ResetPaletteUnit();
+        DrawingCanvas = nullptr;
+    }
+    void cleanup() { DrawingCanvas = nullptr; }
+
+    void fontsResolveToTheirKind_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("fixedPitch");
+        QTest::addColumn<QString>("expectedFamily");
+        QTest::newRow("Courier New") << "Courier New" << 13 << false << true << "Liberation Mono";
+        QTest::newRow("Courier") << "Courier" << 16 << false << true << "Liberation Mono";
+        QTest::newRow("Times New Roman")
+            << "Times New Roman" << 23 << true << false << "Liberation Serif";
+        QTest::newRow("MS Sans Serif")
+            << "MS Sans Serif" << 11 << true << false << "Liberation Sans";
+    }
+    void fontsResolveToTheirKind() {
+        QFETCH(QString, family);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, bold);
+        QFETCH(bool, fixedPitch);
+        QFETCH(QString, expectedFamily);
+        const QFont font = ResolveFont({family.toStdString(), pixelSize, bold});
+        const QFontInfo info(font);
+        QCOMPARE(info.pixelSize(), pixelSize);
+        QCOMPARE(info.bold(), bold);
+        QCOMPARE(info.fixedPitch(), fixedPitch);
+        if (QFontDatabase::families().contains(expectedFamily)) {
+            QCOMPARE(info.family(), expectedFamily);
+        }
+    }
+
+    void pixelsKeepTheirColourValue() {
+        ImageSurface surface(20, 10);
+        const ColourValue colours[] = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x123456, 0xFFFFFF};
+        int x = 0;
+        for (ColourValue colour : colours)
+            surface.SetPixel(x++, 3, colour);
+        x = 0;
+        for (ColourValue colour : colours)
+            QCOMPARE(surface.GetPixel(x++, 3), colour);
+        // Red sits in the low byte of our value and in Qt's red channel.
+        QCOMPARE(QColor(surface.Image().pixel(1, 3)), QColor(255, 0, 0));
+        // Outside: ignored on set, 0 on get.
+        surface.SetPixel(-1, 0, 0);
+        surface.SetPixel(20, 0, 0);
+        QCOMPARE(surface.GetPixel(-1, 0), 0u);
+        QCOMPARE(surface.GetPixel(0, 10), 0u);
+        QCOMPARE(surface.GetPixel(0, 0), 0xFFFFFFu);
+    }
+
+    void monoSurfaceReducesToBlackAndWhite() {
+        ImageSurface surface(16, 2, true);
+        QCOMPARE(surface.Image().depth(), 1);
+        QCOMPARE(surface.GetPixel(5, 0), 0xFFFFFFu);
+        surface.SetPixel(0, 0, 0x000000);
+        surface.SetPixel(1, 0, 0x0000FF);  // pure red is dark
+        surface.SetPixel(2, 0, 0x00FFFF);  // yellow is light
+        surface.SetPixel(9, 1, 0xC0C0C0);
+        QCOMPARE(surface.GetPixel(0, 0), 0u);
+        QCOMPARE(surface.GetPixel(1, 0), 0u);
+        QCOMPARE(surface.GetPixel(2, 0), 0xFFFFFFu);
+        QCOMPARE(surface.GetPixel(9, 1), 0xFFFFFFu);
+        surface.SetPixel(9, 1, 0);
+        QCOMPARE(surface.GetPixel(8, 1), 0xFFFFFFu);
+        QCOMPARE(surface.GetPixel(9, 1), 0u);
+    }
+
+    void linesLeaveOutTheirEndPoint() {
+        ImageSurface surface(10, 10);
+        surface.SetPenColour(0);
+        surface.Line(1, 1, 5, 1);
+        for (int x = 1; x < 5; ++x)
+            QCOMPARE(surface.GetPixel(x, 1), 0u);
+        QCOMPARE(surface.GetPixel(5, 1), 0xFFFFFFu);
+        surface.Line(8, 8, 8, 3);  // upwards
+        QCOMPARE(surface.GetPixel(8, 8), 0u);
+        QCOMPARE(surface.GetPixel(8, 4), 0u);
+        QCOMPARE(surface.GetPixel(8, 3), 0xFFFFFFu);
+        surface.SetPenStyle(PenStyle::Clear);
+        surface.Line(0, 6, 6, 6);
+        QCOMPARE(surface.GetPixel(0, 6), 0xFFFFFFu);
+    }
+
+    void rectanglesLeaveOutRightColumnAndBottomRow() {
+        for (bool mono : {false, true}) {
+            ImageSurface surface(10, 10, mono);
+            surface.SetBrushColour(0);
+            surface.FillRect(2, 3, 5, 6);
+            QCOMPARE(surface.GetPixel(2, 3), 0u);
+            QCOMPARE(surface.GetPixel(4, 5), 0u);
+            QCOMPARE(surface.GetPixel(5, 5), 0xFFFFFFu);
+            QCOMPARE(surface.GetPixel(4, 6), 0xFFFFFFu);
+            surface.FillRect(-5, -5, 1, 1);  // clipped, no crash
+            QCOMPARE(surface.GetPixel(0, 0), 0u);
+        }
+    }
+
+    // Text is drawn without blending: every pixel of the cell is brush or font colour.
+    void textUsesOnlyBrushAndFontColour() {
+        ImageSurface surface(300, 40);
+        surface.SetFont({"Courier New", 13, false});
+        surface.SetBrushColour(0x00FFFF);
+        surface.SetFontColour(0x0000FF);
+        const std::string text = "Grafik löschen ÄÖÜß";
+        surface.TextOut(5, 4, text);
+        const int width = surface.TextWidth(text), height = surface.TextHeight(text);
+        QVERIFY(width > 0);
+        QCOMPARE(height, surface.TextHeight("T"));
+        std::set<ColourValue> inCell;
+        int glyphPixels = 0;
+        for (int y = 4; y < 4 + height; ++y)
+            for (int x = 5; x < 5 + width; ++x) {
+                inCell.insert(surface.GetPixel(x, y));
+                glyphPixels += surface.GetPixel(x, y) == 0x0000FF;
+            }
+        QCOMPARE(inCell, (std::set<ColourValue>{0x00FFFF, 0x0000FF}));
+        QVERIFY(glyphPixels > 50);
+        QCOMPARE(surface.GetPixel(5 + width, 4), 0xFFFFFFu);
+        QCOMPARE(surface.GetPixel(5, 4 + height), 0xFFFFFFu);
+        // Umlauts have glyphs: the text is wider than its ASCII part alone.
+        QVERIFY(surface.TextWidth("ÄÖÜß") >= 4 * surface.TextWidth("T"));
+    }
+
+    // The kernel's text in a palette colour reads back as palette indices, none as 255.
+    void kernelTextReadsBackAsPaletteIndices() {
+        for (bool mono : {false, true}) {
+            ImageSurface surface(200, 30, mono);
+            DrawingCanvas = &surface;
+            SetTextAlign(0, 2);
+            TextAt(2, 2, "Lichtuhr ÄÖ", RedIndex);
+            std::set<int> indices;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 200; ++x)
+                    indices.insert(PointIndexAt(x, y));
+            const std::set<int> expected =
+                mono ? std::set<int>{BlackIndex, WhiteIndex} : std::set<int>{RedIndex, WhiteIndex};
+            QCOMPARE(indices, expected);
+        }
+    }
+
+    void imageConstructorNormalisesFormats() {
+        QImage argb(4, 4, QImage::Format_ARGB32);
+        argb.fill(qRgba(0, 0, 255, 255));
+        ImageSurface colour(argb);
+        QCOMPARE(colour.Image().format(), QImage::Format_RGB32);
+        QCOMPARE(colour.GetPixel(1, 1), 0xFF0000u);
+        QImage mono(9, 2, QImage::Format_MonoLSB);
+        mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});  // reversed table
+        mono.fill(1);
+        ImageSurface reduced(mono);
+        QCOMPARE(reduced.Image().depth(), 1);
+        QCOMPARE(reduced.GetPixel(8, 1), 0u);
+    }
+};
+
+QTEST_MAIN(SurfaceTest)
+#include "surface_test.moc"
