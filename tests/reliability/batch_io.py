@@ -71,8 +71,6 @@ def run_batch(batch, lines, args=(), timeout=60, folder=None, tail=b"\n", prepar
         data += tail
     env = dict(os.environ)
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
-    # Qt and fontconfig keep caches for the life of the process, which LeakSanitizer reports.
-    env["ASAN_OPTIONS"] = "detect_leaks=0:" + env.get("ASAN_OPTIONS", "")
     env.setdefault("XDG_RUNTIME_DIR", runtime_dir())
     start = time.monotonic()
     process = subprocess.Popen(

@@ -60,7 +60,6 @@ def main():
     os.makedirs(folder, exist_ok=True)
     env = dict(os.environ)
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
-    env["ASAN_OPTIONS"] = "detect_leaks=0:" + env.get("ASAN_OPTIONS", "")
     env.setdefault("XDG_RUNTIME_DIR", runtime_dir())
 
     # Runs follow each other in one process (each further run continues the numbering) until
