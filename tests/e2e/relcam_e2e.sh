@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Drives the real relcam under Xvfb the way a student would: answers the language question,
+# reads the information page, clears it with a key, starts a run with Ctrl+R, accepts every
+# default with Enter, waits for the first saved GIF, checks the caption, stops the run with
+# ESC and ends the program with Ctrl+C. Keeps a screenshot of the running picture.
+#
+# usage: relcam_e2e.sh <relcam executable> <artifact folder> [copy of the screenshot]
+# Exit 0 passed, 1 failed, 77 skipped (no Xvfb).
+set -uo pipefail
+
+relcam=$(realpath "$1")
+artifacts=$2
+screenshot_copy=${3:-}
+mkdir -p "$artifacts"
+artifacts=$(realpath "$artifacts")
+
+if ! command -v Xvfb >/dev/null; then
+    echo "SKIP: Xvfb is not installed (apt-get install xvfb xdotool matchbox-window-manager imagemagick)"
+    exit 77
+fi
+for tool in xdotool matchbox-window-manager import convert; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+work=$(mktemp -d /tmp/relcam-e2e-XXXXXX)
+xvfb_pid="" wm_pid="" app_pid=""
+cleanup() {
+    for pid in $app_pid $wm_pid $xvfb_pid; do
+        if kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null
+            for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+            kill -9 "$pid" 2>/dev/null
+        fi
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    [[ -n "${DISPLAY:-}" ]] && import -window root "$artifacts/relcam-e2e-failure.png" 2>/dev/null
+    [[ -f "$work/relcam.log" ]] && { echo "--- relcam output"; cat "$work/relcam.log"; }
+    exit 1
+}
+step() { echo "== $*"; }
+
+# Waits up to $1 seconds for a visible window whose name matches $2; prints its id.
+wait_window() {
+    local limit=$1 pattern=$2 id
+    for _ in $(seq $((limit * 10))); do
+        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+# Mean brightness (0..1) of a rectangle of the screen.
+brightness() {
+    import -window root "$work/probe.png" 2>/dev/null
+    convert "$work/probe.png" -crop "$1" -colorspace Gray -format '%[fx:mean]' info:
+}
+focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
+
+step "X server on a free display"
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
+unset QT_QPA_PLATFORM
+matchbox-window-manager -use_titlebar no >"$work/wm.log" 2>&1 &
+wm_pid=$!
+sleep 0.5
+
+step "relcam starts in an empty folder ($work) and asks for the language"
+cd "$work"
+"$relcam" >"$work/relcam.log" 2>&1 &
+app_pid=$!
+question=$(wait_window 30 '^(Eingabe|Input)$') || fail "no language question"
+main=$(wait_window 10 '^relcam') || fail "no main window"
+[[ "$(xdotool getwindowname "$main")" == "relcam" ]] || fail "caption is not the program name"
+focus "$question"
+sleep 0.3
+xdotool type --delay 30 '1'
+xdotool key Return
+
+step "the German information page is shown and a key clears it"
+text_area="700x300+10+30"
+for _ in $(seq 50); do
+    page=$(brightness "$text_area")
+    awk "BEGIN { exit !($page < 0.97) }" && break
+    sleep 0.1
+done
+awk "BEGIN { exit !($page < 0.97) }" || fail "no information page (brightness $page)"
+import -window root "$artifacts/relcam-e2e-info.png"
+focus "$main"
+xdotool key space
+for _ in $(seq 30); do
+    cleared=$(brightness "$text_area")
+    awk "BEGIN { exit !($cleared > 0.999) }" && break
+    sleep 0.1
+done
+awk "BEGIN { exit !($cleared > 0.999) }" || fail "the page was not cleared (brightness $cleared)"
+
+step "Ctrl+R starts the dialogue; Enter accepts every default"
+xdotool key ctrl+r
+answers=0
+while question=$(wait_window 3 '^(Eingabe|Input)$'); do
+    focus "$question"
+    xdotool key Return
+    answers=$((answers + 1))
+    (( answers < 60 )) || fail "the dialogue does not end"
+    sleep 0.2
+    compgen -G 'Wo*.gif' >/dev/null && break
+done
+(( answers >= 10 )) || fail "only $answers questions were asked"
+echo "   $answers questions answered"
+
+step "the first picture is saved as a GIF"
+for _ in $(seq 600); do
+    compgen -G 'Wo*.gif' >/dev/null && break
+    sleep 0.05
+done
+compgen -G 'Wo*.gif' >/dev/null || fail "no GIF file after 30 s"
+caption=$(xdotool getwindowname "$main")
+[[ "$caption" == *" Berechnung des Bildes "* ]] || fail "caption is '$caption'"
+echo "   caption: '$caption'"
+
+step "ESC stops the run"
+focus "$main"
+xdotool key Escape
+sleep 1
+before=$(ls Wo*.gif | wc -l)
+sleep 1.5
+after=$(ls Wo*.gif | wc -l)
+(( before == after )) || fail "pictures are still being saved after ESC ($before, then $after)"
+echo "   $after picture(s) saved"
+import -window root "$artifacts/relcam-e2e.png"
+[[ -n "$screenshot_copy" ]] && cp "$artifacts/relcam-e2e.png" "$screenshot_copy"
+if command -v giftext >/dev/null; then
+    for gif in Wo*.gif; do giftext "$gif" >/dev/null || fail "$gif is not a readable GIF"; done
+fi
+
+step "Ctrl+C ends the program"
+focus "$main"
+xdotool key ctrl+c
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "relcam still runs after Ctrl+C"
+wait "$app_pid"
+status=$?
+app_pid=""
+(( status == 0 )) || fail "relcam ended with status $status"
+echo "PASS: screenshot in $artifacts/relcam-e2e.png"
