@@ -1,6 +1,7 @@
 #include "experiment/dialogue.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "experiment/scene.h"
 #include "experiment/state.h"
@@ -60,10 +61,13 @@ void AskFinalSpeed(TextKey hint) {
     for (;;) {
         AskReal(Text(K::FinalSpeedPrompt), e.FinalSpeedText, e.FinalSpeed);
         const double speed = e.FinalSpeed < 0 ? -e.FinalSpeed : e.FinalSpeed;
-        if (speed > 0 && speed < 1) {
+        if (!(speed > 0 && speed < 1)) {
+            Refuse(K::FinalSpeedLimitHint);
+        } else if (!MotionCanBeFormed(AcceleratedMotionFor(e.FinalSpeed, e.X2 - e.WordX))) {
+            Refuse(K::MotionHint);  // a final speed so small that the acceleration vanishes
+        } else {
             return;
         }
-        Refuse(K::FinalSpeedLimitHint);
     }
 }
 
@@ -134,7 +138,7 @@ void StartDialogue() {
         // of pictures less one: both are asked again until they can be formed.
         for (;;) {
             AskReal(" x2", e.X2Text, e.X2);
-            if (e.X2 != e.WordX) {
+            if (e.X2 != e.WordX && std::isfinite(e.X2 - e.WordX)) {
                 break;
             }
             Refuse(K::DistanceHint);

@@ -1,5 +1,6 @@
 #include "experiment/scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -36,6 +37,28 @@ double LorentzFactor(double v) {
 }
 
 }  // namespace
+
+double GammaMinusOne(double speed) {
+    // gamma - 1 = gamma beta^2 / (1 + sqrt(1 - beta^2)); the plain difference is 0 below
+    // about 1e-8 c.
+    const double root = std::sqrt(1.0 - speed * speed);
+    return speed * speed / (root * (1.0 + root));
+}
+
+MotionConstants AcceleratedMotionFor(double finalSpeed, double distance) {
+    // Hyperbolic motion from rest with the constant proper acceleration a reaches the Lorentz
+    // factor gamma after the distance d = c^2 (gamma - 1) / a, at the coordinate time
+    // t = gamma v / a.
+    const double c = LightSpeed;
+    const double acceleration = c * c * GammaMinusOne(finalSpeed) / distance;
+    const double finalGamma = 1.0 / std::sqrt(1.0 - finalSpeed * finalSpeed);
+    return {acceleration, std::fabs(finalGamma * finalSpeed * c / acceleration)};
+}
+
+bool MotionCanBeFormed(const MotionConstants& motion) {
+    return std::isfinite(motion.acceleration) && motion.acceleration != 0 &&
+           std::isfinite(motion.totalTime) && motion.totalTime > 0;
+}
 
 void SetPixelWindow(std::int32_t firstColumn, std::int32_t lastColumn, std::int32_t firstRow,
                     std::int32_t lastRow) {
@@ -128,15 +151,12 @@ void PrepareRun() {
     e.WordSpacing = RestWordSpacing;
 
     if (e.Accelerated) {
-        // Hyperbolic motion from rest with the constant proper acceleration a reaches the
-        // Lorentz factor gamma after the distance d = c^2 (gamma - 1) / a, at the coordinate
-        // time t = gamma v / a. The dialogue makes sure that 0 < |FinalSpeed| < 1, that X2
-        // differs from WordX and that there are at least two pictures.
-        const double c = LightSpeed;
-        const double finalGamma = LorentzFactor(e.FinalSpeed);
+        // The dialogue makes sure that the constants can be formed: 0 < |FinalSpeed| < 1, a
+        // finite distance X2 - WordX other than 0 and at least two pictures.
         e.AccelDistance = e.X2 - e.WordX;
-        e.Acceleration = c * c * (finalGamma - 1.0) / e.AccelDistance;
-        e.TotalTime = std::fabs(finalGamma * e.FinalSpeed * c / e.Acceleration);
+        const MotionConstants motion = AcceleratedMotionFor(e.FinalSpeed, e.AccelDistance);
+        e.Acceleration = motion.acceleration;
+        e.TotalTime = motion.totalTime;
         e.TimeStep = e.TotalTime / (e.PictureCount - 1);
     }
     e.SolidsCreated = true;  // the solids live in the record and are rebuilt in place
@@ -204,18 +224,29 @@ void PreparePicture() {
 
 TMatrix TurnCameraToWord(const TVector& c, const TVector& v) {
     const TExperiment& e = Experiment;
-    const TVector t = MakeVector(c.X - e.WordSpacing / 2, c.Y, c.Z);  // midpoint of the words
-    // Light reaching the camera now left the midpoint at the time -t, when it stood at
-    // T - t V: |T - t V| = t gives (1 - beta^2) t^2 + 2 (T.V) t - |T|^2 = 0. A classical moving
-    // camera sees the light at its own speed relative to the words at rest: t = |T|.
-    double time = t.Length;
-    if (!(e.CameraMoves && !e.Relativistic)) {
+    // T: the midpoint between the two words' centres. Light reaching the camera now left the
+    // midpoint at the time -t, when it stood at T - t V: |T - t V| = t gives
+    // (1 - beta^2) t^2 + 2 (T.V) t - |T|^2 = 0, the larger root. A classical moving camera sees
+    // the light at its own speed relative to the words at rest: t = |T|. Only the direction of
+    // T - t V matters, so the equation is solved in units of |T| (t = |T| tau), which keeps
+    // every term finite however far away the words are.
+    double x = c.X - e.WordSpacing / 2, y = c.Y, z = c.Z;
+    const double largest = std::max({std::fabs(x), std::fabs(y), std::fabs(z)});
+    if (largest > 0 && std::isfinite(largest)) {
+        x /= largest;
+        y /= largest;
+        z /= largest;
+    }
+    TVector unit = MakeVector(x, y, z);
+    NormalizeVector(unit);  // a zero T stays zero
+    double tau = unit.Length > 0 && (x != 0 || y != 0 || z != 0) ? 1.0 : 0.0;
+    if (!(e.CameraMoves && !e.Relativistic) && tau > 0) {
         const double beta = v.Length;
         const QuadraticRoots roots =
-            SolveQuadratic(1.0 - beta * beta, 2.0 * DotProduct(t, v), -t.Length * t.Length);
-        time = roots.root2;
+            SolveQuadratic(1.0 - beta * beta, 2.0 * DotProduct(unit, v), -1.0);
+        tau = roots.root2;
     }
-    const TVector q = MakeVector(t.X - time * v.X, t.Y - time * v.Y, t.Z - time * v.Z);
+    const TVector q = MakeVector(unit.X - tau * v.X, unit.Y - tau * v.Y, unit.Z - tau * v.Z);
     const double phi = AngleOf(q.Y, q.X) + std::numbers::pi;
     return RotationAboutZ(phi);
 }

@@ -24,6 +24,17 @@ double WorldX(std::int32_t column);
 double WorldY(std::int32_t row);
 void ResetWorldWindow();
 
+// The constants of hyperbolic motion from rest that reaches finalSpeed (c) after distance (m).
+struct MotionConstants {
+    double acceleration;  // m/s^2, with the sign of the distance
+    double totalTime;     // s
+};
+MotionConstants AcceleratedMotionFor(double finalSpeed, double distance);
+// Whether the constants describe a motion (finite, non-zero acceleration and time).
+bool MotionCanBeFormed(const MotionConstants& motion);
+// gamma - 1 of a speed (c), without the cancellation that loses it for small speeds.
+double GammaMinusOne(double speed);
+
 // Once per run, after the start dialogue.
 void PrepareRun();
 // At the first row of every picture.

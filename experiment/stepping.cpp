@@ -80,8 +80,9 @@ void MoveToNextPicture() {
         e.WordVelocity = MakeVector(e.Speed, e.WordVelocity.Y, e.WordVelocity.Z);
     }
     if (e.Relativistic) {
-        e.WordX = e.StartX +
-                  (c * c / e.Acceleration) * (std::sqrt(e.ProperSpeed * e.ProperSpeed + 1) - 1);
+        // sqrt(1 + u^2) - 1 = u^2 / (sqrt(1 + u^2) + 1), which keeps small distances.
+        const double u2 = e.ProperSpeed * e.ProperSpeed;
+        e.WordX = e.StartX + (c * c / e.Acceleration) * (u2 / (std::sqrt(u2 + 1) + 1));
     } else {
         e.WordX = e.StartX + e.Acceleration * e.Time * e.Time / 2;
     }

@@ -8,7 +8,7 @@ namespace {
 
 using K = TextKey;
 
-constexpr std::array<BilingualText, 40> MakeTable() {
+constexpr std::array<BilingualText, 41> MakeTable() {
     return {{
         {K::InputTitle, " Eingabe der Parameter ", " Input "},
         {K::SingleQuestion, " Soll nur ein einzelnes Bild berechnet werden (j/n)? ",
@@ -76,12 +76,14 @@ constexpr std::array<BilingualText, 40> MakeTable() {
          " An accelerated movement needs at least 2 pictures ! "},
         {K::DistanceHint, " x2 muss sich von der x-Koordinate des Wortes unterscheiden ! ",
          " x2 must differ from the x-coordinate of the word ! "},
+        {K::MotionHint, " Zu kleine Endgeschwindigkeit für diese Strecke: bitte größer wählen ! ",
+         " Final speed too small for this distance: please choose a larger one ! "},
         {K::WriteFailedMessage,
          " Datei konnte nicht geschrieben werden: ", " Could not write file: "},
     }};
 }
 
-constexpr bool KeysInOrder(const std::array<BilingualText, 40>& table) {
+constexpr bool KeysInOrder(const std::array<BilingualText, 41>& table) {
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (static_cast<std::size_t>(table[i].key) != i) {
             return false;
@@ -92,11 +94,11 @@ constexpr bool KeysInOrder(const std::array<BilingualText, 40>& table) {
 
 }  // namespace
 
-constexpr std::array<BilingualText, 40> ConstantTable = MakeTable();
+constexpr std::array<BilingualText, 41> ConstantTable = MakeTable();
 static_assert(KeysInOrder(ConstantTable), "row i of the text table must hold key i");
 static_assert(static_cast<int>(TextKey::StoppedMessage) + 1 == ClassicTextCount);
 
-const std::array<BilingualText, 40> TextTable = ConstantTable;
+const std::array<BilingualText, 41> TextTable = ConstantTable;
 
 std::string_view Text(TextKey key) {
     const BilingualText& row = ConstantTable[static_cast<std::size_t>(key)];

@@ -50,6 +50,7 @@ enum class TextKey {
     FinalSpeedLimitHint,
     PictureCountHint,
     DistanceHint,
+    MotionHint,
     WriteFailedMessage,
 };
 
@@ -62,7 +63,7 @@ struct BilingualText {
 };
 
 // Row i holds the key with value i.
-extern const std::array<BilingualText, 40> TextTable;
+extern const std::array<BilingualText, 41> TextTable;
 
 // The member of the text for the current Language.
 std::string_view Text(TextKey key);

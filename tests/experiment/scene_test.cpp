@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "experiment/state.h"
+#include "experiment/stepping.h"
 #include "kernel/console.h"
 #include "tests/experiment/fixture.h"
 
@@ -132,6 +133,29 @@ TEST_F(SceneTest, DefaultAcceleratedRunConstants) {
     EXPECT_DOUBLE_EQ(e.TimeStep, e.TotalTime / 9);
 }
 
+// Small final speeds keep their acceleration (gamma - 1 is not lost to rounding) and the
+// relativistic run still arrives at X2 with the final speed.
+TEST_F(SceneTest, SmallFinalSpeedsStillAccelerate) {
+    for (const double speed : {1e-9, 1e-4, 0.5, 0.999999}) {
+        TExperiment& e = Experiment;
+        e.Accelerated = e.Relativistic = true;
+        e.WordX = -50;
+        e.X2 = 300;
+        e.FinalSpeed = speed;
+        e.PictureCount = 4;
+        PrepareRun();
+        ASSERT_TRUE(MotionCanBeFormed({e.Acceleration, e.TotalTime})) << speed;
+        e.Time = 0;
+        for (int i = 1; i < e.PictureCount; ++i) {
+            MoveToNextPicture();
+        }
+        EXPECT_NEAR(e.WordX, 300, 1e-6) << speed;
+        EXPECT_NEAR(e.Speed / speed, 1, 1e-9) << speed;
+    }
+    EXPECT_FALSE(MotionCanBeFormed(AcceleratedMotionFor(1e-200, 350)));
+    EXPECT_NEAR(GammaMinusOne(1e-9), 5e-19, 1e-30);
+}
+
 TEST_F(SceneTest, CameraTurnShowsTheApparentMidpoint) {
     TExperiment& e = Experiment;
     e.WordSpacing = 150;
@@ -165,6 +189,28 @@ TEST_F(SceneTest, CameraTurnShowsTheApparentMidpoint) {
         EXPECT_NEAR(axis.Y, -seen.Y / seen.Length, 1e-12);
         EXPECT_NEAR(axis.Z, 0, 1e-12);
     }
+}
+
+TEST_F(SceneTest, CameraTurnsToWordsFarAway) {
+    // |T|^2 is beyond any double here. Words straight to the side moving with 0.6 c along x
+    // are seen where they were when the light left: relativistically T - 1.25 |T| V, for the
+    // classical moving camera T - |T| V.
+    Experiment.WordSpacing = 150;
+    for (const bool cameraMoves : {false, true}) {
+        Experiment.CameraMoves = cameraMoves;
+        Experiment.Relativistic = !cameraMoves;
+        const double tau = cameraMoves ? 1.0 : 1.25;
+        const double length = std::hypot(0.6 * tau, 1.0);
+        TVector axis = MakeVector(1, 0, 0);
+        ApplyMatrix(TurnCameraToWord(MakeVector(-50, 1e200, 0), MakeVector(0.6, 0, 0)), axis);
+        EXPECT_NEAR(axis.X, 0.6 * tau / length, 1e-9) << cameraMoves;
+        EXPECT_NEAR(axis.Y, -1 / length, 1e-9) << cameraMoves;
+    }
+    // A midpoint at the camera itself: no direction to turn to, and no NaN.
+    Experiment.CameraMoves = false;
+    TVector axis = MakeVector(1, 0, 0);
+    ApplyMatrix(TurnCameraToWord(MakeVector(75, 0, 0), MakeVector(0.6, 0, 0)), axis);
+    EXPECT_FALSE(std::isnan(axis.X) || std::isnan(axis.Y));
 }
 
 }  // namespace
