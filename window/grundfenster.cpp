@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
@@ -140,6 +141,43 @@ void DrawImageAt(Surface& target, const QImage& picture) {
 
 bool German() {
     return Language == 1;
+}
+
+// Qt's BMP reader accepts a file that ends before its last row and leaves the missing rows
+// undefined; an uncompressed bitmap must hold every row its header announces.
+bool BmpRowsComplete(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(34);
+    if (header.size() < 26 || !header.startsWith("BM"))
+        return false;
+    auto u16 = [&](int at) {
+        return static_cast<quint32>(static_cast<unsigned char>(header[at])) |
+               (static_cast<quint32>(static_cast<unsigned char>(header[at + 1])) << 8);
+    };
+    auto u32 = [&](int at) { return u16(at) | (u16(at + 2) << 16); };
+    const qint64 pixelOffset = u32(10);  // file header: where the rows start
+    const quint32 infoSize = u32(14);    // size of the bitmap info header
+    qint64 width, height, bitsPerPixel;
+    quint32 compression = 0;
+    if (infoSize == 12) {  // the old core header with 16-bit sizes
+        width = u16(18);
+        height = u16(20);
+        bitsPerPixel = u16(24);
+    } else {
+        if (header.size() < 34)
+            return false;
+        width = static_cast<qint32>(u32(18));
+        height = static_cast<qint32>(u32(22));
+        bitsPerPixel = u16(28);
+        compression = u32(30);
+    }
+    constexpr quint32 Uncompressed = 0, BitFields = 3, AlphaBitFields = 6;
+    if (compression != Uncompressed && compression != BitFields && compression != AlphaBitFields)
+        return true;  // run-length rows have no fixed size; the reader checks them
+    const qint64 stride = (width * bitsPerPixel + 31) / 32 * 4;
+    return width > 0 && file.size() >= pixelOffset + stride * std::abs(height);
 }
 
 }  // namespace
@@ -828,7 +866,7 @@ void Grundfenster::GrafikladenClick() {
         return;
     QImageReader reader(chosen, "BMP");
     reader.setDecideFormatFromContent(false);
-    const QImage picture = reader.read();
+    const QImage picture = BmpRowsComplete(chosen) ? reader.read() : QImage();
     if (picture.isNull()) {
         ReportError(
             (German()

@@ -517,6 +517,11 @@ class GrundfensterTest : public QObject {
         window_->GrafikspeichernClick();
         QCOMPARE(BmpBitsPerPixel("schwarz.bmp"), 1);
         QCOMPARE(QColor(QImage("schwarz.bmp").pixel(2, 2)), QColor(0, 0, 0));
+        window_->openAnswers << "schwarz.bmp"
+                             << "farbe.bmp";  // both load again
+        window_->GrafikladenClick();
+        window_->GrafikladenClick();
+        QVERIFY(window_->errors.isEmpty());
     }
 
     void saveFailureChangesNothing() {
@@ -540,17 +545,32 @@ class GrundfensterTest : public QObject {
         junk.close();
         PutPoint(10, 10, RedIndex);
 
+        QImage large(40, 30, QImage::Format_RGB32);
+        large.fill(qRgb(0, 0, 255));
+        QVERIFY(large.save("ganz.bmp", "BMP"));
+        QFile whole("ganz.bmp");
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        whole.close();
+        QFile cut("gekuerzt.bmp");  // the header promises rows the file does not hold
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(bytes.left(bytes.size() / 2));
+        cut.close();
+
         window_->openAnswers << "fehlt.bmp";  // missing: nothing, no message
         window_->GrafikladenClick();
-        window_->openAnswers << "kaputt.bmp";
+        QVERIFY(window_->errors.isEmpty());
+        window_->openAnswers << "kaputt.bmp"
+                             << "gekuerzt.bmp";
         window_->GrafikladenClick();
-        QCOMPARE(window_->errors.size(), 1);
+        window_->GrafikladenClick();
+        QCOMPARE(window_->errors.size(), 2);
         QVERIFY(LoadFileName.empty());
         QCOMPARE(DrawingCanvas->GetPixel(0, 0), 0xFFFFFFu);
 
         window_->openAnswers << "klein.bmp";
         window_->GrafikladenClick();
-        QCOMPARE(window_->errors.size(), 1);
+        QCOMPARE(window_->errors.size(), 2);
         QCOMPARE(LoadFileName, std::string("klein.bmp"));
         QCOMPARE(DrawingCanvas->GetPixel(0, 0), 0xFF0000u);
         QCOMPARE(DrawingCanvas->GetPixel(3, 2), 0xFF0000u);
