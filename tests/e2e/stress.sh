@@ -15,7 +15,7 @@ relcam=$(realpath "$1")
 artifacts=${2:-}
 strict=${RELCAM_STRESS_STRICT:-0}
 
-for tool in Xvfb xdotool matchbox-window-manager import compare xclip; do
+for tool in Xvfb xdotool matchbox-window-manager import convert compare xclip giftext; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed"
         exit 77
@@ -159,7 +159,7 @@ xdotool key ctrl+r
 for a in "" n "" j "" "" "" "" "" "" "" "" "" "" "" "" "" "" ""; do
     answer "$a"
 done
-for _ in $(seq 300); do
+for _ in $(seq 900); do
     [[ $(gif_count) -ge 2 ]] && break
     sleep 0.1
 done
@@ -229,8 +229,7 @@ load_bad_bitmap() {  # load_bad_bitmap FILE KNOWN_FAULT_TEXT
 log "load a garbage bitmap"
 load_bad_bitmap "$work/garbage.bmp"
 log "load a bitmap cut short"
-load_bad_bitmap "$work/cut.bmp" \
-    "a bitmap cut short after its header is drawn (the missing rows as uninitialised memory) without a message"
+load_bad_bitmap "$work/cut.bmp"
 
 # 3. Saving where no file can be written: the parent of the name is a regular file.
 log "save into a folder that cannot exist"

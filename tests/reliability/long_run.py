@@ -61,6 +61,9 @@ def main():
     env = dict(os.environ)
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
     env.setdefault("XDG_RUNTIME_DIR", runtime_dir())
+    # AddressSanitizer holds freed memory back in a quarantine, which looks like growth here;
+    # its leak check at the end still runs.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "quarantine_size_mb=0"]))
 
     # Runs follow each other in one process (each further run continues the numbering) until
     # the long count is reached; the bound ends the last one.
