@@ -55,6 +55,7 @@ SPEED_LIMIT = "Ein relativistischer Körper muss langsamer als das Licht sein"
 FINAL_SPEED_LIMIT = "Die Endgeschwindigkeit muss zwischen 0 und 1 liegen"
 COUNT_HINT = "Eine beschleunigte Bewegung braucht mindestens 2 Bilder"
 DISTANCE_HINT = "x2 muss sich von der x-Koordinate des Wortes unterscheiden"
+TOO_SLOW_HINT = "Zu kleine Endgeschwindigkeit"
 
 
 def dialogue(order, lang="1", **answers):
@@ -201,12 +202,13 @@ def limit_cases():
             c.append(Case(f"final speed {v} (relativistic {rel})",
                           accelerated(rel=rel, final=[v, "-0.9"]), expect=[FINAL_SPEED_LIMIT],
                           asked={"final": 2}, pictures=3, reduced=v == "1"))
+    # A small final speed still accelerates (gamma - 1 must not cancel to 0, or the run would
+    # never end and show NaN positions); one too small for any acceleration is asked again.
     c.append(Case("final speed 1e-9, moving words",
                   accelerated(camera="n", final="1e-9", count="3"), args=["--area", "400x300",
-                  "--max-pictures", "5"], pictures=3,
-                  expect=["run ended after 3 pictures"],
-                  known_fault="a final speed below about 1.5e-8 makes the acceleration 0: the run "
-                              "never ends and its pictures after the first are empty (NaN)"))
+                  "--max-pictures", "5"], pictures=3, expect=["run ended after 3 pictures"]))
+    c.append(Case("final speed 1e-300", accelerated(final=["1e-300", "-0.9"]),
+                  asked={"final": 2}, pictures=3, expect=[TOO_SLOW_HINT]))
     # Picture counts.
     for n in ("0", "1", "-5"):
         c.append(Case(f"picture count {n}", accelerated(count=[n, "2"]), expect=[COUNT_HINT],
@@ -232,10 +234,17 @@ def limit_cases():
                   reduced=False))
     c.append(Case("words very far away", accelerated(x="-1e12", x2a="1e12"), pictures=3,
                   look="any", reduced=False))
-    c.append(Case("camera turned to a word beyond 1e154 m", single_large(y="1e200", turn="j"),
-                  pictures=1, look="scene", reduced=False,
-                  known_fault="the turn's light-time equation squares |T| (inf) and multiplies "
-                              "inf by 0: the camera turns by NaN and the picture is black"))
+    c.append(Case("accelerated x2 whose distance to the word overflows",
+                  accelerated(x="-1e308", x2a=["1e308", "300"]), expect=[DISTANCE_HINT],
+                  asked={"x2a": 2}, pictures=3, look="any", reduced=False))
+    c.append(Case("accelerated run to x2 = 1e200", accelerated(x2a="1e200"), pictures=3,
+                  look="any", reduced=False))
+    # With the words moving, the floor rests around the camera: a camera turned towards a word
+    # far beyond 1e154 m (whose square overflows) must still show it, not a NaN picture.
+    for y in ("1e200", "-1e300"):
+        c.append(Case(f"camera turned to a word at y = {y}",
+                      single_large(camera="n", y=y, turn="j"), pictures=1,
+                      reduced=y == "1e200"))
     return c
 
 
