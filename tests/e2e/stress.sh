@@ -73,6 +73,7 @@ for _ in $(seq 100); do
 done
 [[ -n $display ]] || abort "Xvfb did not start"
 export DISPLAY=":$display"
+unset QT_QPA_PLATFORM  # the real X11 platform, whatever the caller's environment says
 log "Xvfb on $DISPLAY"
 matchbox-window-manager -use_titlebar no >"$work/wm.log" 2>&1 &
 pids+=($!)
