@@ -11,6 +11,16 @@
 #include "window/grundfenster.h"
 #include "window/window_platform.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: Qt's platform integration keeps D-Bus, X and font caches for the life of
+// the process; they are not this program's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1\nleak:libfontconfig\nleak:libxcb\nleak:libX11\nleak:libglib-2.0\n"
+           "leak:libQt6Core\nleak:libQt6Gui\nleak:libQt6Widgets\nleak:libQt6DBus\n"
+           "leak:libQt6XcbQpa\n";
+}
+#endif
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     relcam::ResetWindowUnit();

@@ -767,7 +767,7 @@ void Grundfenster::GrafikloeschenClick() {
 }
 
 void Grundfenster::farbigItemClick() {
-    ClearGraphics();
+    GrafikloeschenClick();
     ColourMode = !ColourMode;
     SetStandardColours();
     if (PictureCreated) {
