@@ -733,6 +733,7 @@ void Grundfenster::GrafikinBitmapClick() {
         clpbrd2BmpItem_->setEnabled(false);
         pictureView_->hide();
         DrawingCanvas = clientSurface_.get();
+        OnPaint();  // the window's own surface is uncovered and repaints
         clientArea_->update();
         return;
     }

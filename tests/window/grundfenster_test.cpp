@@ -181,6 +181,8 @@ class GrundfensterTest : public QObject {
         QCOMPARE(states(), (QList<bool>{false, false, false}));
         QCOMPARE(DrawingCanvas, window_->ClientSurface());
         QVERIFY(window_->PictureLayer()->isHidden());
+        // The uncovered window repaints with the clipboard's picture on it.
+        QCOMPARE(PointIndexAt(3, 3), static_cast<std::uint8_t>(BlackIndex));
         PutPoint(5, 5, BlackIndex);  // onto the window, not into the picture
 
         window_->GrafikinBitmapClick();
