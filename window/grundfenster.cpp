@@ -24,7 +24,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "kernel/console.h"
@@ -585,8 +587,15 @@ void Grundfenster::OnTimer() {
             ShowInformation();
         }
     }
-    if (sinceRefresh_.elapsed() >= PictureRefreshMs)
+    // While a run or its dialogue goes on, the kernel draws without telling the window; the
+    // drawing is put on screen every few ticks, and once more after the run.
+    const bool active = Running || !StepEnabled;
+    if (active)
+        drawingPending_ = true;
+    if (drawingPending_ && sinceRefresh_.elapsed() >= PictureRefreshMs) {
         ShowDrawing();
+        drawingPending_ = active;
+    }
     if (StepEnabled)
         StepProcedure();
 }
