@@ -109,11 +109,16 @@ void StepExperiment() {
     Running = !RunHasEnded() || e.CurrentRow > e.PicTop;
     if (!Running) {
         StatusLeft.clear();
-        StatusRight.clear();
+        // A last picture that could not be written stays reported: a single large picture ends
+        // its run in the tick that saves it, and the user must still learn that it was not saved.
+        if (!(e.LastPictureSaveTried && !e.LastPictureSaved)) {
+            StatusRight.clear();
+        }
     }
     if (e.Aborted) {
         Running = false;
         StatusLeft = std::string(Text(TextKey::StoppedMessage));
+        StatusRight.clear();
     }
 }
 

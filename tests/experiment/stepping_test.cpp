@@ -127,6 +127,10 @@ TEST_F(RunTest, SinglePictureEndsAndEscapeStops) {
     EXPECT_EQ(StatusRight, "");
 
     StartRun(Answers({"n", "n"}));
+    while (Experiment.FrameNumber < 2) {  // one saved picture names its file on the right
+        StepExperiment();
+    }
+    EXPECT_EQ(StatusRight, "WoKK0001.gif");
     for (int i = 0; i < 5; ++i) {
         StepExperiment();
     }
@@ -134,8 +138,9 @@ TEST_F(RunTest, SinglePictureEndsAndEscapeStops) {
     StepExperiment();
     EXPECT_FALSE(Running);
     EXPECT_EQ(StatusLeft, Text(TextKey::StoppedMessage));
-    EXPECT_EQ(Experiment.FrameNumber, 1);
-    EXPECT_FALSE(fs::exists("WoKK0001.gif"));
+    EXPECT_EQ(StatusRight, "");
+    EXPECT_EQ(Experiment.FrameNumber, 2);
+    EXPECT_FALSE(fs::exists("WoKK0002.gif"));
 
     StartRun(Answers({"j"}));  // starts from the top again
     EXPECT_EQ(Experiment.CurrentRow, Experiment.PicTop);
@@ -157,6 +162,19 @@ TEST_F(RunTest, UnwritableFileIsReportedAndTheRunGoesOn) {
     EXPECT_TRUE(Experiment.LastPictureSaved);
     EXPECT_EQ(StatusRight, "WoKK0001.gif");
     EXPECT_TRUE(fs::is_regular_file("WoKK0001.gif"));
+}
+
+TEST_F(RunTest, UnwritableSingleLargePictureStaysReportedAfterTheRun) {
+    fs::create_directory("blocked.gif");
+    platform.width = 300;  // a small drawing area keeps the large picture quick
+    platform.height = 240;
+    // single, colour, large, relativistic, camera, Doppler, x, y, z, focal length, turn,
+    // vx, vy, vz, name
+    StartRun({"j", "", "j", "", "", "", "", "", "", "", "", "", "", "", "blocked.gif"});
+    Pictures();
+    EXPECT_FALSE(Running);
+    EXPECT_FALSE(Experiment.LastPictureSaved);
+    EXPECT_EQ(StatusRight, " Datei konnte nicht geschrieben werden: blocked.gif");
 }
 
 TEST_F(RunTest, NumbersFrom10000KeepAllDigits) {
