@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "experiment/state.h"
 #include "experiment/texts.h"
 #include "kernel/console.h"
@@ -77,6 +79,10 @@ struct BranchCase {
     std::vector<int> questions;
     bool single, accelerated, cameraMoves;
 };
+// Named by its case in the test list (instead of a dump of the record's bytes).
+void PrintTo(const BranchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DialogueBranching : public ExperimentTest,
                           public ::testing::WithParamInterface<BranchCase> {};
@@ -188,6 +194,10 @@ struct RefusalCase {
     int refusedQuestion;  // asked once more right after the refused answer
     TextKey hint;
 };
+// Named by its case in the test list (instead of a dump of the record's bytes).
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DialogueRefusal : public ExperimentTest, public ::testing::WithParamInterface<RefusalCase> {};
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 
 #include "experiment/state.h"
 #include "experiment/stepping.h"
@@ -54,6 +55,10 @@ struct PictureCase {
     double vx;
     double gammaX, letterDepth, wordSpacing, sceneX, secondCentreX;
 };
+// Named by its case in the test list (instead of a dump of the record's bytes).
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScenePicture : public ExperimentTest, public ::testing::WithParamInterface<PictureCase> {};
 
