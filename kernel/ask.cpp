@@ -1,24 +1,9 @@
 #include "kernel/ask.h"
 
 #include "kernel/platform.h"
+#include "kernel/utf8.h"
 
 namespace relcam {
-
-namespace {
-
-// Byte offset of the last UTF-8 code point of a non-empty text.
-std::size_t LastCharacterStart(const std::string& text) {
-    std::size_t start = text.size() - 1;
-    int continuation = 0;
-    while (start > 0 && continuation < 3 &&
-           (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
-        --start;
-        ++continuation;
-    }
-    return start;
-}
-
-}  // namespace
 
 void AskString(std::string_view prompt, std::string& answer) {
     if (Platform* platform = CurrentPlatform()) {
@@ -31,7 +16,7 @@ void AskChar(std::string_view prompt, std::string& answer) {
     AskString(prompt, text);
     // An emptied edit field keeps the default, so the answer always stays one character.
     if (!text.empty()) {
-        answer = text.substr(LastCharacterStart(text));
+        answer = text.substr(LastCodePointStart(text));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "kernel/console.h"
+#include "kernel/utf8.h"
 #include "window/grundfenster.h"
 #include "window/image_surface.h"
 
@@ -31,14 +32,6 @@ QFont WidgetFont(const FontSpec& spec) {
     QFont font = ResolveFont(spec);
     font.setStyleStrategy(QFont::PreferDefault);
     return font;
-}
-
-int CodePoints(std::string_view text) {
-    int count = 0;
-    for (char ch : text)
-        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80)
-            ++count;
-    return count;
 }
 
 }  // namespace
@@ -99,7 +92,7 @@ void EingabeDialog::Prepare(std::string_view prompt, std::string_view answer) {
     const QString promptText =
         QString::fromUtf8(prompt.data(), static_cast<qsizetype>(prompt.size()));
     const int tw = QFontMetrics(Label1->font()).horizontalAdvance(promptText);
-    const int ew = PixelsPerCharacter * CodePoints(answer);
+    const int ew = PixelsPerCharacter * static_cast<int>(CodePointCount(answer));
 
     // The dialog is at least Margin wider than the prompt and than the edit field's
     // intermediate width, which grows with the answer from the width the last question left.

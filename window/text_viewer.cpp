@@ -16,6 +16,7 @@
 
 #include "kernel/console.h"
 #include "kernel/palette.h"
+#include "kernel/utf8.h"
 
 #ifndef RELCAM_DATA_DIR
 #define RELCAM_DATA_DIR ""
@@ -29,82 +30,6 @@ std::string SavedInfoText;
 namespace {
 
 constexpr int TabWidth = 8;  // columns per tab stop of the typewriter page
-
-// Windows-1252 bytes 0x80-0x9F as code points; the rest of the code page equals Latin-1.
-// The five bytes the code page leaves undefined keep their C1 control code point.
-constexpr std::array<char32_t, 32> Cp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b0 = static_cast<unsigned char>(s[i]);
-        int extra;
-        char32_t c;
-        if (b0 < 0x80) {
-            ++i;
-            continue;
-        } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-            extra = 1;
-            c = b0 & 0x1F;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            extra = 2;
-            c = b0 & 0x0F;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            extra = 3;
-            c = b0 & 0x07;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(extra) >= s.size())
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((b & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (b & 0x3F);
-        }
-        if ((extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000) || c > 0x10FFFF ||
-            (c >= 0xD800 && c <= 0xDFFF))
-            return false;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
-
-std::string Cp1252ToUtf8(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + s.size() / 4);
-    for (char ch : s) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 && b <= 0x9F)
-            AppendUtf8(out, Cp1252High[b - 0x80]);
-        else
-            AppendUtf8(out, b);
-    }
-    return out;
-}
 
 // Tabs become blanks up to the next stop; columns count code points, not bytes.
 std::string ExpandTabs(std::string_view line) {
@@ -120,7 +45,7 @@ std::string ExpandTabs(std::string_view line) {
             continue;
         }
         out += ch;
-        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80)
+        if (!IsContinuationByte(ch))
             ++column;
     }
     return out;
@@ -137,7 +62,7 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
         return false;
     if (content.size() >= 3 && content.compare(0, 3, "\xEF\xBB\xBF") == 0)
         content.erase(0, 3);
-    if (!IsValidUtf8(content))
+    if (!IsWellFormedUtf8(content))
         content = Cp1252ToUtf8(content);
     lines.clear();
     std::string current;
