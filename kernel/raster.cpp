@@ -4,22 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "kernel/line_trace.h"
+#include "kernel/utf8.h"
+
 namespace relcam {
-
-namespace {
-
-// Number of UTF-8 code points: every byte that is not a continuation byte starts one.
-int CodePointCount(std::string_view text) {
-    int count = 0;
-    for (char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            ++count;
-        }
-    }
-    return count;
-}
-
-}  // namespace
 
 Raster::Raster(int width, int height, ColourValue fill)
     : width_(std::max(width, 0)),
@@ -92,29 +80,9 @@ void Raster::Line(int x1, int y1, int x2, int y2) {
         x1 = static_cast<int>(std::lround(fx1)), y1 = static_cast<int>(std::lround(fy1));
         x2 = static_cast<int>(std::lround(fx2)), y2 = static_cast<int>(std::lround(fy2));
     }
-    long long x = x1, y = y1;
-    const long long dx = std::llabs(static_cast<long long>(x2) - x1);
-    const long long dy = -std::llabs(static_cast<long long>(y2) - y1);
-    const int sx = x1 < x2 ? 1 : -1;
-    const int sy = y1 < y2 ? 1 : -1;
-    long long error = dx + dy;
-    while (x != x2 || y != y2) {
-        if (x >= 0 && x < width_ && y >= 0 && y < height_) {
-            pixels_[static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x)] = pen_;
-        } else if ((x < 0 && sx < 0) || (x >= width_ && (sx > 0 || dx == 0)) || (y < 0 && sy < 0) ||
-                   (y >= height_ && (sy > 0 || dy == 0))) {
-            return;  // outside and moving away from the surface: nothing more to draw
-        }
-        const long long twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += sy;
-        }
-    }
+    TraceLine(x1, y1, x2, y2, width_, height_, [this](int x, int y) {
+        pixels_[static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x)] = pen_;
+    });
 }
 
 void Raster::FillRect(int left, int top, int right, int bottom) {
@@ -132,18 +100,17 @@ void Raster::FillRect(int left, int top, int right, int bottom) {
 // Each character is a CellWidth x CellHeight cell in the brush colour; a visible character is
 // marked by a short horizontal stroke in the font colour across the middle of its cell.
 void Raster::TextOut(int x, int y, std::string_view text) {
-    const int count = CodePointCount(text);
+    const int count = static_cast<int>(CodePointCount(text));
     const long long right = static_cast<long long>(x) + static_cast<long long>(count) * CellWidth;
     const long long bottom = static_cast<long long>(y) + CellHeight;
     FillRect(x, y, static_cast<int>(std::min<long long>(right, width_)),
              static_cast<int>(std::min<long long>(bottom, height_)));
     long long cellLeft = x;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) == 0x80) {
+        if (IsContinuationByte(text[i])) {
             continue;
         }
-        if (byte != ' ' && cellLeft < width_) {
+        if (text[i] != ' ' && cellLeft < width_) {
             const long long markY = static_cast<long long>(y) + CellHeight / 2;
             for (long long mx = cellLeft + 1; mx < cellLeft + CellWidth - 1; ++mx) {
                 if (mx >= 0 && mx < width_ && markY >= 0 && markY < height_) {
@@ -156,7 +123,7 @@ void Raster::TextOut(int x, int y, std::string_view text) {
 }
 
 int Raster::TextWidth(std::string_view text) {
-    return CodePointCount(text) * CellWidth;
+    return static_cast<int>(CodePointCount(text)) * CellWidth;
 }
 
 int Raster::TextHeight(std::string_view) {

@@ -16,9 +16,10 @@
 #include <QPainter>
 #include <QString>
 #include <QStringList>
-#include <cstdlib>
 #include <map>
 #include <utility>
+
+#include "kernel/line_trace.h"
 
 namespace relcam {
 
@@ -193,23 +194,8 @@ ColourValue ImageSurface::GetPixel(int x, int y) const {
 void ImageSurface::Line(int x1, int y1, int x2, int y2) {
     if (penStyle_ == PenStyle::Clear)
         return;
-    // Bresenham from the start point up to, not including, the end point.
-    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-    int error = dx + dy;
-    int x = x1, y = y1;
-    while (x != x2 || y != y2) {
-        SetPixel(x, y, pen_);
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += sy;
-        }
-    }
+    TraceLine(x1, y1, x2, y2, image_.width(), image_.height(),
+              [this](int x, int y) { SetPixel(x, y, pen_); });
 }
 
 void ImageSurface::FillRect(int left, int top, int right, int bottom) {
