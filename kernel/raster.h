@@ -8,8 +8,8 @@
 
 namespace relcam {
 
-class Raster final : public Surface {
-public:
+class Raster final : public SurfaceAttributes {
+  public:
     static constexpr int CellWidth = 8;
     static constexpr int CellHeight = 16;
 
@@ -24,21 +24,10 @@ public:
     void TextOut(int x, int y, std::string_view text) override;
     int TextWidth(std::string_view text) override;
     int TextHeight(std::string_view text) override;
-    ColourValue BrushColour() const override { return brush_; }
-    void SetBrushColour(ColourValue colour) override { brush_ = colour; }
-    void SetPenColour(ColourValue colour) override { pen_ = colour; }
-    PenStyle GetPenStyle() const override { return penStyle_; }
-    void SetPenStyle(PenStyle style) override { penStyle_ = style; }
-    void SetFontColour(ColourValue colour) override { fontColour_ = colour; }
-    FontSpec Font() const override { return font_; }
-    void SetFont(const FontSpec& font) override { font_ = font; }
 
-private:
+  private:
     int width_, height_;
     std::vector<ColourValue> pixels_;
-    ColourValue brush_ = 0xFFFFFF, pen_ = 0, fontColour_ = 0;
-    PenStyle penStyle_ = PenStyle::Solid;
-    FontSpec font_{"Courier New", 13, false};
 };
 
 }  // namespace relcam

@@ -20,7 +20,7 @@ struct FontSpec {
 
 // All texts are UTF-8.
 class Surface {
-public:
+  public:
     virtual ~Surface() = default;
 
     virtual int Width() const = 0;
@@ -47,6 +47,25 @@ public:
     virtual void SetFontColour(ColourValue colour) = 0;
     virtual FontSpec Font() const = 0;
     virtual void SetFont(const FontSpec& font) = 0;
+};
+
+// The pen, brush, pen style, font colour and font of a surface with their plain getters and
+// setters; a surface derives from it and draws with these values.
+class SurfaceAttributes : public Surface {
+  public:
+    ColourValue BrushColour() const override { return brush_; }
+    void SetBrushColour(ColourValue colour) override { brush_ = colour; }
+    void SetPenColour(ColourValue colour) override { pen_ = colour; }
+    PenStyle GetPenStyle() const override { return penStyle_; }
+    void SetPenStyle(PenStyle style) override { penStyle_ = style; }
+    void SetFontColour(ColourValue colour) override { fontColour_ = colour; }
+    FontSpec Font() const override { return font_; }
+    void SetFont(const FontSpec& font) override { font_ = font; }
+
+  protected:
+    ColourValue brush_ = 0xFFFFFF, pen_ = 0, fontColour_ = 0;
+    PenStyle penStyle_ = PenStyle::Solid;
+    FontSpec font_{"Courier New", 13, false};
 };
 
 }  // namespace relcam

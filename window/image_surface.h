@@ -13,8 +13,8 @@ namespace relcam {
 // The installed font that stands for a classic family at the given pixel size.
 QFont ResolveFont(const FontSpec& spec);
 
-class ImageSurface final : public Surface {
-public:
+class ImageSurface final : public SurfaceAttributes {
+  public:
     // A white RGB32 image of the given size; mono: a 1-bit image (black and white).
     ImageSurface(int width, int height, bool mono = false);
     explicit ImageSurface(QImage image);
@@ -31,20 +31,11 @@ public:
     void TextOut(int x, int y, std::string_view text) override;
     int TextWidth(std::string_view text) override;
     int TextHeight(std::string_view text) override;
-    ColourValue BrushColour() const override { return brush_; }
-    void SetBrushColour(ColourValue colour) override { brush_ = colour; }
-    void SetPenColour(ColourValue colour) override { pen_ = colour; }
-    PenStyle GetPenStyle() const override { return penStyle_; }
-    void SetPenStyle(PenStyle style) override { penStyle_ = style; }
-    void SetFontColour(ColourValue colour) override { fontColour_ = colour; }
-    FontSpec Font() const override { return font_; }
+    // Also resolves the Qt font the text is drawn with.
     void SetFont(const FontSpec& font) override;
 
-private:
+  private:
     QImage image_;
-    ColourValue brush_ = 0xFFFFFF, pen_ = 0, fontColour_ = 0;
-    PenStyle penStyle_ = PenStyle::Solid;
-    FontSpec font_{"Courier New", 13, false};
     QFont qfont_;
 };
 
