@@ -31,6 +31,7 @@
 
 #include "kernel/console.h"
 #include "kernel/palette.h"
+#include "kernel/utf8.h"
 #include "window/text_viewer.h"
 
 namespace relcam {
@@ -59,41 +60,6 @@ std::string ExecutablePath() {
     if (length <= 0)
         return {};
     return std::string(buffer.data(), static_cast<std::size_t>(length));
-}
-
-void AppendCodePoint(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Byte offset just past the first n code points of a UTF-8 text.
-std::size_t CodePointPrefix(std::string_view text, std::size_t n) {
-    std::size_t i = 0, count = 0;
-    while (i < text.size()) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (count == n)
-                return i;
-            ++count;
-        }
-        ++i;
-    }
-    return text.size();
-}
-
-std::size_t CodePointCount(std::string_view text) {
-    std::size_t count = 0;
-    for (char ch : text)
-        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80)
-            ++count;
-    return count;
 }
 
 QFont WidgetFont(const FontSpec& spec) {
@@ -341,37 +307,37 @@ std::string OfferedPictureName(std::string_view programName, int number) {
     if (CodePointCount(name) >= 8)
         name.resize(CodePointPrefix(name, 7));
     // One character: "1" for 1, "9" for 9, ":" for 10 and so on up the character table.
-    AppendCodePoint(name, static_cast<char32_t>(48 + std::clamp(number, -48, 0xD7FF - 48)));
+    AppendUtf8(name, static_cast<char32_t>(48 + std::clamp(number, -48, 0xD7FF - 48)));
     return name + ".BMP";
 }
+
+namespace {
+
+// The codes of the other keys the kernel hears; F1..F12 are 1..12.
+struct KeyCode {
+    int qtKey;
+    char code;
+};
+constexpr std::array<KeyCode, 10> KeyCodes = {{{Qt::Key_Left, 13},
+                                               {Qt::Key_Right, 14},
+                                               {Qt::Key_Up, 15},
+                                               {Qt::Key_Down, 16},
+                                               {Qt::Key_Home, 17},
+                                               {Qt::Key_End, 18},
+                                               {Qt::Key_PageUp, 19},
+                                               {Qt::Key_PageDown, 20},
+                                               {Qt::Key_Insert, 21},
+                                               {Qt::Key_Delete, 22}}};
+
+}  // namespace
 
 char KeyCodeFor(int qtKey) {
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
         return static_cast<char>(qtKey - Qt::Key_F1 + 1);
-    switch (qtKey) {
-        case Qt::Key_Left:
-            return 13;
-        case Qt::Key_Right:
-            return 14;
-        case Qt::Key_Up:
-            return 15;
-        case Qt::Key_Down:
-            return 16;
-        case Qt::Key_Home:
-            return 17;
-        case Qt::Key_End:
-            return 18;
-        case Qt::Key_PageUp:
-            return 19;
-        case Qt::Key_PageDown:
-            return 20;
-        case Qt::Key_Insert:
-            return 21;
-        case Qt::Key_Delete:
-            return 22;
-        default:
-            return 0;
-    }
+    for (const KeyCode& key : KeyCodes)
+        if (key.qtKey == qtKey)
+            return key.code;
+    return 0;
 }
 
 // --- Window creation ----------------------------------------------------------------------
