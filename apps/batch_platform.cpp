@@ -10,12 +10,6 @@
 
 namespace relcam {
 
-namespace {
-
-constexpr ColourValue White = 0xFFFFFF;
-
-}  // namespace
-
 std::string InputLineToUtf8(std::string_view line) {
     return Utf8OrCp1252(line);
 }
@@ -25,16 +19,7 @@ BatchPlatform::BatchPlatform(std::istream& in, std::ostream& out, int width, int
 
 // As the window's clear-picture command: the caption's title goes, the drawing turns white.
 void BatchPlatform::ClearGraphics() {
-    TitleText.clear();
-    if (DrawingCanvas == nullptr) {
-        return;
-    }
-    const ColourValue brush = DrawingCanvas->BrushColour();
-    const PenStyle pen = DrawingCanvas->GetPenStyle();
-    DrawingCanvas->SetBrushColour(White);
-    DrawingCanvas->FillRect(0, 0, ScreenWidth, ScreenHeight);
-    DrawingCanvas->SetBrushColour(brush);
-    DrawingCanvas->SetPenStyle(pen);
+    WipeDrawingCanvas();
 }
 
 void BatchPlatform::AskString(std::string_view prompt, std::string& answer) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kernel/console.h"
 #include "kernel/platform.h"
 
 namespace relcam {
@@ -303,6 +304,19 @@ void ClearGraphics() {
     if (Platform* platform = CurrentPlatform()) {
         platform->ClearGraphics();
     }
+}
+
+void WipeDrawingCanvas() {
+    TitleText.clear();
+    if (DrawingCanvas == nullptr) {
+        return;
+    }
+    const ColourValue brush = DrawingCanvas->BrushColour();
+    const PenStyle pen = DrawingCanvas->GetPenStyle();
+    DrawingCanvas->SetBrushColour(0xFFFFFF);
+    DrawingCanvas->FillRect(0, 0, ScreenWidth, ScreenHeight);
+    DrawingCanvas->SetBrushColour(brush);
+    DrawingCanvas->SetPenStyle(pen);
 }
 
 }  // namespace relcam

@@ -56,5 +56,8 @@ void FillBox(int x, int y, int width, int height);
 int GraphWidth();
 int GraphHeight();
 void ClearGraphics();
+// What every platform's clear-picture command does: TitleText is emptied and DrawingCanvas (if
+// set) is painted white over ScreenWidth x ScreenHeight; its brush colour and pen style stay.
+void WipeDrawingCanvas();
 
 }  // namespace relcam

@@ -62,12 +62,6 @@ std::string ExecutablePath() {
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
-QFont WidgetFont(const FontSpec& spec) {
-    QFont font = ResolveFont(spec);
-    font.setStyleStrategy(QFont::PreferDefault);
-    return font;
-}
-
 bool SamePixelLayout(const QImage& a, const QImage& b) {
     return a.format() == b.format() && a.depth() == 32;
 }
@@ -730,15 +724,7 @@ void Grundfenster::GrafikinBitmapClick() {
 }
 
 void Grundfenster::GrafikloeschenClick() {
-    TitleText.clear();
-    if (DrawingCanvas != nullptr) {
-        const ColourValue brush = DrawingCanvas->BrushColour();
-        const PenStyle pen = DrawingCanvas->GetPenStyle();
-        DrawingCanvas->SetBrushColour(White);
-        DrawingCanvas->FillRect(0, 0, ScreenWidth, ScreenHeight);
-        DrawingCanvas->SetBrushColour(brush);
-        DrawingCanvas->SetPenStyle(pen);
-    }
+    WipeDrawingCanvas();
     ShowDrawing();
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "fake_platform.h"
+#include "kernel/console.h"
 #include "kernel/raster.h"
 
 namespace relcam {
@@ -301,6 +302,24 @@ TEST(GraphArea, RoutedThroughThePlatform) {
     EXPECT_EQ(GraphHeight(), 458);
     ClearGraphics();
     EXPECT_EQ(platform.clears, 1);
+}
+
+TEST_F(PaletteTest, WipeDrawingCanvasPaintsTheScreenAreaWhiteAndKeepsTheTools) {
+    ResetConsoleUnit();
+    TitleText = "Bild 1";
+    ScreenWidth = 150;
+    ScreenHeight = 100;
+    raster.SetBrushColour(Rgb(9, 8, 7));
+    raster.SetPenStyle(PenStyle::Clear);
+    WipeDrawingCanvas();
+    EXPECT_EQ(TitleText, "");
+    EXPECT_EQ(raster.GetPixel(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(raster.GetPixel(149, 99), 0xFFFFFFu);
+    EXPECT_EQ(raster.GetPixel(150, 99), Rgb(1, 2, 3));  // beyond the screen area
+    EXPECT_EQ(raster.GetPixel(149, 100), Rgb(1, 2, 3));
+    EXPECT_EQ(raster.BrushColour(), Rgb(9, 8, 7));
+    EXPECT_EQ(raster.GetPenStyle(), PenStyle::Clear);
+    ResetConsoleUnit();
 }
 
 TEST(NoCanvas, PrimitivesDoNothing) {
