@@ -28,12 +28,6 @@ constexpr int LabelTop = 24, LabelHeight = 16;
 constexpr int EditTop = 65, EditHeight = 21;
 constexpr int ButtonTop = 108, ButtonHeight = 29, OkWidth = 81, EscWidth = 89;
 
-QFont WidgetFont(const FontSpec& spec) {
-    QFont font = ResolveFont(spec);
-    font.setStyleStrategy(QFont::PreferDefault);
-    return font;
-}
-
 }  // namespace
 
 std::function<void()> EingabeDialog::EndProgram = &EingabeDialog::EndProgramNow;

@@ -138,6 +138,12 @@ QFont ResolveFont(const FontSpec& spec) {
     return font;
 }
 
+QFont WidgetFont(const FontSpec& spec) {
+    QFont font = ResolveFont(spec);
+    font.setStyleStrategy(QFont::PreferDefault);
+    return font;
+}
+
 ImageSurface::ImageSurface(int width, int height, bool mono)
     : image_(width > 0 ? width : 1, height > 0 ? height : 1,
              mono ? QImage::Format_Mono : QImage::Format_RGB32),

@@ -12,6 +12,8 @@ namespace relcam {
 
 // The installed font that stands for a classic family at the given pixel size.
 QFont ResolveFont(const FontSpec& spec);
+// The same font for a widget's own text (status panels, dialogue), smoothed as the desktop does.
+QFont WidgetFont(const FontSpec& spec);
 
 class ImageSurface final : public SurfaceAttributes {
   public:
