@@ -27,8 +27,6 @@ bool StepEnabled = true;
 std::string InfoFileName;
 std::string KeyBuffer;
 
-namespace {
-
 std::string ExecutablePath() {
     std::array<char, 4096> buffer{};
     const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
@@ -37,6 +35,8 @@ std::string ExecutablePath() {
     }
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
+
+namespace {
 
 // The console's start-up state, set once when the program starts.
 const bool consoleStarted = (ResetConsoleUnit(), true);

@@ -21,13 +21,16 @@ void DoNothing();
 extern Procedure StartProcedure, StepProcedure;
 
 // State shared between the window and the experiment.
-extern bool Running;       // a run of the experiment is in progress
-extern bool StepEnabled;   // timer ticks call StepProcedure only while true
+extern bool Running;      // a run of the experiment is in progress
+extern bool StepEnabled;  // timer ticks call StepProcedure only while true
 extern std::string InfoFileName;
 constexpr std::size_t MaxKeyBuffer = 255;
 extern std::string KeyBuffer;  // one byte per key code; at most MaxKeyBuffer bytes
 
 void ResetConsoleUnit();
+
+// The running program's file path; empty when it cannot be read.
+std::string ExecutablePath();
 
 void SetWritePosition(int x, int y);
 void WriteText(std::string_view text);

@@ -4,8 +4,6 @@
 // status texts when they change, and calls StepProcedure, which renders one picture row.
 #include "window/grundfenster.h"
 
-#include <unistd.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -53,14 +51,6 @@ constexpr std::size_t MaxInfoLines = 10;
 const FontSpec WindowFont{"Courier New", 13, false};
 const FontSpec InfoFont{"Times New Roman", 23, true};
 const FontSpec StatusFont{"Times New Roman", 16, false};
-
-std::string ExecutablePath() {
-    std::array<char, 4096> buffer{};
-    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0)
-        return {};
-    return std::string(buffer.data(), static_cast<std::size_t>(length));
-}
 
 bool SamePixelLayout(const QImage& a, const QImage& b) {
     return a.format() == b.format() && a.depth() == 32;

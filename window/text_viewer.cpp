@@ -3,9 +3,6 @@
 // here, so both programs show the same page with the same metrics.
 #include "window/text_viewer.h"
 
-#include <unistd.h>
-
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -91,12 +88,7 @@ bool IsReadableFile(const std::filesystem::path& path) {
 }
 
 std::filesystem::path ExecutableFolder() {
-    std::array<char, 4096> buffer{};
-    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0)
-        return {};
-    return std::filesystem::path(std::string(buffer.data(), static_cast<std::size_t>(length)))
-        .parent_path();
+    return std::filesystem::path(ExecutablePath()).parent_path();
 }
 
 }  // namespace
