@@ -127,19 +127,19 @@ QString ResolvedFamily(const std::string& family, QFont::StyleHint& hint) {
 
 }  // namespace
 
-QFont ResolveFont(const FontSpec& spec) {
+QFont ResolveFont(const FontSpec& wanted) {
     QFont::StyleHint hint = QFont::AnyStyle;
-    QFont font(ResolvedFamily(spec.family, hint));
+    QFont font(ResolvedFamily(wanted.family, hint));
     font.setStyleHint(hint, QFont::NoAntialias);
-    font.setPixelSize(spec.pixelSize > 0 ? spec.pixelSize : 1);
-    font.setBold(spec.bold);
+    font.setPixelSize(wanted.pixelSize > 0 ? wanted.pixelSize : 1);
+    font.setBold(wanted.bold);
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferFullHinting);  // whole-pixel advances, as on a screen
     return font;
 }
 
-QFont WidgetFont(const FontSpec& spec) {
-    QFont font = ResolveFont(spec);
+QFont WidgetFont(const FontSpec& wanted) {
+    QFont font = ResolveFont(wanted);
     font.setStyleStrategy(QFont::PreferDefault);
     return font;
 }

@@ -11,9 +11,9 @@
 namespace relcam {
 
 // The installed font that stands for a classic family at the given pixel size.
-QFont ResolveFont(const FontSpec& spec);
+QFont ResolveFont(const FontSpec& wanted);
 // The same font for a widget's own text (status panels, dialogue), smoothed as the desktop does.
-QFont WidgetFont(const FontSpec& spec);
+QFont WidgetFont(const FontSpec& wanted);
 
 class ImageSurface final : public SurfaceAttributes {
   public:
