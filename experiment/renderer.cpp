@@ -50,6 +50,43 @@ std::int32_t ScaleByIntensity(std::int32_t colour, double factor) {
     return scaled;
 }
 
+// The floor seen along a ray already turned into the floor's rest frame, with its checker pattern.
+THit CastRestRayAtFloor(const TRay& restRay) {
+    const TExperiment& e = Experiment;
+    double cellX = CheckerCell, cellY = CheckerCell;
+    double originX = CheckerOrigin, originY = CheckerOrigin;
+    if (e.Relativistic && e.CameraMoves) {
+        cellX /= e.GammaX;
+        cellY /= e.GammaY;
+        originX /= e.GammaX;
+        originY /= e.GammaY;
+    }
+    // The pattern moves with the words when the camera moves.
+    double shiftX = 0, shiftY = 0;
+    if (e.CameraMoves) {
+        const TVector& w = e.RelativeVelocity;
+        if (w.X != 0) {
+            shiftX = e.SceneX;
+        }
+        if (w.X == 0 || w.Y != 0) {
+            shiftY = e.SceneY;
+        }
+    }
+    THit hit = CastRayAtFace(restRay, e.Floor);
+    if (hit.Found) {
+        // Cell parities from whole cell counts, in floating point so that no distance is too
+        // large to count.
+        const double i =
+            std::fmod(std::trunc(std::fabs((hit.Point.X - originX - shiftX) / cellX)), 2);
+        const double j =
+            std::fmod(std::trunc(std::fabs((hit.Point.Y - originY - shiftY) / cellY)), 2);
+        if (i + j == 1) {
+            hit.Colour = e.FloorMarkColour;
+        }
+    }
+    return hit;
+}
+
 }  // namespace
 
 std::int32_t RoundColour(double value) {
@@ -123,26 +160,8 @@ std::int32_t IntensityToColour(std::int32_t colour) {
 
 THit CastRayAtFloor(const TRay& ray) {
     const TExperiment& e = Experiment;
-    double cellX = CheckerCell, cellY = CheckerCell;
-    double originX = CheckerOrigin, originY = CheckerOrigin;
-    if (e.Relativistic && e.CameraMoves) {
-        cellX /= e.GammaX;
-        cellY /= e.GammaY;
-        originX /= e.GammaX;
-        originY /= e.GammaY;
-    }
-    // The pattern moves with the words when the camera moves.
-    TVector w = MakeVector(0, 0, 0);
-    double shiftX = 0, shiftY = 0;
-    if (e.CameraMoves) {
-        w = e.RelativeVelocity;
-        if (w.X != 0) {
-            shiftX = e.SceneX;
-        }
-        if (w.X == 0 || w.Y != 0) {
-            shiftY = e.SceneY;
-        }
-    }
+    // The floor rests relative to the words: it moves relative to the camera when the camera moves.
+    const TVector w = e.CameraMoves ? e.RelativeVelocity : MakeVector(0, 0, 0);
     const RestFrame rest = RestFrameDirection(ray, w, 1.0, e.CameraMoves, e.Relativistic);
     if (!rest.ok) {
         THit none{};
@@ -151,19 +170,7 @@ THit CastRayAtFloor(const TRay& ray) {
     }
     TRay restRay = ray;
     restRay.Direction = rest.direction;
-    THit hit = CastRayAtFace(restRay, e.Floor);
-    if (hit.Found) {
-        // Cell parities from whole cell counts, in floating point so that no distance is too
-        // large to count.
-        const double i =
-            std::fmod(std::trunc(std::fabs((hit.Point.X - originX - shiftX) / cellX)), 2);
-        const double j =
-            std::fmod(std::trunc(std::fabs((hit.Point.Y - originY - shiftY) / cellY)), 2);
-        if (i + j == 1) {
-            hit.Colour = e.FloorMarkColour;
-        }
-    }
-    return hit;
+    return CastRestRayAtFloor(restRay);
 }
 
 void RenderRow() {
@@ -181,6 +188,8 @@ void RenderRow() {
     const TVector origin = MakeVector(0, 0, 0);
     const bool secondImage = !e.Relativistic && e.CameraMoves && beta > 1;
     const bool floorMarks = e.CameraMoves && v.X != 0 && v.Y == 0;
+    // MakeRestRay leaves a ray unchanged at zero velocity.
+    const bool floorSharesRestRay = e.CameraMoves && v.Length != 0;
 
     for (std::int32_t column = e.PicLeft; column <= e.PicRight; ++column) {
         // The light reaching the film point (u, w) through the pinhole travels along
@@ -213,9 +222,12 @@ void RenderRow() {
 
         std::int32_t colour = 0, first = 0;
         for (;;) {
-            THit hit = CastRayAtWord(ray, e.WordSolid1, v, 1.0, e.CameraMoves, e.Relativistic);
-            const THit second =
-                CastRayAtWord(ray, e.WordSolid2, v, 1.0, e.CameraMoves, e.Relativistic);
+            // One rest-frame ray for both words. It is made anew for each pass, as the second
+            // image's pass takes the other light-speed root.
+            TRay rest{};
+            const bool restOk = MakeRestRay(ray, v, 1.0, e.CameraMoves, e.Relativistic, rest);
+            THit hit = CastRestRayAtWord(rest, restOk, e.WordSolid1);
+            const THit second = CastRestRayAtWord(rest, restOk, e.WordSolid2);
             // The nearer word wins; at equal distance the first word.
             if (second.Found && (!hit.Found || hit.Point.Length > second.Point.Length)) {
                 hit = second;
@@ -231,7 +243,16 @@ void RenderRow() {
                 UseSmallerRoot = false;
                 break;
             }
-            THit floor = CastRayAtFloor(ray);
+            // A moving camera sees the floor moving with the words: their rest-frame ray is the
+            // floor's too. A still camera or zero velocity takes the floor's own cast, which
+            // normalises the ray once more (its last bits may move) where MakeRestRay keeps it.
+            THit floor{};
+            floor.Found = false;
+            if (!floorSharesRestRay) {
+                floor = CastRayAtFloor(ray);
+            } else if (restOk) {
+                floor = CastRestRayAtFloor(rest);
+            }
             if (floor.Found) {
                 if (floorMarks) {
                     ApplyFloorMarks(floor);

@@ -220,13 +220,10 @@ THit CastRayAtLetter(const TRay& ray, const TLetterSolid& letter, const TVector&
     return kept;
 }
 
-THit CastRayAtWord(const TRay& ray, const TWordSolid& word, const TVector& velocity,
-                   double lightSpeed, bool cameraMoves, bool relativistic) {
+THit CastRestRayAtWord(const TRay& rest, bool restOk, const TWordSolid& word) {
     THit kept{};
     kept.Found = false;
-    // The rest-frame ray is the same for every box of the word: make it once.
-    TRay rest;
-    if (!word.Valid || !MakeRestRay(ray, velocity, lightSpeed, cameraMoves, relativistic, rest)) {
+    if (!restOk || !word.Valid) {
         return kept;
     }
     double best = kFarAway;
@@ -242,6 +239,15 @@ THit CastRayAtWord(const TRay& ray, const TWordSolid& word, const TVector& veloc
         }
     }
     return kept;
+}
+
+THit CastRayAtWord(const TRay& ray, const TWordSolid& word, const TVector& velocity,
+                   double lightSpeed, bool cameraMoves, bool relativistic) {
+    // The rest-frame ray is the same for every box of the word: make it once.
+    TRay rest{};
+    const bool restOk =
+        word.Valid && MakeRestRay(ray, velocity, lightSpeed, cameraMoves, relativistic, rest);
+    return CastRestRayAtWord(rest, restOk, word);
 }
 
 }  // namespace relcam

@@ -46,5 +46,10 @@ THit CastRayAtLetter(const TRay& ray, const TLetterSolid& letter, const TVector&
                      double lightSpeed, bool cameraMoves, bool relativistic);
 THit CastRayAtWord(const TRay& ray, const TWordSolid& word, const TVector& velocity,
                    double lightSpeed, bool cameraMoves, bool relativistic);
+// The word cast with the ray already turned into the word's rest frame, for a caller that casts
+// one ray at several words moving alike: CastRayAtWord(ray, word, ...) equals
+// CastRestRayAtWord(rest, restOk, word) for restOk = MakeRestRay(ray, ..., rest); nothing is
+// found when restOk is false.
+THit CastRestRayAtWord(const TRay& rest, bool restOk, const TWordSolid& word);
 
 }  // namespace relcam

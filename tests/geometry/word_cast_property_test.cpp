@@ -1,6 +1,7 @@
 // CastRayAtWord turns each ray into the rest frame once and reuses it for every box; the results
 // must be those of casting every box with CastRayAtBox on its own, and those of CastRayAtBox the
-// ones of the plain face-by-face cast.
+// ones of the plain face-by-face cast. CastRestRayAtWord, given one rest-frame ray for both
+// words, must give the same results again.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -171,10 +172,15 @@ TEST(WordCastProperty, OneRestFrameRayPerCastGivesTheBoxByBoxResults) {
             MakeVector(scale * unit(random), scale * unit(random), scale * unit(random)), 1.0,
             coin(random) == 1, coin(random) == 1};
         UseSmallerRoot = coin(random) == 1;
+        TRay rest{};
+        const bool restOk = MakeRestRay(ray, motion.velocity, motion.lightSpeed, motion.cameraMoves,
+                                        motion.relativistic, rest);
         for (const TWordSolid* word : {&near, &far}) {
             const THit fast = CastRayAtWord(ray, *word, motion.velocity, motion.lightSpeed,
                                             motion.cameraMoves, motion.relativistic);
-            ExpectSameHit(fast, WordBoxByBox(ray, *word, motion, i), i);
+            const THit slow = WordBoxByBox(ray, *word, motion, i);
+            ExpectSameHit(fast, slow, i);
+            ExpectSameHit(CastRestRayAtWord(rest, restOk, *word), slow, i);
             found += fast.Found;
             smallerRootFound += fast.Found && UseSmallerRoot && motion.velocity.Length > 1;
         }
@@ -187,6 +193,11 @@ TEST(WordCastProperty, OneRestFrameRayPerCastGivesTheBoxByBoxResults) {
             break;
         }
     }
+    // A rest-frame ray that meets a word finds nothing in an invalid one.
+    const TVector front = near.Letters[0].Boxes[0].Faces[0].Centre;
+    const TRay aimed = MakeRay(MakeVector(0, 0, 0), MakeVector(-front.X, -front.Y, -front.Z));
+    ASSERT_TRUE(CastRestRayAtWord(aimed, true, near).Found);
+    EXPECT_FALSE(CastRestRayAtWord(aimed, true, TWordSolid{}).Found);
     // The comparison means something only if many rays meet a letter.
     EXPECT_GT(found, kRays / 4);
     EXPECT_GT(smallerRootFound, 100);
