@@ -180,6 +180,9 @@ void StartDialogue() {
         v = MakeVector(0, v.Y, v.Z);
     }
     TitleText = std::string(Text(K::GenerationTitle));
+    // Only keys typed during the run may stop it: an ESC pressed while nothing ran, or left
+    // over from an earlier run, would otherwise end this one at its first row.
+    KeyBuffer.clear();
 }
 
 }  // namespace relcam

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Drives the real relcam under Xvfb the way a student would: answers the language question,
-# reads the information page, clears it with a key, starts a run with Ctrl+R, accepts every
-# default with Enter, waits for the first saved GIF, checks the caption, stops the run with
-# ESC and ends the program with Ctrl+C. Keeps a screenshot of the running picture.
+# reads the information page, clears it with a key, presses ESC while nothing runs, starts a
+# run with Ctrl+R, accepts every default with Enter and waits until all its pictures are saved
+# (the idle ESC must not stop it); starts a second run, checks the caption at its first saved
+# GIF, stops it with ESC and ends the program with Ctrl+C. Keeps a screenshot of the running
+# picture.
 #
 # usage: relcam_e2e.sh <relcam executable> <artifact folder> [copy of the screenshot]
 # Exit 0 passed, 1 failed, 77 skipped (no Xvfb).
@@ -104,26 +106,45 @@ for _ in $(seq 30); do
 done
 awk "BEGIN { exit !($cleared > 0.999) }" || fail "the page was not cleared (brightness $cleared)"
 
-step "Ctrl+R starts the dialogue; Enter accepts every default"
-xdotool key ctrl+r
-answers=0
-while question=$(wait_window 3 '^(Eingabe|Input)$'); do
-    focus "$question"
-    xdotool key Return
-    answers=$((answers + 1))
-    (( answers < 60 )) || fail "the dialogue does not end"
-    sleep 0.2
-    compgen -G 'Wo*.gif' >/dev/null && break
-done
-(( answers >= 10 )) || fail "only $answers questions were asked"
-echo "   $answers questions answered"
+gif_count() { find . -maxdepth 1 -name 'Wo*.gif' | wc -l; }
+# Ctrl+R, then Enter to every question until the dialogue ends (or a picture is saved).
+start_run_with_defaults() {
+    local question before
+    before=$(gif_count)
+    xdotool key ctrl+r
+    answers=0
+    while question=$(wait_window 3 '^(Eingabe|Input)$'); do
+        focus "$question"
+        xdotool key Return
+        answers=$((answers + 1))
+        (( answers < 60 )) || fail "the dialogue does not end"
+        sleep 0.2
+        (( $(gif_count) > before )) && break
+    done
+    (( answers >= 10 )) || fail "only $answers questions were asked"
+    echo "   $answers questions answered"
+}
 
-step "the first picture is saved as a GIF"
+step "ESC pressed while nothing runs; Ctrl+R starts the dialogue; Enter accepts every default"
+focus "$main"
+xdotool key Escape
+start_run_with_defaults
+
+step "the idle ESC does not count: the default run saves all its 10 pictures"
 for _ in $(seq 600); do
-    compgen -G 'Wo*.gif' >/dev/null && break
+    (( $(gif_count) >= 10 )) && break
+    sleep 0.1
+done
+sleep 1
+(( $(gif_count) == 10 )) || fail "$(gif_count) pictures saved by the default run instead of 10"
+
+step "a second run; its first picture is saved as a GIF"
+start_run_with_defaults
+for _ in $(seq 600); do
+    (( $(gif_count) > 10 )) && break
     sleep 0.05
 done
-compgen -G 'Wo*.gif' >/dev/null || fail "no GIF file after 30 s"
+(( $(gif_count) > 10 )) || fail "no GIF file of the second run after 30 s"
 caption=$(xdotool getwindowname "$main")
 [[ "$caption" == *" Berechnung des Bildes "* ]] || fail "caption is '$caption'"
 echo "   caption: '$caption'"
@@ -132,10 +153,11 @@ step "ESC stops the run"
 focus "$main"
 xdotool key Escape
 sleep 1
-before=$(ls Wo*.gif | wc -l)
+before=$(gif_count)
 sleep 1.5
-after=$(ls Wo*.gif | wc -l)
+after=$(gif_count)
 (( before == after )) || fail "pictures are still being saved after ESC ($before, then $after)"
+(( after < 20 )) || fail "the second run was not stopped: all its pictures are there"
 echo "   $after picture(s) saved"
 import -window root "$artifacts/relcam-e2e.png"
 [[ -n "$screenshot_copy" ]] && cp "$artifacts/relcam-e2e.png" "$screenshot_copy"
