@@ -2,9 +2,9 @@
 # Drives the real relcam under Xvfb the way a student would: answers the language question,
 # reads the information page, clears it with a key, presses ESC while nothing runs, starts a
 # run with Ctrl+R, accepts every default with Enter and waits until all its pictures are saved
-# (the idle ESC must not stop it); starts a second run, checks the caption at its first saved
-# GIF, stops it with ESC and ends the program with Ctrl+C. Keeps a screenshot of the running
-# picture.
+# (the idle ESC must not stop it); starts a second run in which a number is refused (the bell
+# must draw nothing), checks the caption at its first saved GIF, stops it with ESC and ends the
+# program with Ctrl+C. Keeps a screenshot of the running picture.
 #
 # usage: relcam_e2e.sh <relcam executable> <artifact folder> [copy of the screenshot]
 # Exit 0 passed, 1 failed, 77 skipped (no Xvfb).
@@ -20,7 +20,7 @@ if ! command -v Xvfb >/dev/null; then
     echo "SKIP: Xvfb is not installed (apt-get install xvfb xdotool matchbox-window-manager imagemagick)"
     exit 77
 fi
-for tool in xdotool matchbox-window-manager import convert; do
+for tool in xdotool xwininfo matchbox-window-manager import convert; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -107,14 +107,45 @@ done
 awk "BEGIN { exit !($cleared > 0.999) }" || fail "the page was not cleared (brightness $cleared)"
 
 gif_count() { find . -maxdepth 1 -name 'Wo*.gif' | wc -l; }
-# Ctrl+R, then Enter to every question until the dialogue ends (or a picture is saved).
+# The drawing area is white but for the open dialog $1: the bell of a refused answer draws
+# nothing (a font would show it as a box).
+expect_blank_drawing() {
+    local x y w h darkest
+    # xwininfo gives the dialog's absolute place (xdotool's is off under a reparenting window
+    # manager); the margin covers the frame the window manager draws around it.
+    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF }
+        /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF } /Height:/ { h = $NF }
+        END { print x, y, w, h }')
+    import -window root "$work/bell.png" 2>/dev/null
+    darkest=$(convert "$work/bell.png" -fill white \
+        -draw "rectangle $((x - 30)),$((y - 30)) $((x + w + 30)),$((y + h + 30))" \
+        -crop 1280x940+0+25 -colorspace Gray -format '%[fx:minima]' info:)
+    awk "BEGIN { exit !($darkest == 1) }" || {
+        cp "$work/bell.png" "$artifacts/relcam-e2e-bell.png"
+        fail "something was drawn for the bell (darkest pixel $darkest)"
+    }
+}
+
+# Ctrl+R, then Enter to every question until the dialogue ends (or a picture is saved). With
+# an argument n, the n-th question (a number) first gets an "x" typed after its default, is
+# refused and asked again; the "x" is then taken back.
 start_run_with_defaults() {
-    local question before
+    local question before refuse_at=${1:-0}
     before=$(gif_count)
     xdotool key ctrl+r
     answers=0
     while question=$(wait_window 3 '^(Eingabe|Input)$'); do
         focus "$question"
+        if (( answers + 1 == refuse_at )); then
+            xdotool key End
+            xdotool type 'x'
+            xdotool key Return
+            sleep 0.5
+            question=$(wait_window 3 '^(Eingabe|Input)$') || fail "a refused number was not asked again"
+            expect_blank_drawing "$question"
+            focus "$question"
+            xdotool key End BackSpace
+        fi
         xdotool key Return
         answers=$((answers + 1))
         (( answers < 60 )) || fail "the dialogue does not end"
@@ -138,8 +169,8 @@ done
 sleep 1
 (( $(gif_count) == 10 )) || fail "$(gif_count) pictures saved by the default run instead of 10"
 
-step "a second run; its first picture is saved as a GIF"
-start_run_with_defaults
+step "a second run with a refused number (the bell draws nothing); its first picture is saved"
+start_run_with_defaults 8
 for _ in $(seq 600); do
     (( $(gif_count) > 10 )) && break
     sleep 0.05
