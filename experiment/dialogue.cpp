@@ -124,7 +124,15 @@ void StartDialogue() {
     AskReal(Text(K::WordYPrompt), e.WordYText, e.WordY);
     AskReal(Text(K::WordZPrompt), e.WordZText, e.WordZ);
     StatusLeft.clear();
-    AskReal(Text(K::FocalLengthPrompt), e.FocalLengthText, e.FocalLength);
+    // With no distance between aperture and film every ray would lie in the film plane.
+    for (;;) {
+        AskReal(Text(K::FocalLengthPrompt), e.FocalLengthText, e.FocalLength);
+        if (e.FocalLength != 0) {
+            break;
+        }
+        Refuse(K::FocalLengthHint);
+    }
+    StatusLeft.clear();
     e.TurnCamera = AskYesNo(K::TurnQuestion, e.TurnAnswer);
 
     if (!e.SinglePicture && !e.Accelerated) {
