@@ -126,31 +126,52 @@ expect_blank_drawing() {
     }
 }
 
-# Ctrl+R, then Enter to every question until the dialogue ends (or a picture is saved). With
-# an argument n, the n-th question (a number) first gets an "x" typed after its default, is
-# refused and asked again; the "x" is then taken back.
+# The next question of the dialogue; fails when the dialogue has ended (the caption no longer
+# names the input) or no question comes within 10 s.
+next_question() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name '^(Eingabe|Input)$' 2>/dev/null | head -1)
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        [[ "$(xdotool getwindowname "$main")" == *" Eingabe der Parameter "* ]] || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Ctrl+R, then Enter to every question until the dialogue ends. An argument N:TEXT types TEXT
+# over the default of the N-th question; N:refuse types an "x" after the default of the N-th
+# question (a number), which is refused and asked again, and then takes the "x" back.
 start_run_with_defaults() {
-    local question before refuse_at=${1:-0}
-    before=$(gif_count)
+    local question arg typed
     xdotool key ctrl+r
+    question=$(wait_window 10 '^(Eingabe|Input)$') || fail "Ctrl+R asks no question"
     answers=0
-    while question=$(wait_window 3 '^(Eingabe|Input)$'); do
+    while true; do
         focus "$question"
-        if (( answers + 1 == refuse_at )); then
-            xdotool key End
-            xdotool type 'x'
-            xdotool key Return
-            sleep 0.5
-            question=$(wait_window 3 '^(Eingabe|Input)$') || fail "a refused number was not asked again"
-            expect_blank_drawing "$question"
-            focus "$question"
-            xdotool key End BackSpace
-        fi
-        xdotool key Return
         answers=$((answers + 1))
         (( answers < 60 )) || fail "the dialogue does not end"
+        for arg in "$@"; do
+            [[ "${arg%%:*}" == "$answers" ]] || continue
+            typed=${arg#*:}
+            if [[ "$typed" == refuse ]]; then
+                xdotool key End
+                xdotool type 'x'
+                xdotool key Return
+                sleep 0.5
+                question=$(wait_window 3 '^(Eingabe|Input)$') ||
+                    fail "a refused number was not asked again"
+                expect_blank_drawing "$question"
+                focus "$question"
+                xdotool key End BackSpace
+            else
+                xdotool key ctrl+a
+                xdotool type --delay 30 "$typed"
+            fi
+        done
+        xdotool key Return
         sleep 0.2
-        (( $(gif_count) > before )) && break
+        question=$(next_question) || break
     done
     (( answers >= 10 )) || fail "only $answers questions were asked"
     echo "   $answers questions answered"
@@ -169,8 +190,8 @@ done
 sleep 1
 (( $(gif_count) == 10 )) || fail "$(gif_count) pictures saved by the default run instead of 10"
 
-step "a second run with a refused number (the bell draws nothing); its first picture is saved"
-start_run_with_defaults 8
+step "a second run of 100 pictures with a refused number (the bell draws nothing)"
+start_run_with_defaults 8:refuse 14:100
 for _ in $(seq 600); do
     (( $(gif_count) > 10 )) && break
     sleep 0.05
@@ -188,7 +209,7 @@ before=$(gif_count)
 sleep 1.5
 after=$(gif_count)
 (( before == after )) || fail "pictures are still being saved after ESC ($before, then $after)"
-(( after < 20 )) || fail "the second run was not stopped: all its pictures are there"
+(( after < 110 )) || fail "the second run was not stopped: all its pictures are there"
 echo "   $after picture(s) saved"
 import -window root "$artifacts/relcam-e2e.png"
 [[ -n "$screenshot_copy" ]] && cp "$artifacts/relcam-e2e.png" "$screenshot_copy"
