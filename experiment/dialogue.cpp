@@ -124,7 +124,15 @@ void StartDialogue() {
     AskReal(Text(K::WordYPrompt), e.WordYText, e.WordY);
     AskReal(Text(K::WordZPrompt), e.WordZText, e.WordZ);
     StatusLeft.clear();
-    AskReal(Text(K::FocalLengthPrompt), e.FocalLengthText, e.FocalLength);
+    // With no distance between aperture and film every ray would lie in the film plane.
+    for (;;) {
+        AskReal(Text(K::FocalLengthPrompt), e.FocalLengthText, e.FocalLength);
+        if (e.FocalLength != 0) {
+            break;
+        }
+        Refuse(K::FocalLengthHint);
+    }
+    StatusLeft.clear();
     e.TurnCamera = AskYesNo(K::TurnQuestion, e.TurnAnswer);
 
     if (!e.SinglePicture && !e.Accelerated) {
@@ -180,6 +188,9 @@ void StartDialogue() {
         v = MakeVector(0, v.Y, v.Z);
     }
     TitleText = std::string(Text(K::GenerationTitle));
+    // Only keys typed during the run may stop it: an ESC pressed while nothing ran, or left
+    // over from an earlier run, would otherwise end this one at its first row.
+    KeyBuffer.clear();
 }
 
 }  // namespace relcam

@@ -1,8 +1,8 @@
 // The start dialogue: every parameter of a run asked one after the other through the platform's
 // question dialog, each offering the previous answer as its default, then the run prepared.
-// Answers that would make a run impossible (a relativistic body at light speed or faster, an
-// accelerated run without a distance or with fewer than two pictures) are asked again with the
-// bell and a hint in the left status panel.
+// Answers that would make a run impossible (a focal length of 0, a relativistic body at light
+// speed or faster, an accelerated run without a distance or with fewer than two pictures) are
+// asked again with the bell and a hint in the left status panel.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "kernel/palette.h"
+#include "kernel/platform.h"
 
 namespace relcam {
 
@@ -132,6 +133,22 @@ std::string FixedPoint(double x, int decimals) {
     return text;
 }
 
+// The text without its bells, each of which sounds the platform's beep. A font has no glyph
+// for the bell and would draw a box in its place.
+std::string SoundBells(std::string_view text) {
+    constexpr char Bell = 7;
+    std::string rest;
+    rest.reserve(text.size());
+    for (const char c : text) {
+        if (c != Bell) {
+            rest.push_back(c);
+        } else if (Platform* platform = CurrentPlatform()) {
+            platform->Beep();
+        }
+    }
+    return rest;
+}
+
 }  // namespace
 
 void ResetConsoleUnit() {
@@ -157,7 +174,8 @@ void SetWritePosition(int x, int y) {
     WriteY = y;
 }
 
-void WriteText(std::string_view text) {
+void WriteText(std::string_view input) {
+    const std::string text = SoundBells(input);
     const int w = DrawingCanvas ? DrawingCanvas->TextWidth(text) : 0;
     // A text that ends exactly at the right edge stays on the line.
     if (GraphWidth() < WriteX + w) {
@@ -169,7 +187,7 @@ void WriteText(std::string_view text) {
 }
 
 void WriteLine(std::string_view text) {
-    TextAt(WriteX, WriteY, text, BlackIndex);
+    TextAt(WriteX, WriteY, SoundBells(text), BlackIndex);
     WriteX = CharWidth;
     // At the screen height the cursor stays, so later lines overwrite the last one.
     if (WriteY < ScreenHeight) {

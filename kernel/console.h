@@ -33,6 +33,8 @@ void ResetConsoleUnit();
 std::string ExecutablePath();
 
 void SetWritePosition(int x, int y);
+// The bell, character 7, is heard and not drawn: each one sounds the platform's beep, and the
+// text is written without it.
 void WriteText(std::string_view text);
 void WriteLine(std::string_view text);
 

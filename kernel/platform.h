@@ -1,6 +1,6 @@
 // What the kernel and the experiment need from the program around them: the drawing area, the
-// clear command, the question dialog and the text file viewer. The window and the headless
-// program each install one implementation with SetPlatform.
+// clear command, the question dialog, the text file viewer and the bell. The window and the
+// headless program each install one implementation with SetPlatform.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@
 namespace relcam {
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // The visible drawing area: client width, and client height less the status bar.
@@ -24,6 +24,8 @@ public:
     virtual bool QuestionOpen() = 0;
     // Fills the drawing area with the lines of a text file; a missing file is ignored.
     virtual void ShowTextFile(std::string_view fileName, int pointSize) = 0;
+    // Sounds the bell (character 7 written at the text cursor); silent unless overridden.
+    virtual void Beep() {}
 };
 
 // The current platform; null until a program installs one (the kernel then uses harmless

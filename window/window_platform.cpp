@@ -1,5 +1,7 @@
 #include "window/window_platform.h"
 
+#include <QApplication>
+
 #include "window/eingabe_dialog.h"
 #include "window/grundfenster.h"
 #include "window/text_viewer.h"
@@ -29,6 +31,10 @@ bool WindowPlatform::QuestionOpen() {
 void WindowPlatform::ShowTextFile(std::string_view fileName, int pointSize) {
     relcam::ShowTextFile(fileName, pointSize);
     window_.ShowDrawing();
+}
+
+void WindowPlatform::Beep() {
+    QApplication::beep();
 }
 
 }  // namespace relcam

@@ -1,6 +1,6 @@
 // The kernel's platform in the window program: the drawing area is the main window's client
 // area above the status bar, clearing is the window's clear command, questions go to the
-// input dialog and the text viewer fills the drawing area.
+// input dialog, the text viewer fills the drawing area and the bell is the desktop's beep.
 #pragma once
 
 #include "kernel/platform.h"
@@ -21,6 +21,7 @@ class WindowPlatform final : public Platform {
     void AskString(std::string_view prompt, std::string& answer) override;
     bool QuestionOpen() override;
     void ShowTextFile(std::string_view fileName, int pointSize) override;
+    void Beep() override;
 
   private:
     Grundfenster& window_;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Drives the real relcam under Xvfb the way a student would: answers the language question,
-# reads the information page, clears it with a key, starts a run with Ctrl+R, accepts every
-# default with Enter, waits for the first saved GIF, checks the caption, stops the run with
-# ESC and ends the program with Ctrl+C. Keeps a screenshot of the running picture.
+# reads the information page, clears it with a key, presses ESC while nothing runs, starts a
+# run with Ctrl+R, accepts every default with Enter and waits until all its pictures are saved
+# (the idle ESC must not stop it); starts a second run in which a number is refused (the bell
+# must draw nothing), checks the caption at its first saved GIF, stops it with ESC and ends the
+# program with Ctrl+C. Keeps a screenshot of the running picture.
 #
 # usage: relcam_e2e.sh <relcam executable> <artifact folder> [copy of the screenshot]
 # Exit 0 passed, 1 failed, 77 skipped (no Xvfb).
@@ -18,7 +20,7 @@ if ! command -v Xvfb >/dev/null; then
     echo "SKIP: Xvfb is not installed (apt-get install xvfb xdotool matchbox-window-manager imagemagick)"
     exit 77
 fi
-for tool in xdotool matchbox-window-manager import convert; do
+for tool in xdotool xwininfo matchbox-window-manager import convert; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -104,26 +106,97 @@ for _ in $(seq 30); do
 done
 awk "BEGIN { exit !($cleared > 0.999) }" || fail "the page was not cleared (brightness $cleared)"
 
-step "Ctrl+R starts the dialogue; Enter accepts every default"
-xdotool key ctrl+r
-answers=0
-while question=$(wait_window 3 '^(Eingabe|Input)$'); do
-    focus "$question"
-    xdotool key Return
-    answers=$((answers + 1))
-    (( answers < 60 )) || fail "the dialogue does not end"
-    sleep 0.2
-    compgen -G 'Wo*.gif' >/dev/null && break
-done
-(( answers >= 10 )) || fail "only $answers questions were asked"
-echo "   $answers questions answered"
+gif_count() { find . -maxdepth 1 -name 'Wo*.gif' | wc -l; }
+# The drawing area is white but for the open dialog $1: the bell of a refused answer draws
+# nothing (a font would show it as a box).
+expect_blank_drawing() {
+    local x y w h darkest
+    # xwininfo gives the dialog's absolute place (xdotool's is off under a reparenting window
+    # manager); the margin covers the frame the window manager draws around it.
+    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF }
+        /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF } /Height:/ { h = $NF }
+        END { print x, y, w, h }')
+    import -window root "$work/bell.png" 2>/dev/null
+    darkest=$(convert "$work/bell.png" -fill white \
+        -draw "rectangle $((x - 30)),$((y - 30)) $((x + w + 30)),$((y + h + 30))" \
+        -crop 1280x940+0+25 -colorspace Gray -format '%[fx:minima]' info:)
+    awk "BEGIN { exit !($darkest == 1) }" || {
+        cp "$work/bell.png" "$artifacts/relcam-e2e-bell.png"
+        fail "something was drawn for the bell (darkest pixel $darkest)"
+    }
+}
 
-step "the first picture is saved as a GIF"
+# The next question of the dialogue; fails when the dialogue has ended (the caption no longer
+# names the input) or no question comes within 10 s.
+next_question() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name '^(Eingabe|Input)$' 2>/dev/null | head -1)
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        [[ "$(xdotool getwindowname "$main")" == *" Eingabe der Parameter "* ]] || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Ctrl+R, then Enter to every question until the dialogue ends. An argument N:TEXT types TEXT
+# over the default of the N-th question; N:refuse types an "x" after the default of the N-th
+# question (a number), which is refused and asked again, and then takes the "x" back.
+start_run_with_defaults() {
+    local question arg typed
+    xdotool key ctrl+r
+    question=$(wait_window 10 '^(Eingabe|Input)$') || fail "Ctrl+R asks no question"
+    answers=0
+    while true; do
+        focus "$question"
+        answers=$((answers + 1))
+        (( answers < 60 )) || fail "the dialogue does not end"
+        for arg in "$@"; do
+            [[ "${arg%%:*}" == "$answers" ]] || continue
+            typed=${arg#*:}
+            if [[ "$typed" == refuse ]]; then
+                xdotool key End
+                xdotool type 'x'
+                xdotool key Return
+                sleep 0.5
+                question=$(wait_window 3 '^(Eingabe|Input)$') ||
+                    fail "a refused number was not asked again"
+                expect_blank_drawing "$question"
+                focus "$question"
+                xdotool key End BackSpace
+            else
+                xdotool key ctrl+a
+                xdotool type --delay 30 "$typed"
+            fi
+        done
+        xdotool key Return
+        sleep 0.2
+        question=$(next_question) || break
+    done
+    (( answers >= 10 )) || fail "only $answers questions were asked"
+    echo "   $answers questions answered"
+}
+
+step "ESC pressed while nothing runs; Ctrl+R starts the dialogue; Enter accepts every default"
+focus "$main"
+xdotool key Escape
+start_run_with_defaults
+
+step "the idle ESC does not count: the default run saves all its 10 pictures"
 for _ in $(seq 600); do
-    compgen -G 'Wo*.gif' >/dev/null && break
+    (( $(gif_count) >= 10 )) && break
+    sleep 0.1
+done
+sleep 1
+(( $(gif_count) == 10 )) || fail "$(gif_count) pictures saved by the default run instead of 10"
+
+step "a second run of 100 pictures with a refused number (the bell draws nothing)"
+start_run_with_defaults 8:refuse 14:100
+for _ in $(seq 600); do
+    (( $(gif_count) > 10 )) && break
     sleep 0.05
 done
-compgen -G 'Wo*.gif' >/dev/null || fail "no GIF file after 30 s"
+(( $(gif_count) > 10 )) || fail "no GIF file of the second run after 30 s"
 caption=$(xdotool getwindowname "$main")
 [[ "$caption" == *" Berechnung des Bildes "* ]] || fail "caption is '$caption'"
 echo "   caption: '$caption'"
@@ -132,10 +205,11 @@ step "ESC stops the run"
 focus "$main"
 xdotool key Escape
 sleep 1
-before=$(ls Wo*.gif | wc -l)
+before=$(gif_count)
 sleep 1.5
-after=$(ls Wo*.gif | wc -l)
+after=$(gif_count)
 (( before == after )) || fail "pictures are still being saved after ESC ($before, then $after)"
+(( after < 110 )) || fail "the second run was not stopped: all its pictures are there"
 echo "   $after picture(s) saved"
 import -window root "$artifacts/relcam-e2e.png"
 [[ -n "$screenshot_copy" ]] && cp "$artifacts/relcam-e2e.png" "$screenshot_copy"

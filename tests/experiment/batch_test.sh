@@ -60,6 +60,15 @@ second_run_continues)
     [[ $(grep -c 'x-Koordinate.*answer: "-60"' out.txt) -eq 2 ]] || fail "previous answer not offered"
     [[ $(grep -c '^run ended after 10 pictures$' out.txt) -eq 2 ]] || fail "two runs expected"
     ;;
+refused_focal_length)
+    # English; a focal length of 0 is refused with a hint and asked again.
+    { echo 2; blank_lines 10; echo 0; echo 0.025; blank_lines 4; } >in.txt
+    run --area 400x300 <in.txt
+    [[ $status -eq 0 ]] || fail "exit status $status"
+    grep -q '^hint:     " The focal length must not be 0 ! "$' out.txt || fail "no hint"
+    [[ $(grep -c 'focal length): "  answer:' out.txt) -eq 2 ]] || fail "not asked twice"
+    check_gifs 10 WoRK 0
+    ;;
 input_ends_in_dialogue)
     { echo 1; blank_lines 5; } >in.txt
     run --area 400x300 <in.txt

@@ -163,6 +163,7 @@ TEST_F(DialogueTest, ReadsLettersAndNumbersAsTyped) {
     EXPECT_TRUE(Experiment.Relativistic);
     EXPECT_EQ(prompts[9], PromptOf(8));  // asked again after "abc"
     EXPECT_EQ(platform.asked[9].offered, "abc");
+    EXPECT_EQ(platform.beeps, 1);  // for "abc" only: a letter question asks again silently
     EXPECT_DOUBLE_EQ(Experiment.WordX, -30);
     EXPECT_DOUBLE_EQ(Experiment.FocalLength, 0.025);
     EXPECT_EQ(Experiment.FocalLengthText, "0,025");  // offered again as typed
@@ -221,7 +222,7 @@ TEST_P(DialogueRefusal, AsksAgainWithHint) {
     EXPECT_GE(refusals, 1);
     EXPECT_EQ(StatusLeft, "");
     EXPECT_TRUE(Running);
-    EXPECT_NE(WriteX, CharWidth);  // the bell was written at the text cursor
+    EXPECT_GE(platform.beeps, 1);  // the bell sounded
 }
 
 // Question order of a run: 1 single, 2 accelerated, 3 colour, 4 large, 5 relativistic, 6 camera,
@@ -252,6 +253,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"", "", "", "", "", "", "", "", "", "", "", "", "", "1", "0", "3"},
                     18,
                     TextKey::PictureCountHint},
+        RefusalCase{"FocalLengthZero",
+                    {"", "", "", "", "", "", "", "", "", "", "0", "-0,0", "0.025"},
+                    11,
+                    TextKey::FocalLengthHint},
         RefusalCase{"NoDistance",
                     {"", "", "", "", "", "", "", "", "", "", "", "", "-50", "400"},
                     17,

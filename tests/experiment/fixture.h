@@ -28,7 +28,7 @@ class ScriptedPlatform final : public Platform {
     std::deque<std::string> answers;
     std::vector<AskedQuestion> asked;
     std::vector<std::string> shownFiles;
-    int clears = 0;
+    int clears = 0, beeps = 0;
 
     int GraphWidth() override { return width; }
     int GraphHeight() override { return height; }
@@ -36,6 +36,7 @@ class ScriptedPlatform final : public Platform {
     void AskString(std::string_view prompt, std::string& answer) override;
     bool QuestionOpen() override { return false; }
     void ShowTextFile(std::string_view fileName, int pointSize) override;
+    void Beep() override { ++beeps; }
 
     std::vector<std::string> Prompts() const;
 };

@@ -147,6 +147,26 @@ TEST_F(RunTest, SinglePictureEndsAndEscapeStops) {
     EXPECT_EQ(StatusLeft, "");
 }
 
+// Keys typed while no run goes on, or left over from an earlier run, do not count for the next
+// one; an ESC typed during the run stops it after the current row.
+TEST_F(RunTest, OnlyKeysTypedDuringTheRunStopIt) {
+    StartRun(Answers({"j"}));
+    AddKey(27);
+    AddKey(27);  // typed twice: the second one is left in the buffer
+    StepExperiment();
+    EXPECT_FALSE(Running);
+    EXPECT_TRUE(Experiment.Aborted);
+    EXPECT_TRUE(KeyWaiting());
+
+    AddKey('x');  // typed while nothing runs
+    AddKey(27);
+    StartRun(Answers({"j"}));
+    Pictures();
+    EXPECT_FALSE(Experiment.Aborted);
+    EXPECT_EQ(Experiment.FrameNumber, 1);
+    EXPECT_EQ(StatusLeft, "");
+}
+
 TEST_F(RunTest, UnwritableFileIsReportedAndTheRunGoesOn) {
     fs::create_directory("WoKK0000.gif");  // no file can be written under this name
     StartRun(Answers({"n", "n"}));

@@ -335,6 +335,26 @@ TEST_F(TextCursorTest, WriteLineAdvancesUntilTheScreenHeight) {
     }
 }
 
+// Character 7 sounds the platform's beep and takes no room: the raster would draw it as a cell.
+TEST_F(TextCursorTest, TheBellIsHeardNotDrawn) {
+    SetWritePosition(76, 16);
+    WriteText("a\ab\a");  // "\a" is character 7; 16 pixels without the bells: no wrap
+    ExpectCell(76, 16, 2);
+    EXPECT_EQ(WriteX, 92);
+    EXPECT_EQ(platform.beeps, 2);
+
+    WriteText("\a");
+    EXPECT_EQ(raster.GetPixel(92, 16), Fill);
+    EXPECT_EQ(WriteX, 92);
+    EXPECT_EQ(WriteY, 16);
+    EXPECT_EQ(platform.beeps, 3);
+
+    SetWritePosition(40, 200);
+    WriteLine("\acd");
+    ExpectCell(40, 184, 2);
+    EXPECT_EQ(platform.beeps, 4);
+}
+
 TEST_F(TextCursorTest, WriteTextAfterWriteLineContinuesOnTheNextLine) {
     SetWritePosition(CharWidth, LineHeight);
     WriteLine("ab");

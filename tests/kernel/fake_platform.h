@@ -11,7 +11,7 @@ namespace relcam::test {
 
 class FakePlatform final : public Platform {
   public:
-    int width = 0, height = 0, clears = 0;
+    int width = 0, height = 0, clears = 0, beeps = 0;
     std::vector<std::string> prompts, defaults;  // what each question showed
     std::string typed;                           // what the user leaves in the edit field
 
@@ -25,6 +25,7 @@ class FakePlatform final : public Platform {
     }
     bool QuestionOpen() override { return false; }
     void ShowTextFile(std::string_view, int) override {}
+    void Beep() override { ++beeps; }
 };
 
 // Installs the fake for the lifetime of a test and removes it afterwards.

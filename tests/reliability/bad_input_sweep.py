@@ -56,6 +56,7 @@ FINAL_SPEED_LIMIT = "Die Endgeschwindigkeit muss zwischen 0 und 1 liegen"
 COUNT_HINT = "Eine beschleunigte Bewegung braucht mindestens 2 Bilder"
 DISTANCE_HINT = "x2 muss sich von der x-Koordinate des Wortes unterscheiden"
 TOO_SLOW_HINT = "Zu kleine Endgeschwindigkeit"
+FOCAL_LENGTH_HINT = "Die Brennweite darf nicht 0 sein"
 
 
 def dialogue(order, lang="1", **answers):
@@ -226,10 +227,13 @@ def limit_cases():
     c.append(Case("uniform run moving away from x2 stops at --max-pictures",
                   uniform(dx="-10", dy="5"), pictures=3, expect=["stopped:  after 3 pictures"],
                   reduced=False))
-    # Focal lengths and positions far off the usual values.
-    for f in ("0", "-0,025", "1e-300", "1e300"):
+    # Focal lengths and positions far off the usual values. A focal length of 0 (also one that
+    # reads as 0) is asked again.
+    c.append(Case("focal length 0", single_large(rel="j", focal=["0", "-0", "1e-400", "0,025"]),
+                  expect=[FOCAL_LENGTH_HINT], asked={"focal": 4}, pictures=1))
+    for f in ("-0,025", "1e-300", "1e300"):
         c.append(Case(f"focal length {f}", single_large(rel="j", focal=f), pictures=1,
-                      look="any" if f == "1e300" else "scene", reduced=f in ("0", "-0,025")))
+                      look="any" if f == "1e300" else "scene", reduced=f == "-0,025"))
     c.append(Case("word at the camera", single_large(x="0", turn="j"), pictures=1, look="any",
                   reduced=False))
     c.append(Case("words very far away", accelerated(x="-1e12", x2a="1e12"), pictures=3,
