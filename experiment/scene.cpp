@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "experiment/sequence_film.h"
 #include "experiment/state.h"
 #include "experiment/texts.h"
 #include "geometry/alphabet.h"
@@ -91,6 +92,7 @@ void ResetWorldWindow() {
 
 void PrepareRun() {
     TExperiment& e = Experiment;
+    ForgetSequence();  // the film command offers only the pictures of this run from now on
     e.StartX = e.WordX;
     if (e.Relativistic) {
         e.Word1Text = "Photon";
