@@ -5,9 +5,11 @@ memory than that of a short one; a film that cannot be written is reported and l
 run's pictures as they were.
 
 The run is long_run.py's relativistic uniform sequence of small pictures, bounded with
---max-pictures, written with --film --film-delay 7. The peak resident size (VmHWM) is read once
-the film of SHORT pictures and once the film of LONG pictures is written; LONG - SHORT frames held
-in memory would add 17.5 kB each, the check allows --per-picture bytes (default 2048) per picture.
+--max-pictures, written with --film --film-delay 7. The peak resident size (VmHWM) is read when
+the run has ended and again when its film is written, for SHORT and for LONG pictures: what the
+film adds to the peak may grow by --per-picture bytes (default 2048) per further picture, while
+frames held in memory would add 17.5 kB each. (How the run itself stays flat is long_run.py's
+business.)
 
 Usage: film_check.py RELCAM_BATCH [--short N] [--long N]
 Exit 0 passed, 1 failed, 77 skipped (PIL or ImageMagick is missing)."""
@@ -35,7 +37,8 @@ DELAY_CS = 7
 
 
 def run_with_film(batch, pictures, folder, problems):
-    """One bounded run with --film; returns (VmHWM in kB once the film is done, seconds, output)."""
+    """One bounded run with --film; returns the peak resident size in kB at the run's end and after
+    the film, and the output."""
     env = dict(os.environ)
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
     env.setdefault("XDG_RUNTIME_DIR", runtime_dir())
@@ -49,10 +52,12 @@ def run_with_film(batch, pictures, folder, problems):
     # The input stays open so that the program is still there to be measured after its film.
     process.stdin.write("\n".join(["1"] + RUN) + "\n")
     process.stdin.flush()
-    output, peak, film_seconds = [], None, 0.0
+    output, run_peak, peak, film_seconds = [], None, None, 0.0
     for line in process.stdout:
         output.append(line)
         if line.startswith(("stopped:", "run ended")):
+            # The film is written after this line; reading it takes no time against that.
+            run_peak = memory_of(process.pid)[0]
             film_start = time.monotonic()
         if line.startswith(("film:", "failed:   could not write the film")):
             film_seconds = time.monotonic() - film_start
@@ -65,11 +70,13 @@ def run_with_film(batch, pictures, folder, problems):
     if status != 0:
         problems.append(f"exit status {status} for {pictures} pictures")
     problems.extend(f"sanitizer report: {m}" for m in SANITIZER_MARKS if m in err)
-    if peak is None:
+    if peak is None or run_peak is None:
         problems.append(f"no film reported for {pictures} pictures")
+        return None, "".join(output), err
     print(f"{pictures} pictures and their film in {time.monotonic() - start:.1f} s "
-          f"(the film {film_seconds:.2f} s), peak resident size {peak} kB")
-    return peak, "".join(output), err
+          f"(the film {film_seconds:.2f} s); peak resident size {run_peak} kB after the run, "
+          f"{peak} kB after the film")
+    return peak - run_peak, "".join(output), err
 
 
 def check_with_pil(folder, film, count, problems):
@@ -148,8 +155,8 @@ def main():
     problems = []
     short_folder = tempfile.mkdtemp(prefix="relcam-film-short-")
     long_folder = tempfile.mkdtemp(prefix="relcam-film-long-")
-    short_peak, _, _ = run_with_film(options.batch, options.short, short_folder, problems)
-    long_peak, output, _ = run_with_film(options.batch, options.long, long_folder, problems)
+    short_film, _, _ = run_with_film(options.batch, options.short, short_folder, problems)
+    long_film, output, _ = run_with_film(options.batch, options.long, long_folder, problems)
     film = f"WoRK0000-{options.long - 1:04d}.gif"
     if f"film:     {film} ({options.long} pictures)" not in output:
         problems.append(f"the film {film} of {options.long} pictures is not reported")
@@ -163,9 +170,10 @@ def main():
             problems.append(f"giflib: {why}")
         check_with_pil(long_folder, film, options.long, problems)
         check_with_imagemagick(long_folder, film, options.long, problems)
-    if short_peak and long_peak:
-        per_picture = 1024 * (long_peak - short_peak) / (options.long - options.short)
-        print(f"peak grew by {long_peak - short_peak} kB: {per_picture:.0f} bytes per picture "
+    if short_film is not None and long_film is not None:
+        per_picture = 1024 * (long_film - short_film) / (options.long - options.short)
+        print(f"the film adds {short_film} kB to the peak for {options.short} pictures, "
+              f"{long_film} kB for {options.long}: {per_picture:.0f} bytes per picture "
               f"(a frame is {160 * 112} bytes)")
         if per_picture > options.per_picture:
             problems.append(f"{per_picture:.0f} bytes more peak memory per picture "
