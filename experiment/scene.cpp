@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "experiment/sequence_film.h"
 #include "experiment/state.h"
 #include "experiment/texts.h"
 #include "geometry/alphabet.h"
@@ -92,7 +91,6 @@ void ResetWorldWindow() {
 
 void PrepareRun() {
     TExperiment& e = Experiment;
-    ForgetSequence();  // the film command offers only the pictures of this run from now on
     e.StartX = e.WordX;
     if (e.Relativistic) {
         e.Word1Text = "Photon";
