@@ -11,9 +11,11 @@
 #include <string_view>
 
 #include "apps/batch_platform.h"
+#include "experiment/sequence_film.h"
 #include "experiment/startup.h"
 #include "experiment/state.h"
 #include "kernel/console.h"
+#include "kernel/gif_film.h"
 #include "kernel/palette.h"
 #include "kernel/platform.h"
 #include "window/image_surface.h"
@@ -31,7 +33,8 @@ constexpr char EscapeKey = 27;
 constexpr int ExitOk = 0, ExitUsage = 1, ExitInputEnded = 2;
 
 const char* const Usage =
-    R"(Usage: relcam-batch [--area WIDTHxHEIGHT] [--max-pictures N] [--help]
+    R"(Usage: relcam-batch [--area WIDTHxHEIGHT] [--max-pictures N] [--film]
+                    [--film-delay CS] [--help]
 
 Runs the relativistic camera experiment without a window. Standard input holds one
 line per question, in the order the program asks them: first the language
@@ -50,6 +53,13 @@ Options:
                        a maximised window's client area less the status bar)
   --max-pictures N     end a run cleanly after N pictures (default 1000), a
                        bound for a sequence that would never end
+  --film               also write each run's sequence as one animated GIF that
+                       loops, named after its first and last picture
+                       (WoKK0000-0035.gif): the saved pictures in order, a
+                       picture that could not be saved left out and reported
+  --film-delay CS      how long the film shows each picture, in hundredths of a
+                       second (default 10, 10 pictures a second; 1 to 65535);
+                       the last picture stays twice as long
   --help               show this text
 
 Ctrl+C (SIGINT) during a run ends the run after the current row, as ESC does
@@ -60,6 +70,8 @@ in the middle of a dialogue (the window's cancel button), 1 for a bad option.
 struct Options {
     int width = DefaultAreaWidth, height = DefaultAreaHeight;
     int maxPictures = DefaultMaxPictures;
+    bool film = false;
+    int filmDelay = DefaultFilmDelayCs;
 };
 
 bool ParsePositive(std::string_view text, int& value) {
@@ -93,6 +105,19 @@ int ParseOptions(int argc, char** argv, Options& options) {
         if (arg == "--max-pictures" && hasValue) {
             if (!ParsePositive(argv[++i], options.maxPictures)) {
                 std::cerr << "relcam-batch: --max-pictures needs a positive number\n";
+                return ExitUsage;
+            }
+            continue;
+        }
+        if (arg == "--film") {
+            options.film = true;
+            continue;
+        }
+        if (arg == "--film-delay" && hasValue) {
+            if (!ParsePositive(argv[++i], options.filmDelay) ||
+                options.filmDelay > MaxFilmDelayCs) {
+                std::cerr
+                    << "relcam-batch: --film-delay needs hundredths of a second, 1 to 65535\n";
                 return ExitUsage;
             }
             continue;
@@ -164,6 +189,28 @@ void RunOnce(int maxPictures, std::ostream& out) {
     out.flush();
 }
 
+// The film of the run just ended, when it was a sequence with at least two saved pictures.
+void WriteRunFilm(int delayCs, std::ostream& out) {
+    if (!SequenceFilmReady()) {
+        if (!LastSequence.pictures.empty()) {
+            out << "film:     none (fewer than two saved pictures)\n";
+        }
+        return;
+    }
+    const std::string name = SequenceFilmName(LastSequence);
+    const FilmResult result = WriteSequenceFilm(LastSequence, name, delayCs);
+    for (const std::string& picture : result.leftOut) {
+        out << "left out: " << picture << " (not saved, or no longer readable)\n";
+    }
+    if (result.outcome == FilmResult::Outcome::Written) {
+        out << "film:     " << name << " (" << result.frames << " pictures)\n";
+    } else {
+        out << "failed:   could not write the film " << name << "\n";
+        std::cerr << "relcam-batch: could not write the film " << name << "\n";
+    }
+    out.flush();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,6 +245,9 @@ int main(int argc, char** argv) {
         StepProcedure();  // no run yet: the language question and the information page
         while (platform.MoreInput()) {
             RunOnce(options.maxPictures, std::cout);
+            if (options.film) {
+                WriteRunFilm(options.filmDelay, std::cout);
+            }
         }
     } catch (const InputEnded& ended) {
         std::cout.flush();

@@ -5,3 +5,6 @@ target_link_libraries(bench_experiment PRIVATE relcam_experiment benchmark::benc
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(bench_experiment PRIVATE -Wno-mismatched-new-delete)
 endif()
+
+add_executable(bench_film ${CMAKE_CURRENT_LIST_DIR}/experiment_film.cpp)
+target_link_libraries(bench_film PRIVATE relcam_experiment benchmark::benchmark_main)

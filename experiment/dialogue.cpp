@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "experiment/scene.h"
+#include "experiment/sequence_film.h"
 #include "experiment/state.h"
 #include "experiment/texts.h"
 #include "kernel/ask.h"
@@ -180,6 +181,7 @@ void StartDialogue() {
         AskString(Text(K::PictureNamePrompt), e.PictureName);
     }
 
+    ForgetSequence();  // the film command offers only the pictures of this run from now on
     PrepareRun();
     e.Time = 0;
     if (e.Accelerated) {

@@ -1,6 +1,7 @@
 #include "experiment/state.h"
 
 #include "experiment/scene.h"
+#include "experiment/sequence_film.h"
 #include "kernel/console.h"
 
 namespace relcam {
@@ -40,6 +41,7 @@ void InitExperiment() {
 void ResetExperimentUnit() {
     Experiment = TExperiment{};
     ResetWorldWindow();
+    ForgetSequence();
 }
 
 }  // namespace relcam

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "experiment/sequence_film.h"
 #include "experiment/state.h"
 #include "experiment/texts.h"
 #include "kernel/console.h"
@@ -88,6 +89,10 @@ void FinishPicture() {
         // A file that could not be written is reported instead of its name; the run goes on.
         StatusRight = e.LastPictureSaved ? e.PictureName
                                          : Joined(Text(TextKey::WriteFailedMessage), e.PictureName);
+    }
+    if (!e.SinglePicture) {
+        NoteSequencePicture(e.Relativistic, e.CameraMoves, number, e.PictureName,
+                            e.LastPictureSaved);
     }
     StatusLeft.clear();
 }

@@ -421,6 +421,7 @@ void Grundfenster::CreateActions() {
                 QKeySequence(Qt::CTRL | Qt::Key_S), &Grundfenster::GrafikspeichernClick);
     grafikladenItem_ = AddItem(grafik, "Grafikladen", QStringLiteral("Grafik laden"),
                                QKeySequence(Qt::ALT | Qt::Key_S), &Grundfenster::GrafikladenClick);
+    CreateFilmCommand(grafik);
 }
 
 void Grundfenster::CreateStatusBar() {

@@ -69,6 +69,8 @@ class Grundfenster : public QMainWindow {
     void ClpBrd2BMPClick();
     void GrafikspeichernClick();
     void GrafikladenClick();
+    // "Sequenz als Film speichern..." (window/film_command.cpp).
+    void SequenzAlsFilmClick();
 
     // The title box.
     void ShowInformation();
@@ -100,6 +102,7 @@ class Grundfenster : public QMainWindow {
     virtual QString ChooseSaveFile(const QString& offered);
     virtual QString ChooseOpenFile(const QString& offered);
     virtual void ReportError(const QString& text);
+    virtual QString ChooseFilmFile(const QString& offered);
 
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
@@ -114,6 +117,8 @@ class Grundfenster : public QMainWindow {
 
     void CreateActions();
     void CreateStatusBar();
+    void CreateFilmCommand(QMenu* grafik);
+    void UpdateFilmItem();
     void LayoutClient();
     void HidePaintBox();
     void OnPaint();
@@ -138,6 +143,7 @@ class Grundfenster : public QMainWindow {
     QAction* clpbrd2BmpItem_ = nullptr;
     QAction* grafikspeichernItem_ = nullptr;
     QAction* grafikladenItem_ = nullptr;
+    QAction* filmItem_ = nullptr;
 
     std::unique_ptr<ImageSurface> clientSurface_;   // the window's own drawing (window mode)
     std::unique_ptr<ImageSurface> pictureSurface_;  // the picture layer's bitmap

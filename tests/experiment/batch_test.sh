@@ -89,6 +89,35 @@ max_pictures_and_failure)
     [[ -f WoKK0001.gif && -f WoKK0002.gif && ! -e WoKK0003.gif ]] || fail "bound not kept"
     grep -q '^stopped:  after 3 pictures' out.txt || fail "bound not reported"
     ;;
+film)
+    # Five pictures of a uniform sequence as a film, the third one blocked by a folder.
+    mkdir WoKK0002.gif
+    { echo 1; echo; echo n; blank_lines 17; } >in.txt
+    run --area 400x300 --max-pictures 5 --film --film-delay 7 <in.txt
+    [[ $status -eq 0 ]] || fail "exit status $status"
+    grep -q '^left out: WoKK0002.gif' out.txt || fail "left-out picture not reported"
+    grep -q '^film:     WoKK0000-0004.gif (4 pictures)$' out.txt || fail "film not reported"
+    giftext WoKK0000-0004.gif >film.txt 2>&1 || fail "giftext rejects the film"
+    [[ $(grep -c 'Image #' film.txt) -eq 4 ]] || fail "expected 4 frames"
+    grep -q 'application block' film.txt || fail "no loop block"
+    [[ $(grep -c 'DelayTime: 7$' film.txt) -eq 3 && $(grep -c 'DelayTime: 14$' film.txt) -eq 1 ]] ||
+        fail "delays: three of 7, the last 14 expected"
+    # A film that can't be written leaves no file, and the pictures stay.
+    rm -rf WoKK*
+    mkdir -p WoKK0000-0004.gif/sub
+    run --area 400x300 --max-pictures 5 --film <in.txt
+    [[ $status -eq 0 ]] || fail "exit status $status"
+    grep -q '^failed:   could not write the film WoKK0000-0004.gif$' out.txt || fail "no failure"
+    grep -q 'could not write the film' err.txt || fail "no message on stderr"
+    [[ -d WoKK0000-0004.gif/sub ]] || fail "the folder in the film's way was touched"
+    for n in 0 1 2 3 4; do
+        giftext "WoKK000$n.gif" >/dev/null 2>&1 || fail "picture $n spoiled"
+    done
+    run --film-delay 0 </dev/null
+    [[ $status -eq 1 ]] || fail "--film-delay 0 accepted"
+    run --film-delay 65536 </dev/null
+    [[ $status -eq 1 ]] || fail "--film-delay 65536 accepted"
+    ;;
 interrupt)
     # SIGINT ends the run after the current row; the program then ends with the input.
     { echo 1; echo; echo n; echo; echo j; blank_lines 15; } >in.txt
@@ -108,6 +137,7 @@ interrupt)
 options)
     run --help </dev/null
     [[ $status -eq 0 ]] && grep -q -- '--max-pictures' out.txt || fail "--help"
+    grep -q -- '--film-delay CS' out.txt || fail "--help does not explain --film-delay"
     run --area 12 </dev/null
     [[ $status -eq 1 ]] || fail "bad --area accepted"
     run --bogus </dev/null

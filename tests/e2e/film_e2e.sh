@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Drives the real relcam under Xvfb through a whole sequence and its film: German, the default
+# run (10 small pictures), then the menu Grafik > "Sequenz als Film speichern...", the offered
+# name accepted in the file dialog, and the film checked: its name, its 10 frames, each frame
+# the numbered picture of the same number, the pictures unchanged.
+#
+# usage: film_e2e.sh <relcam executable> <artifact folder>
+# Exit 0 passed, 1 failed, 77 skipped (no Xvfb).
+set -uo pipefail
+
+relcam=$(realpath "$1")
+artifacts=$2
+mkdir -p "$artifacts"
+artifacts=$(realpath "$artifacts")
+
+if ! command -v Xvfb >/dev/null; then
+    echo "SKIP: Xvfb is not installed (apt-get install xvfb xdotool matchbox-window-manager imagemagick)"
+    exit 77
+fi
+for tool in xdotool matchbox-window-manager import convert identify compare; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+work=$(mktemp -d /tmp/relcam-film-e2e-XXXXXX)
+xvfb_pid="" wm_pid="" app_pid=""
+cleanup() {
+    for pid in $app_pid $wm_pid $xvfb_pid; do
+        if kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null
+            for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+            kill -9 "$pid" 2>/dev/null
+        fi
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    [[ -n "${DISPLAY:-}" ]] && import -window root "$artifacts/film-e2e-failure.png" 2>/dev/null
+    [[ -f "$work/relcam.log" ]] && { echo "--- relcam output"; cat "$work/relcam.log"; }
+    exit 1
+}
+step() { echo "== $*"; }
+wait_window() {
+    local limit=$1 pattern=$2 id
+    for _ in $(seq $((limit * 10))); do
+        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
+
+step "X server on a free display"
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
+unset QT_QPA_PLATFORM
+matchbox-window-manager -use_titlebar no >"$work/wm.log" 2>&1 &
+wm_pid=$!
+sleep 0.5
+
+step "relcam starts in an empty folder; German; the default run of 10 small pictures"
+mkdir "$work/run"
+cd "$work/run"
+"$relcam" >"$work/relcam.log" 2>&1 &
+app_pid=$!
+question=$(wait_window 30 '^(Eingabe|Input)$') || fail "no language question"
+main=$(wait_window 10 '^relcam') || fail "no main window"
+focus "$question"
+sleep 0.3
+xdotool type --delay 30 '1'
+xdotool key Return
+sleep 1
+focus "$main"
+xdotool key space
+sleep 0.5
+xdotool key ctrl+r
+answers=0
+while question=$(wait_window 3 '^(Eingabe|Input)$'); do
+    focus "$question"
+    xdotool key Return
+    answers=$((answers + 1))
+    (( answers < 60 )) || fail "the dialogue does not end"
+    sleep 0.2
+done
+for _ in $(seq 600); do
+    [[ -f WoKK0009.gif ]] && break
+    sleep 0.1
+done
+[[ -f WoKK0009.gif ]] || fail "the run did not save its 10th picture"
+sleep 1
+[[ $(ls | wc -l) -eq 10 ]] || fail "expected the 10 pictures WoKK0000..0009, found: $(ls)"
+md5sum WoKK*.gif >"$work/pictures.md5"
+import -window root "$artifacts/film-e2e-run.png"
+
+step "Grafik > Sequenz als Film speichern... offers WoKK0000-0009.gif"
+focus "$main"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+# The menu bar: "Aktion" first, then "Grafik"; the film command is the menu's last item.
+xdotool mousemove $((X + 75)) $((Y + 10)) click 1
+sleep 0.5
+xdotool key Up Return
+dialog=$(wait_window 10 '^(Save As|Speichern unter)') || fail "no file dialog"
+sleep 0.5
+focus "$dialog"
+xdotool key Return
+for _ in $(seq 100); do
+    [[ -f WoKK0000-0009.gif ]] && break
+    sleep 0.1
+done
+[[ -f WoKK0000-0009.gif ]] || fail "no film WoKK0000-0009.gif (files: $(ls))"
+import -window root "$artifacts/film-e2e.png"
+
+step "the film: 10 frames, each the picture of its number; the pictures unchanged"
+frames=$(identify WoKK0000-0009.gif | wc -l)
+(( frames == 10 )) || fail "identify lists $frames frames"
+for n in 0 5 9; do
+    convert "WoKK0000-0009.gif[$n]" "$work/frame.png"
+    convert "WoKK000$n.gif" "$work/picture.png"
+    differ=$(compare -metric AE "$work/frame.png" "$work/picture.png" null: 2>&1)
+    [[ "$differ" == 0 ]] || fail "frame $n differs from WoKK000$n.gif in $differ pixels"
+done
+[[ "$(identify -format '%T ' WoKK0000-0009.gif)" == "10 10 10 10 10 10 10 10 10 20 " ]] ||
+    fail "delays $(identify -format '%T ' WoKK0000-0009.gif)"
+md5sum -c --quiet "$work/pictures.md5" || fail "the run's pictures changed"
+
+step "Ctrl+C ends the program"
+focus "$main"
+xdotool key ctrl+c
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "relcam still runs after Ctrl+C"
+wait "$app_pid"
+status=$?
+app_pid=""
+(( status == 0 )) || fail "relcam ended with status $status"
+echo "PASS: screenshot in $artifacts/film-e2e.png"
