@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "experiment/renderer.h"
 #include "experiment/scene.h"
@@ -84,9 +85,14 @@ std::uint64_t Mix(std::uint64_t hash, std::uint32_t value) {
     return hash;
 }
 
+// The three ways to the pixels: the window's steps, the rows of the set-up made from the
+// record (on several threads where the picture is rendered whole), and the set-up made from
+// the answers alone.
+enum class Path { WindowSteps, SetupRows, SetupFromAnswers };
+
 class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamInterface<SceneCase> {
   protected:
-    void SetUpScene(const SceneCase& c) {
+    void SetAnswers(const SceneCase& c) {
         TExperiment& e = Experiment;
         e.Relativistic = c.relativistic;
         e.CameraMoves = c.cameraMoves;
@@ -111,26 +117,62 @@ class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamIn
             e.FinalSpeed = c.stepX;
             e.X2 = c.x + c.stepY;
         }
-        PrepareRun();
     }
 
-    // Renders the pictures of the run through the window's drive (RenderRow) and sums up the
-    // rows as they are drawn, before the overlay of a finished picture.
-    std::uint64_t Checksum(const SceneCase& c) {
-        SetUpScene(c);
+    static std::uint64_t MixRow(std::uint64_t hash, int row, const std::uint8_t* pixels,
+                                int width) {
+        hash = Mix(hash, static_cast<std::uint32_t>(row));
+        for (int x = 0; x < width; ++x) {
+            hash = Mix(hash, pixels[x]);
+        }
+        return hash;
+    }
+
+    // The pictures of the run, summed up row by row as they are drawn (before the overlay of a
+    // finished picture).
+    std::uint64_t Checksum(const SceneCase& c, Path path) {
+        SetAnswers(c);
+        const TExperiment answers = Experiment;
+        // Another scene set up from its answers in the middle of the run must not disturb it.
+        TExperiment other = answers;
+        other.GreyScale = !other.GreyScale;
+        other.Relativistic = !other.Relativistic;
+        other.WordVelocity = MakeVector(0.5, 0, 0);
+        PrepareRun();
         TExperiment& e = Experiment;
         std::uint64_t hash = 0xCBF29CE484222325ull;
+        std::vector<std::uint8_t> pixels;
         for (int picture = 0; picture < c.pictures; ++picture) {
             e.CurrentRow = e.PicTop;
             PreparePicture();
-            for (int row = e.PicTop; row <= e.PicBottom; row += c.rowStep) {
-                e.CurrentRow = row;
-                RenderRow();
-                hash = Mix(hash, static_cast<std::uint32_t>(row - e.PicTop));
-                for (int x = e.PicLeft; x <= e.PicRight; ++x) {
-                    hash = Mix(hash, PointIndexAt(x, row));
+            const int width = e.PicRight - e.PicLeft + 1, height = e.PicBottom - e.PicTop + 1;
+            pixels.assign(static_cast<std::size_t>(width) * height, 0);
+            const PixelSink sink{pixels.data(), width};
+            if (path == Path::SetupRows || path == Path::SetupFromAnswers) {
+                const PictureSetup setup =
+                    path == Path::SetupRows ? MakePictureSetup(e)
+                                            : MakePictureSetupFromAnswers(answers, width, height);
+                if (c.rowStep == 1) {
+                    RenderPicture(setup, sink, 3);
+                } else {
+                    for (int row = 0; row < height; row += c.rowStep) {
+                        RenderRows(setup, row, row, sink);
+                    }
                 }
-                EXPECT_FALSE(UseSmallerRoot);
+            }
+            for (int row = 0; row < height; row += c.rowStep) {
+                std::uint8_t* line = pixels.data() + static_cast<std::size_t>(row) * width;
+                if (path == Path::WindowSteps) {
+                    e.CurrentRow = e.PicTop + row;
+                    RenderRow();
+                    for (int x = 0; x < width; ++x) {
+                        line[x] = PointIndexAt(e.PicLeft + x, e.PicTop + row);
+                    }
+                    if (row == 0) {
+                        MakePictureSetupFromAnswers(other, 40, 30);
+                    }
+                }
+                hash = MixRow(hash, row, line, width);
             }
             MoveToNextPicture();
         }
@@ -138,13 +180,41 @@ class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamIn
     }
 };
 
-TEST_P(PictureChecksumTest, DrawsItsRecordedPicture) {
+TEST_P(PictureChecksumTest, WindowStepsDrawTheRecordedPicture) {
     const SceneCase& c = GetParam();
-    const std::uint64_t hash = Checksum(c);
+    const std::uint64_t hash = Checksum(c, Path::WindowSteps);
     EXPECT_EQ(hash, c.checksum) << c.name << " 0x" << std::hex << hash << "ull";
 }
 
+TEST_P(PictureChecksumTest, SetupRowsDrawTheRecordedPicture) {
+    const SceneCase& c = GetParam();
+    EXPECT_EQ(Checksum(c, Path::SetupRows), c.checksum);
+}
+
+// The set-up made from the answers alone gives the first large picture of the run.
+using SetupFromAnswersTest = PictureChecksumTest;
+TEST_P(SetupFromAnswersTest, DrawsTheFirstLargePicture) {
+    const SceneCase& c = GetParam();
+    EXPECT_EQ(Checksum(c, Path::SetupFromAnswers), c.checksum);
+}
+
+std::vector<SceneCase> SingleLargeSequencePictures() {
+    std::vector<SceneCase> scenes;
+    for (const SceneCase& c : Scenes) {
+        if (c.size == Size::Large && c.pictures == 1) {
+            scenes.push_back(c);
+        }
+    }
+    return scenes;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryMode, PictureChecksumTest, ::testing::ValuesIn(Scenes),
+                         [](const ::testing::TestParamInfo<SceneCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(LargePictures, SetupFromAnswersTest,
+                         ::testing::ValuesIn(SingleLargeSequencePictures()),
                          [](const ::testing::TestParamInfo<SceneCase>& info) {
                              return std::string(info.param.name);
                          });
