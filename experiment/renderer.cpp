@@ -96,8 +96,8 @@ std::int32_t PixelColour(const PictureSetup& s, double u, double w) {
         TRay rest{};
         const bool restOk =
             MakeRestRay(ray, v, 1.0, s.CameraMoves, s.Relativistic, smallerRoot, rest);
-        THit hit = CastRestRayAtWord(rest, restOk, s.Word1);
-        const THit second = CastRestRayAtWord(rest, restOk, s.Word2);
+        THit hit = CastPinholeRayAtWord(rest, restOk, s.Word1, s.Bounds1);
+        const THit second = CastPinholeRayAtWord(rest, restOk, s.Word2, s.Bounds2);
         // The nearer word wins; at equal distance the first word.
         if (second.Found && (!hit.Found || hit.Point.Length > second.Point.Length)) {
             hit = second;
