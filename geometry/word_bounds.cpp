@@ -12,21 +12,28 @@ namespace {
 constexpr double kFarAway = 1e11;  // as in the word casts: hits this far away are ignored
 constexpr double kNoBound = std::numeric_limits<double>::infinity();
 
-// The corners of a box made by MakeBox: those of its faces 0 and 1.
+// The corners of a box made by MakeBox, those of its faces 0 and 1, widened by a millionth of
+// the box's size (as the sure-miss test of a box allows) and a billionth of their distance from
+// the camera (for the rounding of far hits), then seen from the pinhole.
 BoundBox BoxBounds(const TBox& box) {
     BoundBox bounds;
     if (!box.Valid || !box.Faces[0].Valid || !box.Faces[1].Valid) {
         return bounds;
     }
+    double corners[8][3];
     double lo[3] = {kNoBound, kNoBound, kNoBound}, hi[3] = {-kNoBound, -kNoBound, -kNoBound};
+    int n = 0;
     for (int f = 0; f < 2; ++f) {
         const TFace& face = box.Faces[f];
         for (const double su : {-1.0, 1.0}) {
             for (const double sv : {-1.0, 1.0}) {
-                const double p[3] = {
-                    face.Centre.X + su * face.HalfU * face.AxisU.X + sv * face.HalfV * face.AxisV.X,
-                    face.Centre.Y + su * face.HalfU * face.AxisU.Y + sv * face.HalfV * face.AxisV.Y,
-                    face.Centre.Z + su * face.HalfU * face.AxisU.Z + sv * face.HalfV * face.AxisV.Z};
+                double* p = corners[n++];
+                p[0] =
+                    face.Centre.X + su * face.HalfU * face.AxisU.X + sv * face.HalfV * face.AxisV.X;
+                p[1] =
+                    face.Centre.Y + su * face.HalfU * face.AxisU.Y + sv * face.HalfV * face.AxisV.Y;
+                p[2] =
+                    face.Centre.Z + su * face.HalfU * face.AxisU.Z + sv * face.HalfV * face.AxisV.Z;
                 for (int k = 0; k < 3; ++k) {
                     lo[k] = std::min(lo[k], p[k]);
                     hi[k] = std::max(hi[k], p[k]);
@@ -34,72 +41,78 @@ BoundBox BoxBounds(const TBox& box) {
             }
         }
     }
-    // The margin: a millionth of the size, as the sure-miss test of a box allows, and a
-    // billionth of the distance from the camera for the rounding of far hits.
     double size = 0, far = 0;
     for (int k = 0; k < 3; ++k) {
         size = std::max(size, hi[k] - lo[k]);
         far = std::max({far, std::fabs(lo[k]), std::fabs(hi[k])});
     }
     const double margin = 1e-6 * size + 1e-9 * far;
-    for (int k = 0; k < 3; ++k) {
-        bounds.Lo[k] = lo[k] - margin;
-        bounds.Hi[k] = hi[k] + margin;
+    if (!(std::isfinite(margin) && margin > 0)) {
+        return bounds;
     }
-    bounds.Bounded = std::isfinite(margin) && margin > 0;
+    // The widened box must stay on one side of x = 0.
+    const double loX = lo[0] - margin, hiX = hi[0] + margin;
+    if (!(hiX < 0 || loX > 0)) {
+        return bounds;
+    }
+    bounds.LoY = bounds.LoZ = kNoBound;
+    bounds.HiY = bounds.HiZ = -kNoBound;
+    for (const double x : {loX, hiX}) {
+        for (const double y : {lo[1] - margin, hi[1] + margin}) {
+            for (const double z : {lo[2] - margin, hi[2] + margin}) {
+                bounds.LoY = std::min(bounds.LoY, y / x);
+                bounds.HiY = std::max(bounds.HiY, y / x);
+                bounds.LoZ = std::min(bounds.LoZ, z / x);
+                bounds.HiZ = std::max(bounds.HiZ, z / x);
+            }
+        }
+    }
+    // The rounding of the quotients, here and of the ray's.
+    const double slackY = 1e-9 * (std::fabs(bounds.LoY) + std::fabs(bounds.HiY) + 1);
+    const double slackZ = 1e-9 * (std::fabs(bounds.LoZ) + std::fabs(bounds.HiZ) + 1);
+    bounds.LoY -= slackY;
+    bounds.HiY += slackY;
+    bounds.LoZ -= slackZ;
+    bounds.HiZ += slackZ;
+    bounds.Bounded = std::isfinite(bounds.LoY + bounds.HiY + bounds.LoZ + bounds.HiZ);
     return bounds;
 }
 
-// The bounds holding the given ones (no margin of their own is needed: theirs is kept).
+// The bounds holding the given ones.
 BoundBox Enclosing(const BoundBox* inner, int count) {
     BoundBox outer;
     if (count <= 0) {
         return outer;
     }
-    for (int k = 0; k < 3; ++k) {
-        outer.Lo[k] = kNoBound;
-        outer.Hi[k] = -kNoBound;
-    }
+    outer.LoY = outer.LoZ = kNoBound;
+    outer.HiY = outer.HiZ = -kNoBound;
     for (int i = 0; i < count; ++i) {
         if (!inner[i].Bounded) {
             return BoundBox{};
         }
-        for (int k = 0; k < 3; ++k) {
-            outer.Lo[k] = std::min(outer.Lo[k], inner[i].Lo[k]);
-            outer.Hi[k] = std::max(outer.Hi[k], inner[i].Hi[k]);
-        }
+        outer.LoY = std::min(outer.LoY, inner[i].LoY);
+        outer.HiY = std::max(outer.HiY, inner[i].HiY);
+        outer.LoZ = std::min(outer.LoZ, inner[i].LoZ);
+        outer.HiZ = std::max(outer.HiZ, inner[i].HiZ);
     }
     outer.Bounded = true;
     return outer;
 }
 
-// The ray's part of the slab test, made once per ray: 1 / d for each axis. A ray with a zero
-// component is never culled (rare: the picture's middle row or column).
+// The ray as the bounds see it, made once per ray. A ray along the plane x = 0 is never culled.
 struct RaySlabs {
-    double inverse[3];
+    double y, z;
     bool usable;
 };
 
 RaySlabs SlabsOf(const TVector& d) {
-    RaySlabs r{{1 / d.X, 1 / d.Y, 1 / d.Z}, d.X != 0 && d.Y != 0 && d.Z != 0};
-    r.usable = r.usable && std::isfinite(r.inverse[0]) && std::isfinite(r.inverse[1]) &&
-               std::isfinite(r.inverse[2]);
+    RaySlabs r{d.Y / d.X, d.Z / d.X, false};
+    r.usable = d.X != 0 && std::isfinite(r.y) && std::isfinite(r.z);
     return r;
 }
 
-// True when the ray's line (both ways from the origin) passes outside the bounds: the parameter
-// ranges in which it lies between the planes of each axis do not overlap.
 inline bool SurelyMisses(const BoundBox& b, const RaySlabs& r) {
-    if (!b.Bounded || !r.usable) {
-        return false;
-    }
-    double enter = -kNoBound, leave = kNoBound;
-    for (int k = 0; k < 3; ++k) {
-        const double t1 = b.Lo[k] * r.inverse[k], t2 = b.Hi[k] * r.inverse[k];
-        enter = std::max(enter, std::min(t1, t2));
-        leave = std::min(leave, std::max(t1, t2));
-    }
-    return enter > leave;
+    return b.Bounded && r.usable && (r.y < b.LoY || r.y > b.HiY || r.z < b.LoZ || r.z > b.HiZ);
 }
 
 void CastAtLetter(const TRay& rest, const RaySlabs& slabs, const TLetterSolid& letter,
@@ -156,13 +169,16 @@ THit CastPinholeRayAtWord(const TRay& rest, bool restOk, const TWordSolid& word,
     for (int part = 0; part < 2; ++part) {
         const int first = part == 0 ? 0 : word.SplitIndex;
         const int last = part == 0 ? word.SplitIndex : word.LetterCount;
+        if (SurelyMisses(bounds.Parts[part], slabs)) {
+            continue;
+        }
         std::uint32_t candidates = 0;
         for (int i = first; i < last; ++i) {
             if (!SurelyMisses(bounds.Letters[i], slabs)) {
                 candidates |= 1u << i;
             }
         }
-        if (candidates == 0 || SurelyMisses(bounds.Parts[part], slabs) ||
+        if (candidates == 0 ||
             !CastRestRayAtBox(rest, part == 0 ? word.FirstBounds : word.SecondBounds).Found) {
             continue;
         }

@@ -1,4 +1,4 @@
-// Axis-aligned bounds around the boxes, letters and parts of a word for rays from the camera's
+// Bounds around the boxes, letters and parts of a word for rays from the camera's
 // pinhole (the origin), made once per picture: a ray whose line passes outside them surely
 // misses all that is inside, so its face tests are spared. The bounds only spare work; a cast
 // with them finds exactly the hit that CastRestRayAtWord finds.
@@ -11,11 +11,14 @@
 
 namespace relcam {
 
-// The corners of a box widened by a margin far above the rounding of the face tests, so that a
-// line passing outside it cannot meet a face of what it holds.
+// What the camera sees of a box as seen from the pinhole: the ranges of y/x and z/x over its
+// corners, widened by a margin far above the rounding of the face tests. A line from the origin
+// in the direction d meets the box only if d.Y/d.X and d.Z/d.X lie in the ranges: y/x and z/x
+// take their extremes over a box at its corners, as long as the box lies wholly on one side of
+// the plane x = 0.
 struct BoundBox {
-    double Lo[3] = {0, 0, 0}, Hi[3] = {0, 0, 0};
-    bool Bounded = false;  // false: nothing can be spared
+    double LoY = 0, HiY = 0, LoZ = 0, HiZ = 0;
+    bool Bounded = false;  // false: nothing can be spared (a box reaching the plane x = 0)
 };
 
 struct TWordBounds {
