@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 namespace relcam {
@@ -115,13 +114,19 @@ inline bool SurelyMisses(const BoundBox& b, const RaySlabs& r) {
     return b.Bounded && r.usable && (r.y < b.LoY || r.y > b.HiY || r.z < b.LoZ || r.z > b.HiZ);
 }
 
+// Whether the bounds and the group's view can share a ray.
+inline bool ViewMisses(const BoundBox& b, const TRayGroupView& v) {
+    return b.Bounded && (v.HiY < b.LoY || v.LoY > b.HiY || v.HiZ < b.LoZ || v.LoZ > b.HiZ);
+}
+
 void CastAtLetter(const TRay& rest, const RaySlabs& slabs, const TLetterSolid& letter,
-                  const std::array<BoundBox, MaxLetterBoxes>& boxes, double& best, THit& kept) {
+                  const std::array<BoundBox, MaxLetterBoxes>& boxes, BoxSet candidates,
+                  double& best, THit& kept) {
     if (!letter.Valid) {
         return;
     }
     for (int i = 0; i < letter.BoxCount; ++i) {
-        if (SurelyMisses(boxes[i], slabs)) {
+        if (!(candidates & (BoxSet{1} << i)) || SurelyMisses(boxes[i], slabs)) {
             continue;
         }
         const THit hit = CastRestRayAtBox(rest, letter.Boxes[i]);
@@ -134,6 +139,48 @@ void CastAtLetter(const TRay& rest, const RaySlabs& slabs, const TLetterSolid& l
 }
 
 }  // namespace
+
+TRayGroupView EmptyRayGroupView() {
+    return {kNoBound, -kNoBound, kNoBound, -kNoBound, true};
+}
+
+void AddToView(TRayGroupView& view, const TRay& rest) {
+    const RaySlabs r = SlabsOf(rest.Direction);
+    if (!r.usable || !rest.Valid) {
+        view.Usable = false;
+        return;
+    }
+    view.LoY = std::min(view.LoY, r.y);
+    view.HiY = std::max(view.HiY, r.y);
+    view.LoZ = std::min(view.LoZ, r.z);
+    view.HiZ = std::max(view.HiZ, r.z);
+}
+
+BoxSet CandidateBoxes(const TWordSolid& word, const TWordBounds& bounds,
+                      const TRayGroupView& view) {
+    if (!view.Usable || !word.Valid) {
+        return AllBoxes;
+    }
+    BoxSet set = 0;
+    for (int part = 0; part < 2; ++part) {
+        if (ViewMisses(bounds.Parts[part], view)) {
+            continue;
+        }
+        const int first = part == 0 ? 0 : word.SplitIndex;
+        const int last = part == 0 ? word.SplitIndex : word.LetterCount;
+        for (int i = first; i < last; ++i) {
+            if (ViewMisses(bounds.Letters[i], view)) {
+                continue;
+            }
+            for (int b = 0; b < word.Letters[i].BoxCount; ++b) {
+                if (!ViewMisses(bounds.Boxes[i][b], view)) {
+                    set |= BoxSet{1} << (MaxLetterBoxes * i + b);
+                }
+            }
+        }
+    }
+    return set;
+}
 
 TWordBounds MakeWordBounds(const TWordSolid& word) {
     TWordBounds bounds;
@@ -156,36 +203,39 @@ TWordBounds MakeWordBounds(const TWordSolid& word) {
 }
 
 THit CastPinholeRayAtWord(const TRay& rest, bool restOk, const TWordSolid& word,
-                          const TWordBounds& bounds) {
+                          const TWordBounds& bounds, BoxSet candidates) {
     THit kept{};
     kept.Found = false;
-    if (!restOk || !word.Valid || !rest.Valid) {
+    // No box that may be met: nothing is found, whatever the gates say.
+    if (!restOk || !word.Valid || !rest.Valid || candidates == 0) {
         return kept;
     }
     const RaySlabs slabs = SlabsOf(rest.Direction);
+    // A bounding box only gates its part's letters; its own hit is never returned. It is cast
+    // only for a part whose letters are hit. The nearer part wins, at equal distance the first,
+    // just as when the letters are cast one after the other.
     double best = kFarAway;
-    // A bounding box only gates its part's letters; its own hit is never returned. The gate is
-    // cast only when some letter of the part may be hit at all.
     for (int part = 0; part < 2; ++part) {
-        const int first = part == 0 ? 0 : word.SplitIndex;
-        const int last = part == 0 ? word.SplitIndex : word.LetterCount;
         if (SurelyMisses(bounds.Parts[part], slabs)) {
             continue;
         }
-        std::uint32_t candidates = 0;
+        const int first = part == 0 ? 0 : word.SplitIndex;
+        const int last = part == 0 ? word.SplitIndex : word.LetterCount;
+        double partBest = kFarAway;
+        THit partHit{};
+        partHit.Found = false;
         for (int i = first; i < last; ++i) {
-            if (!SurelyMisses(bounds.Letters[i], slabs)) {
-                candidates |= 1u << i;
+            const BoxSet letterBoxes =
+                (candidates >> (MaxLetterBoxes * i)) & ((BoxSet{1} << MaxLetterBoxes) - 1);
+            if (letterBoxes != 0 && !SurelyMisses(bounds.Letters[i], slabs)) {
+                CastAtLetter(rest, slabs, word.Letters[i], bounds.Boxes[i], letterBoxes, partBest,
+                             partHit);
             }
         }
-        if (candidates == 0 ||
-            !CastRestRayAtBox(rest, part == 0 ? word.FirstBounds : word.SecondBounds).Found) {
-            continue;
-        }
-        for (int i = first; i < last; ++i) {
-            if (candidates & (1u << i)) {
-                CastAtLetter(rest, slabs, word.Letters[i], bounds.Boxes[i], best, kept);
-            }
+        if (partHit.Found && partBest < best &&
+            CastRestRayAtBox(rest, part == 0 ? word.FirstBounds : word.SecondBounds).Found) {
+            best = partBest;
+            kept = partHit;
         }
     }
     return kept;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "geometry/alphabet.h"
 #include "geometry/raycast.h"
@@ -29,8 +30,25 @@ struct TWordBounds {
 
 TWordBounds MakeWordBounds(const TWordSolid& word);
 
-// CastRestRayAtWord(rest, restOk, word) for a rest ray starting at the origin.
+// The view of a group of neighbouring rays (a piece of a row): the ranges of their d.Y/d.X and
+// d.Z/d.X. Rays are added one by one; one that the bounds cannot judge makes the view unusable.
+struct TRayGroupView {
+    double LoY, HiY, LoZ, HiZ;
+    bool Usable;
+};
+TRayGroupView EmptyRayGroupView();
+void AddToView(TRayGroupView& view, const TRay& rest);
+
+// The boxes of the word that rays of the group may meet: bit MaxLetterBoxes * i + b for box b of
+// letter i. All bits for an unusable view.
+using BoxSet = std::uint64_t;
+constexpr BoxSet AllBoxes = ~BoxSet{0};
+static_assert(MaxLetterBoxes * MaxWordLetters <= 64);
+BoxSet CandidateBoxes(const TWordSolid& word, const TWordBounds& bounds, const TRayGroupView& view);
+
+// CastRestRayAtWord(rest, restOk, word) for a rest ray starting at the origin, whose group's
+// candidate boxes are given (AllBoxes where the ray belongs to no group).
 THit CastPinholeRayAtWord(const TRay& rest, bool restOk, const TWordSolid& word,
-                          const TWordBounds& bounds);
+                          const TWordBounds& bounds, BoxSet candidates = AllBoxes);
 
 }  // namespace relcam
