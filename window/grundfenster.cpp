@@ -491,9 +491,11 @@ void Grundfenster::showEvent(QShowEvent* event) {
 }
 
 // Repaints of the window's own surface (the platform exposing it) reload the clipboard
-// picture; drawing by the kernel only refreshes the widgets and does not count.
+// picture; drawing by the kernel only refreshes the widgets and does not count. In bitmap
+// mode the picture layer covers the whole client area, so no part of the window's own
+// surface is uncovered there and the layer's drawing must survive a menu or dialog closing.
 bool Grundfenster::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::Expose)
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !DrawIntoBitmap)
         OnPaint();
     return QMainWindow::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QExposeEvent>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "kernel/console.h"
@@ -601,6 +603,30 @@ class GrundfensterTest : public QObject {
         QCOMPARE(PointIndexAt(7, 8), static_cast<std::uint8_t>(GreenIndex));
     }
 
+    // Uncovering the window (a menu or dialog closing over it) reloads the clipboard picture
+    // only in window mode; in bitmap mode the layer's own drawing stays.
+    void exposeReloadsTheClipboardInWindowModeOnly() {
+        ShowAndActivate();
+        window_->GrafikinBitmapClick();
+        PutPoint(7, 8, GreenIndex);
+        window_->BMP2ClpbrdClick();
+        ClearGraphics();
+        Expose();
+        QCOMPARE(DrawingCanvas, window_->PictureSurface());
+        QCOMPARE(PointIndexAt(7, 8), static_cast<std::uint8_t>(WhiteIndex));
+        PutPoint(9, 9, RedIndex);
+        Expose();
+        QCOMPARE(PointIndexAt(9, 9), static_cast<std::uint8_t>(RedIndex));
+
+        window_->GrafikinBitmapClick();  // window mode: the clipboard picture on every repaint
+        PutPoint(7, 8, WhiteIndex);
+        PutPoint(9, 9, RedIndex);
+        Expose();
+        QCOMPARE(DrawingCanvas, window_->ClientSurface());
+        QCOMPARE(PointIndexAt(7, 8), static_cast<std::uint8_t>(GreenIndex));
+        QCOMPARE(PointIndexAt(9, 9), static_cast<std::uint8_t>(WhiteIndex));
+    }
+
     void clearKeepsBrushAndPen() {
         window_->GrafikinBitmapClick();
         DrawingCanvas->SetBrushColour(0x123456);
@@ -639,6 +665,11 @@ class GrundfensterTest : public QObject {
     }
 
   private:
+    // What the platform sends when a menu or dialog over the window closes.
+    void Expose() {
+        QExposeEvent expose{QRegion(window_->rect())};
+        QCoreApplication::sendEvent(window_->windowHandle(), &expose);
+    }
     void ShowAndActivate() {
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
