@@ -52,6 +52,7 @@ enum class TextKey {
     DistanceHint,
     MotionHint,
     WriteFailedMessage,
+    LargeAreaHint,
 };
 
 constexpr int ClassicTextCount = 35;
@@ -63,7 +64,7 @@ struct BilingualText {
 };
 
 // Row i holds the key with value i.
-extern const std::array<BilingualText, 41> TextTable;
+extern const std::array<BilingualText, 42> TextTable;
 
 // The member of the text for the current Language.
 std::string_view Text(TextKey key);

@@ -96,6 +96,20 @@ interrupt)
     grep -q '^stopped:  " Berechnung abgebrochen " (interrupted)$' out.txt || fail "stop not reported"
     [[ ! -f WoKK0035.gif ]] || fail "run was not stopped"
     ;;
+large_picture_area_too_small)
+    # A single large picture in a drawing area below its header lines is refused with a hint
+    # in either language; the small picture asked for instead is drawn and nothing is written.
+    { echo 1; echo j; echo; echo j; echo n; blank_lines 11; } >in.txt
+    run --area 400x100 <in.txt
+    [[ $status -eq 0 ]] || fail "exit status $status"
+    grep -q '^hint:     " Die Zeichenfläche ist zu klein für ein großes Bild' out.txt || fail "no German hint"
+    grep -q 'failed' out.txt && fail "a file was tried"
+    [[ $(ls | grep -cv -e '^in.txt$' -e '^out.txt$' -e '^err.txt$') -eq 0 ]] || fail "files written: $(ls)"
+    { echo 2; echo y; echo; echo y; echo n; blank_lines 11; } >in.txt
+    run --area 400x100 <in.txt
+    [[ $status -eq 0 ]] || fail "exit status $status"
+    grep -q '^hint:     " The drawing area is too small for a large picture' out.txt || fail "no English hint"
+    ;;
 options)
     run --help </dev/null
     [[ $status -eq 0 ]] && grep -q -- '--max-pictures' out.txt || fail "--help"
