@@ -71,6 +71,11 @@ int BmpBitsPerPixel(const QString& path) {
     return static_cast<unsigned char>(header[28]) | (static_cast<unsigned char>(header[29]) << 8);
 }
 
+QByteArray FileStart(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
+}
+
 }  // namespace
 
 class GrundfensterTest : public QObject {
@@ -526,6 +531,52 @@ class GrundfensterTest : public QObject {
         window_->GrafikladenClick();
         window_->GrafikladenClick();
         QVERIFY(window_->errors.isEmpty());
+    }
+
+    // A name ending in .png (any case) is written as PNG, every other name as BMP; loading
+    // takes either kind by its content, and a cut PNG is refused like a cut BMP.
+    void pngIsSavedAndLoadedByItsName() {
+        window_->resize(300, 200);
+        window_->GrafikinBitmapClick();
+        PutPoint(2, 2, RedIndex);
+        window_->saveAnswers << "folie.png"
+                             << "FOLIE.PNG"
+                             << "png-ordner.bmp";
+        window_->GrafikspeichernClick();
+        window_->GrafikspeichernClick();
+        window_->GrafikspeichernClick();
+        QCOMPARE(FileStart("folie.png"), QByteArray("\x89PNG", 4));
+        QCOMPARE(FileStart("FOLIE.PNG"), QByteArray("\x89PNG", 4));
+        QCOMPARE(FileStart("png-ordner.bmp").left(2), QByteArray("BM"));
+        const QImage saved("folie.png", "PNG");
+        QCOMPARE(saved.size(), QSize(window_->ClientWidth(), window_->ClientHeight()));
+        QCOMPARE(QColor(saved.pixel(2, 2)), QColor(255, 0, 0));
+
+        window_->farbigItemClick();  // black and white: a 1-bit PNG
+        PutPoint(3, 3, BlackIndex);
+        window_->saveAnswers << "schwarz.png";
+        window_->GrafikspeichernClick();
+        QCOMPARE(QImage("schwarz.png", "PNG").depth(), 1);
+
+        QFile whole("folie.png");
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QFile cut("gekuerzt.png");
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(bytes.left(bytes.size() / 2));
+        cut.close();
+        QVERIFY(QFile::copy("folie.png", "ohne-endung"));
+
+        window_->farbigItemClick();
+        window_->openAnswers << "gekuerzt.png"
+                             << "ohne-endung";
+        window_->GrafikladenClick();
+        QCOMPARE(window_->errors.size(), 1);
+        QCOMPARE(PointIndexAt(2, 2), static_cast<std::uint8_t>(WhiteIndex));
+        window_->GrafikladenClick();
+        QCOMPARE(window_->errors.size(), 1);
+        QCOMPARE(PointIndexAt(2, 2), static_cast<std::uint8_t>(RedIndex));
+        QCOMPARE(LoadFileName, std::string("ohne-endung"));
     }
 
     void saveFailureChangesNothing() {
