@@ -30,6 +30,7 @@
 #include "kernel/console.h"
 #include "kernel/palette.h"
 #include "kernel/utf8.h"
+#include "window/qt_translations.h"
 #include "window/text_viewer.h"
 
 namespace relcam {
@@ -545,6 +546,10 @@ void Grundfenster::OnTimer() {
     }
     if (panel1_->x() != 0)
         panel1_->move(0, panel1_->y());
+    if (Language != translatedLanguage_) {  // the language was just chosen
+        translatedLanguage_ = Language;
+        UseQtTranslations(Language);
+    }
     if (!paintBox_->isHidden() && InfoText != drawnInfoText_) {
         if (InfoText.empty()) {
             drawnInfoText_.clear();

@@ -691,6 +691,23 @@ class GrundfensterTest : public QObject {
         QCOMPARE(DrawingCanvas->GetPenStyle(), PenStyle::Clear);
     }
 
+    // Once the language is chosen, Qt's own dialogs and buttons speak it.
+    void qtTextsFollowTheChosenLanguage() {
+        auto saveAs = [] { return QCoreApplication::translate("QFileDialog", "Save As"); };
+        auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+        Language = 2;
+        window_->OnTimer();
+        QCOMPARE(saveAs(), QString("Save As"));
+        Language = 1;
+        window_->OnTimer();
+        QCOMPARE(saveAs(), QString("Speichern unter"));
+        QCOMPARE(cancel(), QString("Abbrechen"));
+        Language = 2;
+        window_->OnTimer();
+        QCOMPARE(saveAs(), QString("Save As"));
+        QCOMPARE(cancel(), QString("Cancel"));
+    }
+
     void startDisablesStepsAndHidesTheBox() {
         window_->show();
         window_->ShowInformation();
