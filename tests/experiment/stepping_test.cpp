@@ -11,6 +11,7 @@
 #include "experiment/status_files.h"
 #include "experiment/texts.h"
 #include "kernel/console.h"
+#include "tests/case_name.h"
 #include "tests/experiment/fixture.h"
 
 namespace relcam::testing {
@@ -115,7 +116,10 @@ INSTANTIATE_TEST_SUITE_P(Physics, AcceleratedRun,
                                            AcceleratedCase{"n", 0.9 / std::sqrt(0.19),
                                                            -50 + 0.81 / 0.19 * 350 / 2 /
                                                                      (1 / std::sqrt(0.19) - 1),
-                                                           " 2.065"}));
+                                                           " 2.065"}),
+                         case_name::By([](const AcceleratedCase& c) {
+                             return c.relativistic[0] == 'j' ? "Relativistic" : "Classical";
+                         }));
 
 TEST_F(RunTest, SinglePictureEndsAndEscapeStops) {
     StartRun(Answers({"j"}));  // single small picture: numbered, not saved

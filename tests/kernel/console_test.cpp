@@ -15,6 +15,7 @@
 #include "fake_platform.h"
 #include "kernel/palette.h"
 #include "kernel/raster.h"
+#include "tests/case_name.h"
 
 namespace relcam {
 namespace {
@@ -51,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{299792458.0, 12.0, "   299792458"}, FormatCase{7, 1.96, " 7.0000000000"},
         FormatCase{std::numeric_limits<double>::quiet_NaN(), 1.2, "  NaN"},
         FormatCase{-std::numeric_limits<double>::infinity(), 5.0, " -Inf"},
-        FormatCase{42, std::numeric_limits<double>::quiet_NaN(), "42"}));
+        FormatCase{42, std::numeric_limits<double>::quiet_NaN(), "42"}),
+    case_name::By([](const FormatCase& c) {
+        return case_name::Number(c.x) + "_code_" + case_name::Number(c.code);
+    }));
 
 struct IntegerCase {
     const char* text;
@@ -89,7 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // too large for 32 bits: the digit that makes it overflow
                       IntegerCase{"2147483648", 0, 10}, IntegerCase{"-2147483649", 0, 11},
                       IntegerCase{"99999999999999999999", 0, 10}, IntegerCase{"$80000000", 0, 9},
-                      IntegerCase{"0x100000000", 0, 11}));
+                      IntegerCase{"0x100000000", 0, 11}),
+    case_name::By([](const IntegerCase& c) {
+        return "Text_" + case_name::Text(c.text) +
+               (c.position == 0 ? "_reads_" + case_name::Number(c.value)
+                                : "_refused_at_" + std::to_string(c.position));
+    }));
 
 struct RealCase {
     const char* text;
@@ -128,7 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"++1", 0, 2}, RealCase{"1 e5", 0, 2},
         // too large for a double: refused at the exponent's "e", or just past the number
         RealCase{"1e999", 0, 2}, RealCase{"-1.5e309", 0, 5}, RealCase{"10e308", 0, 3},
-        RealCase{"1e99999999999999999999", 0, 2}));
+        RealCase{"1e99999999999999999999", 0, 2}),
+    case_name::By([](const RealCase& c) {
+        return "Text_" + case_name::Text(c.text) +
+               (c.position == 0 ? "_reads_" + case_name::Number(c.value)
+                                : "_refused_at_" + std::to_string(c.position));
+    }));
 
 TEST(ParseReal, MantissaTooLargeForADoubleIsRefusedAtItsEnd) {
     const std::string text = "1" + std::string(400, '0');
@@ -227,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgramNameTest,
                                            NameCase{"/home/a.b/relcam", "relcam"},
                                            NameCase{"/x/archive.tar.gz", "archive.tar"},
                                            NameCase{"/x/.relcam", ".relcam"},
-                                           NameCase{"/x/Übung.bin", "Übung"}, NameCase{"", ""}));
+                                           NameCase{"/x/Übung.bin", "Übung"}, NameCase{"", ""}),
+                         case_name::By([](const NameCase& c) { return case_name::Text(c.path); }));
 
 TEST(ConsoleStartUp, ResetRestoresTheStartValues) {
     TitleText = "t";

@@ -8,6 +8,7 @@
 #include "fake_platform.h"
 #include "kernel/console.h"
 #include "kernel/raster.h"
+#include "tests/case_name.h"
 
 namespace relcam {
 namespace {
@@ -150,7 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
                       WavelengthCase{500, 76},   // 76.5
                       WavelengthCase{660, 178},  // 178.5
                       WavelengthCase{1e300, 0}, WavelengthCase{-1e300, 0},
-                      WavelengthCase{std::numeric_limits<double>::quiet_NaN(), 0}));
+                      WavelengthCase{std::numeric_limits<double>::quiet_NaN(), 0}),
+    case_name::By([](const WavelengthCase& c) {
+        return case_name::Number(c.wavelength) + "_nm_to_" + std::to_string(c.index);
+    }));
 
 TEST(IndexToWavelength, EndsAndRoundTrip) {
     EXPECT_DOUBLE_EQ(IndexToWavelength(0), 380);
@@ -230,7 +234,11 @@ INSTANTIATE_TEST_SUITE_P(Anchors, TextAtTest,
                          ::testing::Values(AnchorCase{0, 0, 100, 34}, AnchorCase{1, 0, 92, 34},
                                            AnchorCase{2, 0, 84, 34}, AnchorCase{0, 1, 100, 42},
                                            AnchorCase{0, 2, 100, 50}, AnchorCase{2, 2, 84, 50},
-                                           AnchorCase{1, 1, 92, 42}));
+                                           AnchorCase{1, 1, 92, 42}),
+                         case_name::By([](const AnchorCase& c) {
+                             return "Horizontal_" + std::to_string(c.horizontal) + "_vertical_" +
+                                    std::to_string(c.vertical);
+                         }));
 
 struct FillCase {
     int intensity, index;
