@@ -80,10 +80,10 @@ inline std::string Number(double value) {
     return Text(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-// The name generator of a suite from a function of the case.
-template <class Describe>
-auto By(Describe describe) {
-    return [describe](const auto& info) { return std::string(describe(info.param)); };
+// The name generator of a suite: NameOf(case), found beside the case's type. Give the type a
+// PrintTo that prints the same name, so the test list shows it instead of the case's bytes.
+inline auto Named() {
+    return [](const auto& info) { return std::string(NameOf(info.param)); };
 }
 
 }  // namespace relcam::case_name

@@ -28,14 +28,19 @@ TEST_P(AskCharTest, KeepsLastCharacterOfTheEditedText) {
     EXPECT_EQ(platform.prompts[0], "Weiter (j/n) ? ");
 }
 
+std::string NameOf(const CharCase& c) {
+    return "Typed_" + case_name::Text(c.typed);
+}
+void PrintTo(const CharCase& c, std::ostream* os) {
+    *os << NameOf(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(Answers, AskCharTest,
                          ::testing::Values(CharCase{"n", "n"}, CharCase{"ja", "a"},
                                            CharCase{"", "j"},  // emptied: the default stays
                                            CharCase{"nü", "ü"}, CharCase{"Ä", "Ä"},
                                            CharCase{"x€", "€"}, CharCase{"a😀", "😀"}),
-                         case_name::By([](const CharCase& c) {
-                             return "Typed_" + case_name::Text(c.typed);
-                         }));
+                         case_name::Named());
 
 TEST(AskString, ReturnsTheEditedTextAndLeavesItWithoutPlatform) {
     std::string answer = "0.5";

@@ -36,6 +36,13 @@ TEST_P(FormatRealTest, Formats) {
         << GetParam().x << " with " << GetParam().code;
 }
 
+std::string NameOf(const FormatCase& c) {
+    return case_name::Number(c.x) + "_code_" + case_name::Number(c.code);
+}
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << NameOf(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormatRealTest,
     ::testing::Values(
@@ -53,9 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{std::numeric_limits<double>::quiet_NaN(), 1.2, "  NaN"},
         FormatCase{-std::numeric_limits<double>::infinity(), 5.0, " -Inf"},
         FormatCase{42, std::numeric_limits<double>::quiet_NaN(), "42"}),
-    case_name::By([](const FormatCase& c) {
-        return case_name::Number(c.x) + "_code_" + case_name::Number(c.code);
-    }));
+    case_name::Named());
 
 struct IntegerCase {
     const char* text;
@@ -73,6 +78,15 @@ TEST_P(ParseIntegerTest, Parses) {
     if (GetParam().position == 0) {
         EXPECT_EQ(value, GetParam().value) << '"' << GetParam().text << '"';
     }
+}
+
+std::string NameOf(const IntegerCase& c) {
+    return "Text_" + case_name::Text(c.text) +
+           (c.position == 0 ? "_reads_" + case_name::Number(c.value)
+                            : "_refused_at_" + std::to_string(c.position));
+}
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+    *os << NameOf(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,11 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"2147483648", 0, 10}, IntegerCase{"-2147483649", 0, 11},
                       IntegerCase{"99999999999999999999", 0, 10}, IntegerCase{"$80000000", 0, 9},
                       IntegerCase{"0x100000000", 0, 11}),
-    case_name::By([](const IntegerCase& c) {
-        return "Text_" + case_name::Text(c.text) +
-               (c.position == 0 ? "_reads_" + case_name::Number(c.value)
-                                : "_refused_at_" + std::to_string(c.position));
-    }));
+    case_name::Named());
 
 struct RealCase {
     const char* text;
@@ -117,6 +127,15 @@ TEST_P(ParseRealTest, Parses) {
         EXPECT_EQ(value, GetParam().value) << '"' << GetParam().text << '"';
         EXPECT_EQ(std::signbit(value), std::signbit(GetParam().value)) << GetParam().text;
     }
+}
+
+std::string NameOf(const RealCase& c) {
+    return "Text_" + case_name::Text(c.text) +
+           (c.position == 0 ? "_reads_" + case_name::Number(c.value)
+                            : "_refused_at_" + std::to_string(c.position));
+}
+void PrintTo(const RealCase& c, std::ostream* os) {
+    *os << NameOf(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,11 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         // too large for a double: refused at the exponent's "e", or just past the number
         RealCase{"1e999", 0, 2}, RealCase{"-1.5e309", 0, 5}, RealCase{"10e308", 0, 3},
         RealCase{"1e99999999999999999999", 0, 2}),
-    case_name::By([](const RealCase& c) {
-        return "Text_" + case_name::Text(c.text) +
-               (c.position == 0 ? "_reads_" + case_name::Number(c.value)
-                                : "_refused_at_" + std::to_string(c.position));
-    }));
+    case_name::Named());
 
 TEST(ParseReal, MantissaTooLargeForADoubleIsRefusedAtItsEnd) {
     const std::string text = "1" + std::string(400, '0');
@@ -234,6 +249,13 @@ TEST_P(ProgramNameTest, FileNameWithoutFolderAndExtension) {
     EXPECT_EQ(ProgramNameFromPath(GetParam().path), GetParam().name);
 }
 
+std::string NameOf(const NameCase& c) {
+    return case_name::Text(c.path);
+}
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << NameOf(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramNameTest,
                          ::testing::Values(NameCase{"/usr/bin/relcam", "relcam"},
                                            NameCase{"/opt/physik/LichtuhrB.exe", "LichtuhrB"},
@@ -242,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgramNameTest,
                                            NameCase{"/x/archive.tar.gz", "archive.tar"},
                                            NameCase{"/x/.relcam", ".relcam"},
                                            NameCase{"/x/Übung.bin", "Übung"}, NameCase{"", ""}),
-                         case_name::By([](const NameCase& c) { return case_name::Text(c.path); }));
+                         case_name::Named());
 
 TEST(ConsoleStartUp, ResetRestoresTheStartValues) {
     TitleText = "t";
