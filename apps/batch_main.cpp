@@ -42,7 +42,8 @@ Runs the relativistic camera experiment without a window. Standard input holds o
 line per question, in the order the program asks them: first the language
 ("1" German, "2" English), then the questions of the start dialogue. A line is
 what you would type into the window's dialog; an empty line accepts the offered
-default (as Enter does). Every question is printed with the answer used.
+default (as Enter does). Every question is printed with the answer used, and
+so is the file of the information page shown after the language question.
 
 When a run has ended, further input starts the next run (as Start does in the
 window), with the previous answers as defaults; the picture numbering goes on.

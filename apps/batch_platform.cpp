@@ -45,8 +45,18 @@ void BatchPlatform::AskString(std::string_view prompt, std::string& answer) {
     out_.flush();
 }
 
+// The page is drawn as in the window; which file it came from (an installed program finds its
+// texts beside itself) is printed.
 void BatchPlatform::ShowTextFile(std::string_view fileName, int pointSize) {
+    const bool shownBefore = InfoFileShown;
+    InfoFileShown = false;
     relcam::ShowTextFile(fileName, pointSize);
+    if (InfoFileShown) {
+        out_ << "page:     " << LocateInfoFile(fileName) << "\n";
+    } else {
+        out_ << "page:     " << fileName << " not found\n";
+        InfoFileShown = shownBefore;
+    }
 }
 
 bool BatchPlatform::MoreInput() {

@@ -115,7 +115,15 @@ void StartDialogue() {
     e.SinglePicture = AskYesNo(K::SingleQuestion, e.SingleAnswer);
     e.Accelerated = !e.SinglePicture && AskYesNo(K::AcceleratedQuestion, e.AcceleratedAnswer);
     e.GreyScale = !AskYesNo(K::ColourQuestion, e.ColourAnswer);
-    AskStrictYesNo(K::LargeQuestion, e.LargeAnswer);
+    // A single large picture needs a drawing area larger than its margins and header lines.
+    for (;;) {
+        AskStrictYesNo(K::LargeQuestion, e.LargeAnswer);
+        if (!e.SinglePicture || !IsYesLetter(e.LargeAnswer) || LargePictureFits()) {
+            break;
+        }
+        Refuse(K::LargeAreaHint);
+    }
+    StatusLeft.clear();
     e.Relativistic = AskStrictYesNo(K::RelativisticQuestion, e.RelativisticAnswer);
     e.CameraMoves = AskStrictYesNo(K::CameraQuestion, e.CameraAnswer);
     e.Doppler = AskYesNo(K::DopplerQuestion, e.DopplerAnswer);

@@ -26,6 +26,13 @@ std::uint64_t preparedPictures = 0;
 // The floor reaches far beyond the horizon of every picture.
 constexpr double FloorHalfLength = 200000, FloorHalfWidth = 100000;  // m along x, y
 
+// A single large picture fills the drawing area from x = 50 to 50 pixels before its right edge
+// and from below the six header lines to 10 pixels above its bottom.
+constexpr std::int32_t LargeLeft = 50, LargeRightMargin = 50, LargeBottomMargin = 10;
+std::int32_t LargeTopRow() {
+    return 6 * LineHeight;
+}
+
 // Palette indices of a spectrum-coloured scene (index i is 380 + i*400/255 nm) and of a grey one.
 struct SceneColours {
     std::int32_t plusX, minusX, plusY, minusY, plusZ, minusZ, floorMark, floor, secondWordOffset;
@@ -168,9 +175,9 @@ void PrepareRun() {
     e.PicRight = small ? 209 : 593;
     e.PicBottom = small ? 161 : 401;
     if (e.SinglePicture && IsYesLetter(e.LargeAnswer)) {
-        e.PicRight = GraphWidth() - 50;
-        e.PicTop = 6 * LineHeight;
-        e.PicBottom = GraphHeight() - 10;
+        e.PicRight = GraphWidth() - LargeRightMargin;
+        e.PicTop = LargeTopRow();
+        e.PicBottom = GraphHeight() - LargeBottomMargin;
     } else {
         const std::int32_t w = e.PicRight - e.PicLeft, h = e.PicBottom - e.PicTop;
         e.PicLeft = (GraphWidth() - w) / 2;
@@ -191,6 +198,11 @@ void PrepareRun() {
 
 std::uint64_t PreparedPictureCount() {
     return preparedPictures;
+}
+
+bool LargePictureFits() {
+    return GraphWidth() - LargeRightMargin >= LargeLeft &&
+           GraphHeight() - LargeBottomMargin >= LargeTopRow();
 }
 
 void PreparePicture() {

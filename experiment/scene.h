@@ -50,6 +50,8 @@ bool MotionCanBeFormed(const MotionConstants& motion);
 // gamma - 1 of a speed (c), without the cancellation that loses it for small speeds.
 double GammaMinusOne(double speed);
 
+// Whether the drawing area leaves room for a single large picture below the header lines.
+bool LargePictureFits();
 // Once per run, after the start dialogue: DeriveRunValues, the palette, the face colours, the
 // picture rectangle and the world window.
 void PrepareRun();

@@ -8,7 +8,7 @@ namespace {
 
 using K = TextKey;
 
-constexpr std::array<BilingualText, 42> MakeTable() {
+constexpr std::array<BilingualText, 43> MakeTable() {
     return {{
         {K::InputTitle, " Eingabe der Parameter ", " Input "},
         {K::SingleQuestion, " Soll nur ein einzelnes Bild berechnet werden (j/n)? ",
@@ -82,10 +82,12 @@ constexpr std::array<BilingualText, 42> MakeTable() {
          " Datei konnte nicht geschrieben werden: ", " Could not write file: "},
         {K::FocalLengthHint, " Die Brennweite darf nicht 0 sein ! ",
          " The focal length must not be 0 ! "},
+        {K::LargeAreaHint, " Die Zeichenfläche ist zu klein für ein großes Bild: bitte n wählen ! ",
+         " The drawing area is too small for a large picture: please answer n ! "},
     }};
 }
 
-constexpr bool KeysInOrder(const std::array<BilingualText, 42>& table) {
+constexpr bool KeysInOrder(const std::array<BilingualText, 43>& table) {
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (static_cast<std::size_t>(table[i].key) != i) {
             return false;
@@ -96,11 +98,11 @@ constexpr bool KeysInOrder(const std::array<BilingualText, 42>& table) {
 
 }  // namespace
 
-constexpr std::array<BilingualText, 42> ConstantTable = MakeTable();
+constexpr std::array<BilingualText, 43> ConstantTable = MakeTable();
 static_assert(KeysInOrder(ConstantTable), "row i of the text table must hold key i");
 static_assert(static_cast<int>(TextKey::StoppedMessage) + 1 == ClassicTextCount);
 
-const std::array<BilingualText, 42> TextTable = ConstantTable;
+const std::array<BilingualText, 43> TextTable = ConstantTable;
 
 std::string_view Text(TextKey key) {
     const BilingualText& row = ConstantTable[static_cast<std::size_t>(key)];

@@ -53,6 +53,7 @@ enum class TextKey {
     MotionHint,
     WriteFailedMessage,
     FocalLengthHint,
+    LargeAreaHint,
 };
 
 constexpr int ClassicTextCount = 35;
@@ -64,7 +65,7 @@ struct BilingualText {
 };
 
 // Row i holds the key with value i.
-extern const std::array<BilingualText, 42> TextTable;
+extern const std::array<BilingualText, 43> TextTable;
 
 // The member of the text for the current Language.
 std::string_view Text(TextKey key);

@@ -30,6 +30,7 @@
 #include "kernel/console.h"
 #include "kernel/palette.h"
 #include "kernel/utf8.h"
+#include "window/qt_translations.h"
 #include "window/text_viewer.h"
 
 namespace relcam {
@@ -93,6 +94,20 @@ void DrawImageAt(Surface& target, const QImage& picture) {
 
 bool German() {
     return Language == 1;
+}
+
+// The picture file formats: BMP as always, PNG for slides and documents.
+const QString BmpFilter = QStringLiteral("Bitmap-Dateien (*.BMP *.bmp)");
+const QString PngFilter = QStringLiteral("PNG-Dateien (*.png *.PNG)");
+
+bool NamesPng(const QString& path) {
+    return path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+}
+
+// A PNG file announces itself in its first eight bytes, whatever its name.
+bool StartsLikePng(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8);
 }
 
 // Qt's BMP reader accepts a file that ends before its last row and leaves the missing rows
@@ -492,9 +507,11 @@ void Grundfenster::showEvent(QShowEvent* event) {
 }
 
 // Repaints of the window's own surface (the platform exposing it) reload the clipboard
-// picture; drawing by the kernel only refreshes the widgets and does not count.
+// picture; drawing by the kernel only refreshes the widgets and does not count. In bitmap
+// mode the picture layer covers the whole client area, so no part of the window's own
+// surface is uncovered there and the layer's drawing must survive a menu or dialog closing.
 bool Grundfenster::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::Expose)
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !DrawIntoBitmap)
         OnPaint();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -530,6 +547,10 @@ void Grundfenster::OnTimer() {
     }
     if (panel1_->x() != 0)
         panel1_->move(0, panel1_->y());
+    if (Language != translatedLanguage_) {  // the language was just chosen
+        translatedLanguage_ = Language;
+        UseQtTranslations(Language);
+    }
     if (!paintBox_->isHidden() && InfoText != drawnInfoText_) {
         if (InfoText.empty()) {
             drawnInfoText_.clear();
@@ -797,7 +818,7 @@ void Grundfenster::GrafikspeichernClick() {
 
     ImageSurface picture(ClientWidth(), ClientHeight(), !ColourMode);
     CopyRect(*DrawingCanvas, picture, ClientWidth(), ClientHeight());
-    if (!picture.Image().save(chosen, "BMP")) {
+    if (!picture.Image().save(chosen, NamesPng(chosen) ? "PNG" : "BMP")) {
         ReportError((German() ? QString::fromUtf8("Die Datei „%1“ konnte nicht geschrieben werden.")
                               : QStringLiteral("Writing the file \"%1\" failed."))
                         .arg(chosen));
@@ -817,14 +838,15 @@ void Grundfenster::GrafikladenClick() {
     const std::string name = chosen.toStdString();
     if (!FileIsPresent(name))
         return;
-    QImageReader reader(chosen, "BMP");
+    const bool png = StartsLikePng(chosen);
+    QImageReader reader(chosen, png ? "PNG" : "BMP");
     reader.setDecideFormatFromContent(false);
-    const QImage picture = BmpRowsComplete(chosen) ? reader.read() : QImage();
+    const QImage picture = png || BmpRowsComplete(chosen) ? reader.read() : QImage();
     if (picture.isNull()) {
         ReportError(
-            (German()
-                 ? QString::fromUtf8("Die Datei „%1“ ist keine lesbare BMP-Datei.")
-                 : QStringLiteral("Reading the file \"%1\" failed: it is not a readable BMP file."))
+            (German() ? QString::fromUtf8("Die Datei „%1“ ist keine lesbare BMP- oder PNG-Datei.")
+                      : QStringLiteral("Reading the file \"%1\" failed: it is not a "
+                                       "readable BMP or PNG file."))
                 .arg(chosen));
         return;
     }
@@ -839,7 +861,12 @@ QString Grundfenster::ChooseSaveFile(const QString& offered) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setDefaultSuffix(QStringLiteral("BMP"));
-    dialog.setNameFilter(QStringLiteral("Bitmap-Dateien (*.BMP *.bmp)"));
+    dialog.setNameFilters({BmpFilter, PngFilter});
+    // A name typed without an extension gets the one of the chosen kind of file.
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(filter == PngFilter ? QStringLiteral("png")
+                                                    : QStringLiteral("BMP"));
+    });
     dialog.selectFile(offered);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -851,7 +878,8 @@ QString Grundfenster::ChooseOpenFile(const QString& offered) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("BMP"));
-    dialog.setNameFilter(QStringLiteral("Bitmap-Dateien (*.BMP *.bmp)"));
+    dialog.setNameFilters(
+        {QStringLiteral("Bilder (*.BMP *.bmp *.png *.PNG)"), BmpFilter, PngFilter});
     if (!offered.isEmpty())
         dialog.selectFile(offered);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -151,6 +151,7 @@ class Grundfenster : public QMainWindow {
     QTimer timer_;
     QElapsedTimer sinceRefresh_;
     std::string shownCaption_, shownLeft_, shownRight_, drawnInfoText_;
+    int translatedLanguage_ = 0;  // the Language that Qt's own texts follow
     bool exposeWatched_ = false;
     bool drawingPending_ = false;
 };

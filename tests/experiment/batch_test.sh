@@ -2,8 +2,9 @@
 # Runs the real relcam-batch on scripted input. Usage: batch_test.sh BINARY CASE
 # Each case works in a fresh temporary folder and fails with a message on the first mismatch.
 set -euo pipefail
-batch=$1
+batch=$(realpath "$1")
 case_name=$2
+readme=$(realpath "$(dirname "$0")/../../README.md")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -152,6 +153,33 @@ threads_same_files)
     done
     run --threads 0 </dev/null
     [[ $status -eq 1 ]] || fail "--threads 0 accepted"
+    ;;
+large_picture_area_too_small)
+    # A single large picture in a drawing area below its header lines is refused with a hint
+    # in either language; the small picture asked for instead is drawn and nothing is written.
+    { echo 1; echo j; echo; echo j; echo n; blank_lines 11; } >in.txt
+    run --area 400x100 <in.txt
+    [[ $status -eq 0 ]] || fail "exit status $status"
+    grep -q '^hint:     " Die Zeichenfläche ist zu klein für ein großes Bild' out.txt || fail "no German hint"
+    grep -q 'failed' out.txt && fail "a file was tried"
+    [[ $(ls | grep -cv -e '^in.txt$' -e '^out.txt$' -e '^err.txt$') -eq 0 ]] || fail "files written: $(ls)"
+    { echo 2; echo y; echo; echo y; echo n; blank_lines 11; } >in.txt
+    run --area 400x100 <in.txt
+    [[ $status -eq 0 ]] || fail "exit status $status"
+    grep -q '^hint:     " The drawing area is too small for a large picture' out.txt || fail "no English hint"
+    ;;
+readme_example)
+    # The README's example line, run as written, with its program path leading to this build.
+    example=$(grep -E '^    \(echo .*\| build/release/apps/relcam-batch ' "$readme") || fail "no example in README"
+    [[ $(wc -l <<<"$example") -eq 1 ]] || fail "more than one example line"
+    mkdir -p build/release/apps
+    ln -s "$batch" build/release/apps/relcam-batch
+    set +e
+    bash -c "$example" >out.txt 2>err.txt
+    status=$?
+    set -e
+    [[ $status -eq 0 ]] || { cat err.txt >&2; fail "the README example ends with status $status"; }
+    check_gifs 10 WoKK 0
     ;;
 options)
     run --help </dev/null

@@ -194,6 +194,7 @@ struct RefusalCase {
     std::deque<std::string> answers;
     int refusedQuestion;  // asked once more right after the refused answer
     TextKey hint;
+    int areaWidth = 1000, areaHeight = 700;
 };
 // Named by its case in the test list (instead of a dump of the record's bytes).
 void PrintTo(const RefusalCase& c, std::ostream* os) {
@@ -208,6 +209,8 @@ TEST_P(DialogueRefusal, AsksAgainWithHint) {
     const RefusalCase& c = GetParam();
     std::deque<std::string> answers = c.answers;
     answers.resize(60);
+    platform.width = c.areaWidth;
+    platform.height = c.areaHeight;
     StartRun(answers);
     const auto prompts = platform.Prompts();
     int refusals = 0;
@@ -260,7 +263,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NoDistance",
                     {"", "", "", "", "", "", "", "", "", "", "", "", "-50", "400"},
                     17,
-                    TextKey::DistanceHint}),
+                    TextKey::DistanceHint},
+        // Below the six header lines of 16 pixels no row is left for the picture.
+        RefusalCase{
+            "LargePictureInTooLowArea", {"j", "", "j", "n"}, 4, TextKey::LargeAreaHint, 400, 100},
+        RefusalCase{"LargePictureInTooNarrowArea",
+                    {"j", "", "j", "n"},
+                    4,
+                    TextKey::LargeAreaHint,
+                    99,
+                    700}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 TEST_F(DialogueTest, ClassicalCameraMayBeFasterThanLight) {

@@ -11,6 +11,7 @@
 #include "experiment/status_files.h"
 #include "experiment/texts.h"
 #include "kernel/console.h"
+#include "tests/case_name.h"
 #include "tests/experiment/fixture.h"
 
 namespace relcam::testing {
@@ -110,12 +111,20 @@ TEST_P(AcceleratedRun, RendersEveryPicture) {
 }
 
 // Classically the same acceleration and times give gamma_e * 0.9 and a longer way.
+std::string NameOf(const AcceleratedCase& c) {
+    return c.relativistic[0] == 'j' ? "Relativistic" : "Classical";
+}
+void PrintTo(const AcceleratedCase& c, std::ostream* os) {
+    *os << NameOf(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(Physics, AcceleratedRun,
                          ::testing::Values(AcceleratedCase{"j", 0.9, 300, " 0.900"},
                                            AcceleratedCase{"n", 0.9 / std::sqrt(0.19),
                                                            -50 + 0.81 / 0.19 * 350 / 2 /
                                                                      (1 / std::sqrt(0.19) - 1),
-                                                           " 2.065"}));
+                                                           " 2.065"}),
+                         case_name::Named());
 
 TEST_F(RunTest, SinglePictureEndsAndEscapeStops) {
     StartRun(Answers({"j"}));  // single small picture: numbered, not saved

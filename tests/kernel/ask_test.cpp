@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_platform.h"
+#include "tests/case_name.h"
 
 namespace relcam {
 namespace {
@@ -27,11 +28,19 @@ TEST_P(AskCharTest, KeepsLastCharacterOfTheEditedText) {
     EXPECT_EQ(platform.prompts[0], "Weiter (j/n) ? ");
 }
 
+std::string NameOf(const CharCase& c) {
+    return "Typed_" + case_name::Text(c.typed);
+}
+void PrintTo(const CharCase& c, std::ostream* os) {
+    *os << NameOf(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(Answers, AskCharTest,
                          ::testing::Values(CharCase{"n", "n"}, CharCase{"ja", "a"},
                                            CharCase{"", "j"},  // emptied: the default stays
                                            CharCase{"nü", "ü"}, CharCase{"Ä", "Ä"},
-                                           CharCase{"x€", "€"}, CharCase{"a😀", "😀"}));
+                                           CharCase{"x€", "€"}, CharCase{"a😀", "😀"}),
+                         case_name::Named());
 
 TEST(AskString, ReturnsTheEditedTextAndLeavesItWithoutPlatform) {
     std::string answer = "0.5";

@@ -15,6 +15,7 @@
 #include "fake_platform.h"
 #include "kernel/palette.h"
 #include "kernel/raster.h"
+#include "tests/case_name.h"
 
 namespace relcam {
 namespace {
@@ -35,6 +36,13 @@ TEST_P(FormatRealTest, Formats) {
         << GetParam().x << " with " << GetParam().code;
 }
 
+std::string NameOf(const FormatCase& c) {
+    return case_name::Number(c.x) + "_code_" + case_name::Number(c.code);
+}
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << NameOf(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormatRealTest,
     ::testing::Values(
@@ -51,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{299792458.0, 12.0, "   299792458"}, FormatCase{7, 1.96, " 7.0000000000"},
         FormatCase{std::numeric_limits<double>::quiet_NaN(), 1.2, "  NaN"},
         FormatCase{-std::numeric_limits<double>::infinity(), 5.0, " -Inf"},
-        FormatCase{42, std::numeric_limits<double>::quiet_NaN(), "42"}));
+        FormatCase{42, std::numeric_limits<double>::quiet_NaN(), "42"}),
+    case_name::Named());
 
 struct IntegerCase {
     const char* text;
@@ -69,6 +78,15 @@ TEST_P(ParseIntegerTest, Parses) {
     if (GetParam().position == 0) {
         EXPECT_EQ(value, GetParam().value) << '"' << GetParam().text << '"';
     }
+}
+
+std::string NameOf(const IntegerCase& c) {
+    return "Text_" + case_name::Text(c.text) +
+           (c.position == 0 ? "_reads_" + case_name::Number(c.value)
+                            : "_refused_at_" + std::to_string(c.position));
+}
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+    *os << NameOf(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // too large for 32 bits: the digit that makes it overflow
                       IntegerCase{"2147483648", 0, 10}, IntegerCase{"-2147483649", 0, 11},
                       IntegerCase{"99999999999999999999", 0, 10}, IntegerCase{"$80000000", 0, 9},
-                      IntegerCase{"0x100000000", 0, 11}));
+                      IntegerCase{"0x100000000", 0, 11}),
+    case_name::Named());
 
 struct RealCase {
     const char* text;
@@ -110,6 +129,15 @@ TEST_P(ParseRealTest, Parses) {
     }
 }
 
+std::string NameOf(const RealCase& c) {
+    return "Text_" + case_name::Text(c.text) +
+           (c.position == 0 ? "_reads_" + case_name::Number(c.value)
+                            : "_refused_at_" + std::to_string(c.position));
+}
+void PrintTo(const RealCase& c, std::ostream* os) {
+    *os << NameOf(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseRealTest,
     ::testing::Values(
@@ -128,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"++1", 0, 2}, RealCase{"1 e5", 0, 2},
         // too large for a double: refused at the exponent's "e", or just past the number
         RealCase{"1e999", 0, 2}, RealCase{"-1.5e309", 0, 5}, RealCase{"10e308", 0, 3},
-        RealCase{"1e99999999999999999999", 0, 2}));
+        RealCase{"1e99999999999999999999", 0, 2}),
+    case_name::Named());
 
 TEST(ParseReal, MantissaTooLargeForADoubleIsRefusedAtItsEnd) {
     const std::string text = "1" + std::string(400, '0');
@@ -220,6 +249,13 @@ TEST_P(ProgramNameTest, FileNameWithoutFolderAndExtension) {
     EXPECT_EQ(ProgramNameFromPath(GetParam().path), GetParam().name);
 }
 
+std::string NameOf(const NameCase& c) {
+    return case_name::Text(c.path);
+}
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << NameOf(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramNameTest,
                          ::testing::Values(NameCase{"/usr/bin/relcam", "relcam"},
                                            NameCase{"/opt/physik/LichtuhrB.exe", "LichtuhrB"},
@@ -227,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgramNameTest,
                                            NameCase{"/home/a.b/relcam", "relcam"},
                                            NameCase{"/x/archive.tar.gz", "archive.tar"},
                                            NameCase{"/x/.relcam", ".relcam"},
-                                           NameCase{"/x/Übung.bin", "Übung"}, NameCase{"", ""}));
+                                           NameCase{"/x/Übung.bin", "Übung"}, NameCase{"", ""}),
+                         case_name::Named());
 
 TEST(ConsoleStartUp, ResetRestoresTheStartValues) {
     TitleText = "t";

@@ -8,6 +8,7 @@
 #include "fake_platform.h"
 #include "kernel/console.h"
 #include "kernel/raster.h"
+#include "tests/case_name.h"
 
 namespace relcam {
 namespace {
@@ -140,6 +141,13 @@ TEST_P(WavelengthToIndexTest, MapsToSpectrumEntry) {
     EXPECT_EQ(WavelengthToIndex(GetParam().wavelength), GetParam().index) << GetParam().wavelength;
 }
 
+std::string NameOf(const WavelengthCase& c) {
+    return case_name::Number(c.wavelength) + "_nm_to_" + std::to_string(c.index);
+}
+void PrintTo(const WavelengthCase& c, std::ostream* os) {
+    *os << NameOf(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, WavelengthToIndexTest,
     ::testing::Values(WavelengthCase{380, 0}, WavelengthCase{775, 252},
@@ -150,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WavelengthCase{500, 76},   // 76.5
                       WavelengthCase{660, 178},  // 178.5
                       WavelengthCase{1e300, 0}, WavelengthCase{-1e300, 0},
-                      WavelengthCase{std::numeric_limits<double>::quiet_NaN(), 0}));
+                      WavelengthCase{std::numeric_limits<double>::quiet_NaN(), 0}),
+    case_name::Named());
 
 TEST(IndexToWavelength, EndsAndRoundTrip) {
     EXPECT_DOUBLE_EQ(IndexToWavelength(0), 380);
@@ -226,11 +235,19 @@ TEST_P(TextAtTest, PlacesTheCellAtTheAnchor) {
     EXPECT_EQ(raster.BrushColour(), Rgb(9, 9, 9));
 }
 
+std::string NameOf(const AnchorCase& c) {
+    return "Horizontal_" + std::to_string(c.horizontal) + "_vertical_" + std::to_string(c.vertical);
+}
+void PrintTo(const AnchorCase& c, std::ostream* os) {
+    *os << NameOf(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(Anchors, TextAtTest,
                          ::testing::Values(AnchorCase{0, 0, 100, 34}, AnchorCase{1, 0, 92, 34},
                                            AnchorCase{2, 0, 84, 34}, AnchorCase{0, 1, 100, 42},
                                            AnchorCase{0, 2, 100, 50}, AnchorCase{2, 2, 84, 50},
-                                           AnchorCase{1, 1, 92, 42}));
+                                           AnchorCase{1, 1, 92, 42}),
+                         case_name::Named());
 
 struct FillCase {
     int intensity, index;

@@ -57,6 +57,7 @@ COUNT_HINT = "Eine beschleunigte Bewegung braucht mindestens 2 Bilder"
 DISTANCE_HINT = "x2 muss sich von der x-Koordinate des Wortes unterscheiden"
 TOO_SLOW_HINT = "Zu kleine Endgeschwindigkeit"
 FOCAL_LENGTH_HINT = "Die Brennweite darf nicht 0 sein"
+LARGE_AREA_HINT = "Die Zeichenfläche ist zu klein für ein großes Bild"
 
 
 def dialogue(order, lang="1", **answers):
@@ -314,9 +315,10 @@ def option_cases():
                  ["--max-pictures"], ["--area", "99999999x300"]):
         c.append(Case(f"option {' '.join(args)}", accelerated(), args=args, status=1,
                       pictures=0, expect=["relcam-batch: "], reduced=False))
-    c.append(Case("drawing area too small for a large picture", single_large(),
-                  args=["--area", "60x40"], pictures=0, expect=["could not write bild.gif"],
-                  reduced=False))
+    # A large picture that does not fit is refused; the small one asked for instead is not saved.
+    c.append(Case("drawing area too small for a large picture",
+                  single_large(large=["j", "n"], name=[]), args=["--area", "60x40"], pictures=0,
+                  expect=[LARGE_AREA_HINT], asked={"large": 2}, reduced=False))
     return c
 
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QExposeEvent>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "kernel/console.h"
@@ -67,6 +69,11 @@ int BmpBitsPerPixel(const QString& path) {
     if (header.size() < 30 || !header.startsWith("BM"))
         return -1;
     return static_cast<unsigned char>(header[28]) | (static_cast<unsigned char>(header[29]) << 8);
+}
+
+QByteArray FileStart(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
 }
 
 }  // namespace
@@ -526,6 +533,52 @@ class GrundfensterTest : public QObject {
         QVERIFY(window_->errors.isEmpty());
     }
 
+    // A name ending in .png (any case) is written as PNG, every other name as BMP; loading
+    // takes either kind by its content, and a cut PNG is refused like a cut BMP.
+    void pngIsSavedAndLoadedByItsName() {
+        window_->resize(300, 200);
+        window_->GrafikinBitmapClick();
+        PutPoint(2, 2, RedIndex);
+        window_->saveAnswers << "folie.png"
+                             << "FOLIE.PNG"
+                             << "png-ordner.bmp";
+        window_->GrafikspeichernClick();
+        window_->GrafikspeichernClick();
+        window_->GrafikspeichernClick();
+        QCOMPARE(FileStart("folie.png"), QByteArray("\x89PNG", 4));
+        QCOMPARE(FileStart("FOLIE.PNG"), QByteArray("\x89PNG", 4));
+        QCOMPARE(FileStart("png-ordner.bmp").left(2), QByteArray("BM"));
+        const QImage saved("folie.png", "PNG");
+        QCOMPARE(saved.size(), QSize(window_->ClientWidth(), window_->ClientHeight()));
+        QCOMPARE(QColor(saved.pixel(2, 2)), QColor(255, 0, 0));
+
+        window_->farbigItemClick();  // black and white: a 1-bit PNG
+        PutPoint(3, 3, BlackIndex);
+        window_->saveAnswers << "schwarz.png";
+        window_->GrafikspeichernClick();
+        QCOMPARE(QImage("schwarz.png", "PNG").depth(), 1);
+
+        QFile whole("folie.png");
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QFile cut("gekuerzt.png");
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(bytes.left(bytes.size() / 2));
+        cut.close();
+        QVERIFY(QFile::copy("folie.png", "ohne-endung"));
+
+        window_->farbigItemClick();
+        window_->openAnswers << "gekuerzt.png"
+                             << "ohne-endung";
+        window_->GrafikladenClick();
+        QCOMPARE(window_->errors.size(), 1);
+        QCOMPARE(PointIndexAt(2, 2), static_cast<std::uint8_t>(WhiteIndex));
+        window_->GrafikladenClick();
+        QCOMPARE(window_->errors.size(), 1);
+        QCOMPARE(PointIndexAt(2, 2), static_cast<std::uint8_t>(RedIndex));
+        QCOMPARE(LoadFileName, std::string("ohne-endung"));
+    }
+
     void saveFailureChangesNothing() {
         window_->GrafikinBitmapClick();
         window_->saveAnswers << "kein/ordner/da.bmp";
@@ -601,6 +654,30 @@ class GrundfensterTest : public QObject {
         QCOMPARE(PointIndexAt(7, 8), static_cast<std::uint8_t>(GreenIndex));
     }
 
+    // Uncovering the window (a menu or dialog closing over it) reloads the clipboard picture
+    // only in window mode; in bitmap mode the layer's own drawing stays.
+    void exposeReloadsTheClipboardInWindowModeOnly() {
+        ShowAndActivate();
+        window_->GrafikinBitmapClick();
+        PutPoint(7, 8, GreenIndex);
+        window_->BMP2ClpbrdClick();
+        ClearGraphics();
+        Expose();
+        QCOMPARE(DrawingCanvas, window_->PictureSurface());
+        QCOMPARE(PointIndexAt(7, 8), static_cast<std::uint8_t>(WhiteIndex));
+        PutPoint(9, 9, RedIndex);
+        Expose();
+        QCOMPARE(PointIndexAt(9, 9), static_cast<std::uint8_t>(RedIndex));
+
+        window_->GrafikinBitmapClick();  // window mode: the clipboard picture on every repaint
+        PutPoint(7, 8, WhiteIndex);
+        PutPoint(9, 9, RedIndex);
+        Expose();
+        QCOMPARE(DrawingCanvas, window_->ClientSurface());
+        QCOMPARE(PointIndexAt(7, 8), static_cast<std::uint8_t>(GreenIndex));
+        QCOMPARE(PointIndexAt(9, 9), static_cast<std::uint8_t>(WhiteIndex));
+    }
+
     void clearKeepsBrushAndPen() {
         window_->GrafikinBitmapClick();
         DrawingCanvas->SetBrushColour(0x123456);
@@ -612,6 +689,23 @@ class GrundfensterTest : public QObject {
         QCOMPARE(DrawingCanvas->GetPixel(ScreenWidth - 1, ScreenHeight - 1), 0xFFFFFFu);
         QCOMPARE(DrawingCanvas->BrushColour(), 0x123456u);
         QCOMPARE(DrawingCanvas->GetPenStyle(), PenStyle::Clear);
+    }
+
+    // Once the language is chosen, Qt's own dialogs and buttons speak it.
+    void qtTextsFollowTheChosenLanguage() {
+        auto saveAs = [] { return QCoreApplication::translate("QFileDialog", "Save As"); };
+        auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+        Language = 2;
+        window_->OnTimer();
+        QCOMPARE(saveAs(), QString("Save As"));
+        Language = 1;
+        window_->OnTimer();
+        QCOMPARE(saveAs(), QString("Speichern unter"));
+        QCOMPARE(cancel(), QString("Abbrechen"));
+        Language = 2;
+        window_->OnTimer();
+        QCOMPARE(saveAs(), QString("Save As"));
+        QCOMPARE(cancel(), QString("Cancel"));
     }
 
     void startDisablesStepsAndHidesTheBox() {
@@ -639,6 +733,11 @@ class GrundfensterTest : public QObject {
     }
 
   private:
+    // What the platform sends when a menu or dialog over the window closes.
+    void Expose() {
+        QExposeEvent expose{QRegion(window_->rect())};
+        QCoreApplication::sendEvent(window_->windowHandle(), &expose);
+    }
     void ShowAndActivate() {
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));

@@ -1,0 +1,23 @@
+# The Debian package: `cpack -G DEB` in a build folder makes relcam_<version>_amd64.deb with both
+# programs, the information texts, the desktop entry and its icon. The shared libraries it needs
+# are read from the binaries (dpkg-shlibdeps, package dpkg-dev); Qt's platform plugins, the
+# translations of Qt's dialogs and the fonts are loaded at run time and are named here.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME relcam)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "relcam")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Pictures of block letters moving at nearly the speed of light")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "relcam photographs, with a simulated pinhole camera, two words of 3-D block letters on a
+checkered floor while the camera or the words move at a large fraction of the speed of light.
+It shows what a camera would really record (light-travel time, Lorentz contraction,
+aberration, Doppler colours, brightness factor) and the classical picture for comparison.
+relcam-batch runs the same experiment without a window.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "relcam developers <relcam@localhost>")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation")
+set(CPACK_STRIP_FILES ON)
+include(CPack)
