@@ -9,8 +9,10 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "apps/batch_platform.h"
+#include "experiment/renderer.h"
 #include "experiment/startup.h"
 #include "experiment/state.h"
 #include "kernel/console.h"
@@ -31,7 +33,7 @@ constexpr char EscapeKey = 27;
 constexpr int ExitOk = 0, ExitUsage = 1, ExitInputEnded = 2;
 
 const char* const Usage =
-    R"(Usage: relcam-batch [--area WIDTHxHEIGHT] [--max-pictures N] [--help]
+    R"(Usage: relcam-batch [--area WIDTHxHEIGHT] [--max-pictures N] [--threads N] [--help]
 
 Runs the relativistic camera experiment without a window. Standard input holds one
 line per question, in the order the program asks them: first the language
@@ -50,6 +52,8 @@ Options:
                        a maximised window's client area less the status bar)
   --max-pictures N     end a run cleanly after N pictures (default 1000), a
                        bound for a sequence that would never end
+  --threads N          render each picture on N threads (default: one per
+                       core); the files are the same for every N
   --help               show this text
 
 Ctrl+C (SIGINT) during a run ends the run after the current row, as ESC does
@@ -60,6 +64,7 @@ in the middle of a dialogue (the window's cancel button), 1 for a bad option.
 struct Options {
     int width = DefaultAreaWidth, height = DefaultAreaHeight;
     int maxPictures = DefaultMaxPictures;
+    int threads = 0;  // 0: one per core
 };
 
 bool ParsePositive(std::string_view text, int& value) {
@@ -93,6 +98,13 @@ int ParseOptions(int argc, char** argv, Options& options) {
         if (arg == "--max-pictures" && hasValue) {
             if (!ParsePositive(argv[++i], options.maxPictures)) {
                 std::cerr << "relcam-batch: --max-pictures needs a positive number\n";
+                return ExitUsage;
+            }
+            continue;
+        }
+        if (arg == "--threads" && hasValue) {
+            if (!ParsePositive(argv[++i], options.threads)) {
+                std::cerr << "relcam-batch: --threads needs a positive number\n";
                 return ExitUsage;
             }
             continue;
@@ -175,6 +187,9 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     QGuiApplication application(argc, argv);
+    // The rows of a picture do not depend on each other: every core can take some.
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    SetRenderThreads(options.threads > 0 ? options.threads : std::max(cores, 1));
 
     // The window's picture layer: screen-sized, with the window's font and its text metrics.
     ScreenWidth = std::max(options.width, MinScreenWidth);

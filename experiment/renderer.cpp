@@ -1,7 +1,10 @@
 #include "experiment/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <thread>
+#include <vector>
 
 #include "experiment/scene.h"
 #include "experiment/state.h"
@@ -12,8 +15,6 @@
 
 namespace relcam {
 
-double RenderBeta = 0, RenderGamma = 1;
-
 namespace {
 
 constexpr double Degrees = 180.0 / std::numbers::pi;
@@ -21,71 +22,163 @@ constexpr char EscapeKey = 27;
 constexpr std::int32_t MarkColour = 255, CameraMarkColour = 200;
 constexpr double ColourLimit = 1 << 30;  // far beyond any palette, far below overflow
 
-// The floor's checker pattern: cells of 20 m (Lorentz-contracted when the camera moves in a
-// relativistic picture), counted from a far origin so that no cell straddles zero.
-constexpr double CheckerCell = 20, CheckerOrigin = 100000;
-
 // The lines across the floor under the two words' centres and the mark under the camera, drawn
 // when the camera moves along x only.
-void ApplyFloorMarks(THit& hit) {
-    const TExperiment& e = Experiment;
+void ApplyFloorMarks(const PictureSetup& s, THit& hit) {
     const TVector& p = hit.Point;
-    if (std::fabs(p.X - e.SceneX) < 0.1) {
+    if (std::fabs(p.X - s.SceneX) < 0.1) {
         hit.Colour = MarkColour;
     }
-    if (std::fabs(p.X - e.SceneX + e.WordSpacing) < 0.1) {
+    if (std::fabs(p.X - s.SceneX + s.WordSpacing) < 0.1) {
         hit.Colour = MarkColour;
     }
-    if (std::fabs(p.X) / e.LetterDepth < 0.15 && std::fabs(p.Y) / (e.LetterWidth / 5) < 0.15) {
+    if (std::fabs(p.X) / s.LetterDepth < 0.15 && std::fabs(p.Y) / (s.LetterWidth / 5) < 0.15) {
         hit.Colour = CameraMarkColour;
     }
 }
 
 // Brightness of a surface seen with the intensity factor: level 32 for a white face at D = 1.
-std::int32_t ScaleByIntensity(std::int32_t colour, double factor) {
+std::int32_t ScaleByIntensity(const PictureSetup& s, std::int32_t colour, double factor) {
     std::int32_t scaled = RoundColour(colour * factor / 8);
-    if (scaled > 255 && !Experiment.Doppler) {
+    if (scaled > 255 && !s.Doppler) {
         scaled = 255;
     }
     return scaled;
 }
 
-// The floor seen along a ray already turned into the floor's rest frame, with its checker pattern.
-THit CastRestRayAtFloor(const TRay& restRay) {
-    const TExperiment& e = Experiment;
-    double cellX = CheckerCell, cellY = CheckerCell;
-    double originX = CheckerOrigin, originY = CheckerOrigin;
-    if (e.Relativistic && e.CameraMoves) {
-        cellX /= e.GammaX;
-        cellY /= e.GammaY;
-        originX /= e.GammaX;
-        originY /= e.GammaY;
-    }
-    // The pattern moves with the words when the camera moves.
-    double shiftX = 0, shiftY = 0;
-    if (e.CameraMoves) {
-        const TVector& w = e.RelativeVelocity;
-        if (w.X != 0) {
-            shiftX = e.SceneX;
-        }
-        if (w.X == 0 || w.Y != 0) {
-            shiftY = e.SceneY;
-        }
-    }
-    THit hit = CastRayAtFace(restRay, e.Floor);
-    if (hit.Found) {
-        // Cell parities from whole cell counts, in floating point so that no distance is too
-        // large to count.
-        const double i =
-            std::fmod(std::trunc(std::fabs((hit.Point.X - originX - shiftX) / cellX)), 2);
-        const double j =
-            std::fmod(std::trunc(std::fabs((hit.Point.Y - originY - shiftY) / cellY)), 2);
-        if (i + j == 1) {
-            hit.Colour = e.FloorMarkColour;
-        }
-    }
-    return hit;
+// What the sink holds for a colour: the nearest palette index.
+std::uint8_t PaletteIndex(std::int32_t colour) {
+    return static_cast<std::uint8_t>(std::clamp(colour, 0, 255));
 }
+
+// The colour of one pixel (column u, row w on the film, m).
+std::int32_t PixelColour(const PictureSetup& s, double u, double w) {
+    const TVector origin = MakeVector(0, 0, 0);
+    const TVector& v = s.Velocity;
+    const double beta = s.Beta;
+    // MakeRestRay leaves a ray unchanged at zero velocity.
+    const bool floorSharesRestRay = s.CameraMoves && v.Length != 0;
+
+    // The light reaching the film point (u, w) through the pinhole travels along (f, -u, -w):
+    // the picture is upright and not mirrored.
+    TRay ray = MakeRay(origin, MakeVector(s.FocalLength, -u, -w));
+    if (s.TurnCamera) {
+        ApplyMatrix(s.CameraTurn, ray.Direction);
+    }
+    const TVector& d = ray.Direction;
+    double intensity = 1;  // nothing moves relative to the camera: nothing brightens
+    if (s.GreyScale && beta > 0) {
+        // theta: angle between the ray and the plane perpendicular to the motion, positive when
+        // the light travels along the velocity.
+        double cosine = DotProduct(d, v) / beta;
+        cosine = cosine > 1 ? 1 : (cosine < -1 ? -1 : cosine);
+        const double theta = (std::numbers::pi / 2 - ArcCos(cosine)) * Degrees;
+        intensity = IntensityFactor(EmissionAngle(theta, beta, s.Gamma), beta, s.Gamma);
+    }
+    // Seen / emitted wavelength along this ray.
+    double dopplerFactor = 1;
+    if (s.Doppler) {
+        const double along = DotProduct(d, v);
+        if (s.Relativistic) {
+            dopplerFactor = (1 - along) / s.InverseGamma;
+        } else if (s.CameraMoves) {
+            dopplerFactor = 1 / (1 + along);
+        } else {
+            dopplerFactor = 1 - along;
+        }
+    }
+
+    std::int32_t colour = 0, first = 0;
+    bool smallerRoot = false;
+    for (;;) {
+        // One rest-frame ray for both words. It is made anew for each pass, as the second
+        // image's pass takes the other light-speed root.
+        TRay rest{};
+        const bool restOk =
+            MakeRestRay(ray, v, 1.0, s.CameraMoves, s.Relativistic, smallerRoot, rest);
+        THit hit = CastRestRayAtWord(rest, restOk, s.Word1);
+        const THit second = CastRestRayAtWord(rest, restOk, s.Word2);
+        // The nearer word wins; at equal distance the first word.
+        if (second.Found && (!hit.Found || hit.Point.Length > second.Point.Length)) {
+            hit = second;
+            hit.Colour = second.Colour + s.SecondWordOffset;
+        }
+        colour = hit.Colour;
+        if (hit.Found) {
+            if (s.GreyScale) {
+                colour = ScaleByIntensity(s, colour, intensity);
+            }
+            // A word seen in the first pass gets no second one; one seen in the second pass
+            // stands alone.
+            break;
+        }
+        // A moving camera sees the floor moving with the words: their rest-frame ray is the
+        // floor's too. A still camera or zero velocity takes the floor's own rest frame, which
+        // normalises the ray once more (its last bits may move) where MakeRestRay keeps it.
+        THit floor{};
+        floor.Found = false;
+        if (!floorSharesRestRay) {
+            // The floor rests relative to the words: it moves relative to the camera when the
+            // camera moves.
+            const TVector floorVelocity = s.CameraMoves ? v : MakeVector(0, 0, 0);
+            const RestFrame frame = RestFrameDirection(ray, floorVelocity, 1.0, s.CameraMoves,
+                                                       s.Relativistic, smallerRoot);
+            if (frame.ok) {
+                TRay floorRay = ray;
+                floorRay.Direction = frame.direction;
+                floor = CastRestRayAtFloor(s, floorRay);
+            }
+        } else if (restOk) {
+            floor = CastRestRayAtFloor(s, rest);
+        }
+        if (floor.Found) {
+            if (s.FloorMarks) {
+                ApplyFloorMarks(s, floor);
+            }
+            colour = floor.Colour;
+            if (s.GreyScale && s.CameraMoves) {
+                colour = ScaleByIntensity(s, colour, intensity);
+            }
+        } else {
+            colour = 0;  // nothing is seen
+        }
+        // A classical camera faster than light receives light from a second direction along the
+        // same ray: cast again with the smaller light-speed root and add the two images modulo
+        // 256.
+        if (!smallerRoot && s.SecondImage) {
+            first = colour;
+            smallerRoot = true;
+            continue;
+        }
+        if (smallerRoot) {
+            if (first != 0 && colour != 0) {
+                colour = (first + colour) % 256;
+            } else if (colour == 0) {
+                colour = first;
+            }
+        }
+        break;
+    }
+    if (s.Doppler) {
+        colour = IntensityToColour(s, colour, dopplerFactor);
+    }
+    return colour;
+}
+
+// The picture being drawn by RenderRow: its set-up and its rendered pixels (one row, or the
+// whole picture when it is rendered on several threads). Written at a picture's first row only.
+struct PictureInProgress {
+    PictureSetup setup;
+    std::uint64_t preparedPicture = 0;  // PreparedPictureCount() the set-up was made for
+    bool made = false;
+    bool whole = false;
+    std::vector<std::uint8_t> pixels;
+};
+PictureInProgress& Current() {
+    static PictureInProgress picture;
+    return picture;
+}
+int renderThreads = 1;
 
 }  // namespace
 
@@ -102,8 +195,7 @@ std::int32_t RoundColour(double value) {
     return static_cast<std::int32_t>(std::nearbyint(value));  // halves to even
 }
 
-double EmissionAngle(double theta) {
-    const double beta = RenderBeta, gamma = RenderGamma;
+double EmissionAngle(double theta, double beta, double gamma) {
     const double t = theta / Degrees;
     double s;
     if (gamma > 1) {
@@ -123,8 +215,7 @@ double EmissionAngle(double theta) {
     return ArcSin(s) * Degrees;
 }
 
-double IntensityFactor(double h) {
-    const double beta = RenderBeta, gamma = RenderGamma;
+double IntensityFactor(double h, double beta, double gamma) {
     if (h > 90) {
         return 0;
     }
@@ -139,153 +230,108 @@ double IntensityFactor(double h) {
     return (c * c * c / gamma) / (1 + beta * s) * std::exp(1.5 * std::log(1 + q * q));
 }
 
-std::int32_t IntensityToColour(std::int32_t colour) {
-    const TExperiment& e = Experiment;
+std::int32_t IntensityToColour(const PictureSetup& s, std::int32_t colour, double dopplerFactor) {
     if (colour == 0 || colour == CameraMarkColour || colour == MarkColour) {
         return colour;  // black and the marks keep their colour
     }
-    if (!e.CameraMoves && (colour == e.FloorColour || colour == e.FloorMarkColour)) {
+    if (!s.CameraMoves && (colour == s.FloorColour || colour == s.FloorMarkColour)) {
         return colour;  // the floor rests relative to the camera
     }
-    if (e.GreyScale) {
-        const std::int32_t level = RoundColour(colour / e.DopplerFactor);
+    if (s.GreyScale) {
+        const std::int32_t level = RoundColour(colour / dopplerFactor);
         return level > 255 ? 255 : level;
     }
-    const double wavelength = e.DopplerFactor * IndexToWavelength(colour);
+    const double wavelength = dopplerFactor * IndexToWavelength(colour);
     if (!(wavelength >= 0 && wavelength <= 10000)) {
         return 0;  // far outside the visible range: black
     }
     return WavelengthToIndex(wavelength);
 }
 
-THit CastRayAtFloor(const TRay& ray) {
-    const TExperiment& e = Experiment;
-    // The floor rests relative to the words: it moves relative to the camera when the camera moves.
-    const TVector w = e.CameraMoves ? e.RelativeVelocity : MakeVector(0, 0, 0);
-    const RestFrame rest = RestFrameDirection(ray, w, 1.0, e.CameraMoves, e.Relativistic);
-    if (!rest.ok) {
-        THit none{};
-        none.Found = false;
-        return none;
+THit CastRestRayAtFloor(const PictureSetup& s, const TRay& restRay) {
+    THit hit = CastRayAtFace(restRay, s.Floor);
+    if (hit.Found) {
+        // Cell parities from whole cell counts, in floating point so that no distance is too
+        // large to count.
+        const double i =
+            std::fmod(std::trunc(std::fabs((hit.Point.X - s.OriginX - s.ShiftX) / s.CellX)), 2);
+        const double j =
+            std::fmod(std::trunc(std::fabs((hit.Point.Y - s.OriginY - s.ShiftY) / s.CellY)), 2);
+        if (i + j == 1) {
+            hit.Colour = s.FloorMarkColour;
+        }
     }
-    TRay restRay = ray;
-    restRay.Direction = rest.direction;
-    return CastRestRayAtFloor(restRay);
+    return hit;
+}
+
+void RenderRows(const PictureSetup& s, int firstRow, int lastRow, PixelSink sink,
+                const std::atomic<bool>* cancel) {
+    for (int row = firstRow; row <= lastRow; ++row) {
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+            return;
+        }
+        const double w = static_cast<double>(-row) / s.Film.scaleY + s.Film.top;
+        std::uint8_t* out = sink.Pixels + row * sink.Stride;
+        for (int column = 0; column < s.Width; ++column) {
+            const double u = column / s.Film.scaleX + s.Film.left;
+            out[column] = PaletteIndex(PixelColour(s, u, w));
+        }
+    }
+}
+
+void RenderPicture(const PictureSetup& setup, PixelSink sink, int threads,
+                   const std::atomic<bool>* cancel) {
+    // Rows differ much in cost (sky, words, floor), so they are handed out one by one.
+    std::atomic<int> nextRow{0};
+    const auto work = [&] {
+        for (int row = nextRow++; row < setup.Height; row = nextRow++) {
+            RenderRows(setup, row, row, sink, cancel);
+        }
+    };
+    threads = std::clamp(threads, 1, std::max(1, setup.Height));
+    std::vector<std::jthread> helpers;
+    helpers.reserve(static_cast<std::size_t>(threads - 1));
+    for (int i = 1; i < threads; ++i) {
+        helpers.emplace_back(work);
+    }
+    work();
+}  // the helpers join here
+
+void SetRenderThreads(int threads) {
+    renderThreads = std::max(1, threads);
 }
 
 void RenderRow() {
     TExperiment& e = Experiment;
-    const TVector v = e.RelativeVelocity;
-    const double beta = v.Length;
-    RenderBeta = beta;
-    RenderGamma = e.Relativistic ? 1.0 / std::sqrt(1.0 - beta * beta) : 1.0;
+    PictureInProgress& picture = Current();
+    if (!picture.made || picture.preparedPicture != PreparedPictureCount()) {
+        picture.setup = MakePictureSetup(e);
+        picture.preparedPicture = PreparedPictureCount();
+        picture.made = true;
+        picture.whole = renderThreads > 1;
+        const std::size_t width = static_cast<std::size_t>(std::max(picture.setup.Width, 0));
+        const std::size_t height = static_cast<std::size_t>(std::max(picture.setup.Height, 0));
+        picture.pixels.resize(picture.whole ? width * height : width);
+        if (picture.whole) {
+            RenderPicture(picture.setup,
+                          PixelSink{picture.pixels.data(), static_cast<std::ptrdiff_t>(width)},
+                          renderThreads);
+        }
+    }
 
     if (e.CurrentRow == e.PicTop) {
         ShowRunHeader();
         ShowHeaderRest();
     }
-    const double w = WorldY(e.CurrentRow);
-    const TVector origin = MakeVector(0, 0, 0);
-    const bool secondImage = !e.Relativistic && e.CameraMoves && beta > 1;
-    const bool floorMarks = e.CameraMoves && v.X != 0 && v.Y == 0;
-    // MakeRestRay leaves a ray unchanged at zero velocity.
-    const bool floorSharesRestRay = e.CameraMoves && v.Length != 0;
-
-    for (std::int32_t column = e.PicLeft; column <= e.PicRight; ++column) {
-        // The light reaching the film point (u, w) through the pinhole travels along
-        // (f, -u, -w): the picture is upright and not mirrored.
-        const double u = WorldX(column);
-        TRay ray = MakeRay(origin, MakeVector(e.FocalLength, -u, -w));
-        if (e.TurnCamera) {
-            ApplyMatrix(e.CameraTurn, ray.Direction);
-        }
-        const TVector& d = ray.Direction;
-        double intensity = 1;  // nothing moves relative to the camera: nothing brightens
-        if (e.GreyScale && beta > 0) {
-            // theta: angle between the ray and the plane perpendicular to the motion, positive
-            // when the light travels along the velocity.
-            double cosine = DotProduct(d, v) / beta;
-            cosine = cosine > 1 ? 1 : (cosine < -1 ? -1 : cosine);
-            const double theta = (std::numbers::pi / 2 - ArcCos(cosine)) * Degrees;
-            intensity = IntensityFactor(EmissionAngle(theta));
-        }
-        if (e.Doppler) {
-            const double along = DotProduct(d, v);
-            if (e.Relativistic) {
-                e.DopplerFactor = (1 - along) / e.InverseGamma;
-            } else if (e.CameraMoves) {
-                e.DopplerFactor = 1 / (1 + along);
-            } else {
-                e.DopplerFactor = 1 - along;
-            }
-        }
-
-        std::int32_t colour = 0, first = 0;
-        for (;;) {
-            // One rest-frame ray for both words. It is made anew for each pass, as the second
-            // image's pass takes the other light-speed root.
-            TRay rest{};
-            const bool restOk = MakeRestRay(ray, v, 1.0, e.CameraMoves, e.Relativistic, rest);
-            THit hit = CastRestRayAtWord(rest, restOk, e.WordSolid1);
-            const THit second = CastRestRayAtWord(rest, restOk, e.WordSolid2);
-            // The nearer word wins; at equal distance the first word.
-            if (second.Found && (!hit.Found || hit.Point.Length > second.Point.Length)) {
-                hit = second;
-                hit.Colour = second.Colour + e.SecondWordOffset;
-            }
-            colour = hit.Colour;
-            if (hit.Found) {
-                if (e.GreyScale) {
-                    colour = ScaleByIntensity(colour, intensity);
-                }
-                // A word seen in the first pass gets no second one; one seen in the second pass
-                // stands alone.
-                UseSmallerRoot = false;
-                break;
-            }
-            // A moving camera sees the floor moving with the words: their rest-frame ray is the
-            // floor's too. A still camera or zero velocity takes the floor's own cast, which
-            // normalises the ray once more (its last bits may move) where MakeRestRay keeps it.
-            THit floor{};
-            floor.Found = false;
-            if (!floorSharesRestRay) {
-                floor = CastRayAtFloor(ray);
-            } else if (restOk) {
-                floor = CastRestRayAtFloor(rest);
-            }
-            if (floor.Found) {
-                if (floorMarks) {
-                    ApplyFloorMarks(floor);
-                }
-                colour = floor.Colour;
-                if (e.GreyScale && e.CameraMoves) {
-                    colour = ScaleByIntensity(colour, intensity);
-                }
-            } else {
-                colour = 0;  // nothing is seen
-            }
-            // A classical camera faster than light receives light from a second direction
-            // along the same ray: cast again with the smaller light-speed root and add the two
-            // images modulo 256.
-            if (!UseSmallerRoot && secondImage) {
-                first = colour;
-                UseSmallerRoot = true;
-                continue;
-            }
-            if (UseSmallerRoot) {
-                UseSmallerRoot = false;
-                if (first != 0 && colour != 0) {
-                    colour = (first + colour) % 256;
-                } else if (colour == 0) {
-                    colour = first;
-                }
-            }
-            break;
-        }
-        if (e.Doppler) {
-            colour = IntensityToColour(colour);
-        }
-        PutPoint(column, e.CurrentRow, colour);
+    const int row = e.CurrentRow - e.PicTop;
+    const std::uint8_t* pixels = picture.pixels.data();
+    if (picture.whole) {
+        pixels += static_cast<std::size_t>(row) * static_cast<std::size_t>(picture.setup.Width);
+    } else {
+        RenderRows(picture.setup, row, row, PixelSink{picture.pixels.data(), 0});
+    }
+    for (int column = 0; column < picture.setup.Width; ++column) {
+        PutPoint(e.PicLeft + column, e.CurrentRow, pixels[column]);
     }
 
     ++e.CurrentRow;

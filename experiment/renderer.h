@@ -1,30 +1,60 @@
 // The row renderer: one ray per pixel from the pinhole, the nearer of the two words or else the
 // checkered floor, and the colour of what it meets, with the physics of the run (light travel
 // time, aberration, the second image of a camera faster than light, the grey-scale intensity
-// factor and the Doppler step). RenderRow draws row CurrentRow and advances it; a step of the
-// program calls it once per timer tick.
+// factor and the Doppler step). RenderRows draws rows of a picture from its set-up alone and may
+// run on several threads at once; RenderRow is the window's step: it draws row CurrentRow of the
+// record's picture and advances it, once per timer tick.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 
+#include "experiment/picture_setup.h"
 #include "geometry/raycast.h"
 
 namespace relcam {
 
-// Relative speed beta and Lorentz factor gamma (1 in a classical picture) of the row being
-// rendered; read by EmissionAngle and IntensityFactor.
-extern double RenderBeta, RenderGamma;
+// Where rendered rows go: row r of the picture starts at Pixels + r * Stride, one palette index
+// (0..255) per pixel.
+struct PixelSink {
+    std::uint8_t* Pixels = nullptr;
+    std::ptrdiff_t Stride = 0;
+};
 
+// Rows firstRow..lastRow (both included; row 0 is the top row) of the picture. Reads nothing but
+// the set-up and writes nothing but the sink's rows, so threads may render distinct rows of one
+// set-up at once. cancel (may be null) is read before each row: once it holds true, no further
+// row is begun.
+void RenderRows(const PictureSetup& setup, int firstRow, int lastRow, PixelSink sink,
+                const std::atomic<bool>* cancel = nullptr);
+// The whole picture on `threads` threads (the caller's one among them); the pixels are the same
+// for every number of threads. Rows are handed out one at a time from a shared counter.
+void RenderPicture(const PictureSetup& setup, PixelSink sink, int threads,
+                   const std::atomic<bool>* cancel = nullptr);
+
+// The window's step: row CurrentRow of the record's picture, the header at its first row, ESC,
+// and FinishPicture after its last row. The set-up is made from the record at the first row
+// drawn after PreparePicture.
 void RenderRow();
-// The floor seen along the ray, with its checker pattern (floor or mark colour).
-THit CastRayAtFloor(const TRay& ray);
-// The angle (degrees) to the plane perpendicular to the motion at which the moving words emitted
-// the light that reaches the camera at the angle theta (degrees); 91 when there is none.
-double EmissionAngle(double theta);
+// With more than one thread RenderRow renders each whole picture at its first row on that many
+// threads and then only draws the rows made, one per step; with one (the start value) it renders
+// each row in its step.
+void SetRenderThreads(int threads);
+
+// The floor seen along a ray already turned into the floor's rest frame, with its checker
+// pattern (floor or mark colour).
+THit CastRestRayAtFloor(const PictureSetup& setup, const TRay& restRay);
+// The angle (degrees) to the plane perpendicular to the motion at which words moving with
+// beta (gamma its Lorentz factor, 1 in a classical picture) emitted the light that reaches the
+// camera at the angle theta (degrees); 91 when there is none.
+double EmissionAngle(double theta, double beta, double gamma);
 // The brightening of light emitted at the angle h (degrees); 0 above 90 degrees.
-double IntensityFactor(double h);
-// The Doppler step of a palette index (spectrum) or grey level.
-std::int32_t IntensityToColour(std::int32_t colour);
+double IntensityFactor(double h, double beta, double gamma);
+// The Doppler step of a palette index (spectrum) or grey level for the ratio of seen to emitted
+// wavelength along the pixel's ray.
+std::int32_t IntensityToColour(const PictureSetup& setup, std::int32_t colour,
+                               double dopplerFactor);
 
 // A colour computed in floating point as a palette index: rounded half to even, NaN as 0 and
 // values beyond any palette saturated, so no conversion overflows.

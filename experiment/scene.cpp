@@ -21,6 +21,7 @@ struct WorldWindow {
     double scaleX = 1, scaleY = 1;  // pixels per world unit
 };
 WorldWindow film;
+std::uint64_t preparedPictures = 0;
 
 // The floor reaches far beyond the horizon of every picture.
 constexpr double FloorHalfLength = 200000, FloorHalfWidth = 100000;  // m along x, y
@@ -89,8 +90,12 @@ void ResetWorldWindow() {
     film = WorldWindow{};
 }
 
-void PrepareRun() {
-    TExperiment& e = Experiment;
+FaceColours WordFaceColours(bool greyScale) {
+    const SceneColours& c = greyScale ? GreyColours : SpectrumColours;
+    return {c.plusX, c.minusX, c.plusY, c.minusY, c.plusZ, c.minusZ};
+}
+
+void DeriveRunValues(TExperiment& e) {
     e.StartX = e.WordX;
     if (e.Relativistic) {
         e.Word1Text = "Photon";
@@ -103,22 +108,57 @@ void PrepareRun() {
         e.Word2Text = "Uhrwerk";
         e.Word2Split = 4;
     }
+    const SceneColours& colours = e.GreyScale ? GreyColours : SpectrumColours;
+    e.FloorMarkColour = colours.floorMark;
+    e.FloorColour = colours.floor;
+    e.SecondWordOffset = colours.secondWordOffset;
+    e.LetterWidth = RestLetterWidth;
+    e.LetterDepth = RestLetterDepth;
+    e.LetterHeight = RestLetterHeight;
+    e.WordSpacing = RestWordSpacing;
+    if (e.Accelerated) {
+        // The dialogue makes sure that the constants can be formed: 0 < |FinalSpeed| < 1, a
+        // finite distance X2 - WordX other than 0 and at least two pictures.
+        e.AccelDistance = e.X2 - e.WordX;
+        const MotionConstants motion = AcceleratedMotionFor(e.FinalSpeed, e.AccelDistance);
+        e.Acceleration = motion.acceleration;
+        e.TotalTime = motion.totalTime;
+        e.TimeStep = e.TotalTime / (e.PictureCount - 1);
+    }
+}
+
+FilmWindow LargePictureFilm(std::int32_t width, std::int32_t height) {
+    // The film is 36 mm wide and as high as the large picture's aspect ratio makes it.
+    const double halfHeight = FilmHalfWidth * LargePictureHeight / LargePictureWidth;
+    FilmWindow window;
+    window.left = -FilmHalfWidth;
+    window.top = halfHeight;
+    window.scaleX = (width - 1) / (2 * FilmHalfWidth);
+    window.scaleY = (height - 1) / (halfHeight - -halfHeight);
+    return window;
+}
+
+FilmWindow CurrentFilm() {
+    return {film.left, film.top, film.scaleX, film.scaleY};
+}
+
+void PrepareRun() {
+    TExperiment& e = Experiment;
+    ++preparedPictures;
+    DeriveRunValues(e);
     ColourMode = true;
     if (e.GreyScale) {
         UseGreyPalette();
     } else {
         UseSpectrumPalette();
     }
-    const SceneColours& colours = e.GreyScale ? GreyColours : SpectrumColours;
-    FaceColourPlusX = colours.plusX;
-    FaceColourMinusX = colours.minusX;
-    FaceColourPlusY = colours.plusY;
-    FaceColourMinusY = colours.minusY;
-    FaceColourPlusZ = colours.plusZ;
-    FaceColourMinusZ = colours.minusZ;
-    e.FloorMarkColour = colours.floorMark;
-    e.FloorColour = colours.floor;
-    e.SecondWordOffset = colours.secondWordOffset;
+    const FaceColours faces = WordFaceColours(e.GreyScale);
+    FaceColourPlusX = faces.PlusX;
+    FaceColourMinusX = faces.MinusX;
+    FaceColourPlusY = faces.PlusY;
+    FaceColourMinusY = faces.MinusY;
+    FaceColourPlusZ = faces.PlusZ;
+    FaceColourMinusZ = faces.MinusZ;
 
     // The picture rectangle: small 160 x 112, large 544 x 352, centred in the drawing area; a
     // single large picture fills the drawing area below the header lines instead.
@@ -144,28 +184,22 @@ void PrepareRun() {
     SetPixelWindow(e.PicLeft, e.PicRight, e.PicTop, e.PicBottom);
     const double W = e.PicRight - e.PicLeft + 1, H = e.PicBottom - e.PicTop + 1;
     SetWorldWindow(-FilmHalfWidth, FilmHalfWidth, -FilmHalfWidth * H / W, FilmHalfWidth * H / W);
-
-    e.LetterWidth = RestLetterWidth;
-    e.LetterDepth = RestLetterDepth;
-    e.LetterHeight = RestLetterHeight;
-    e.WordSpacing = RestWordSpacing;
-
-    if (e.Accelerated) {
-        // The dialogue makes sure that the constants can be formed: 0 < |FinalSpeed| < 1, a
-        // finite distance X2 - WordX other than 0 and at least two pictures.
-        e.AccelDistance = e.X2 - e.WordX;
-        const MotionConstants motion = AcceleratedMotionFor(e.FinalSpeed, e.AccelDistance);
-        e.Acceleration = motion.acceleration;
-        e.TotalTime = motion.totalTime;
-        e.TimeStep = e.TotalTime / (e.PictureCount - 1);
-    }
     e.SolidsCreated = true;  // the solids live in the record and are rebuilt in place
     e.CurrentRow = e.PicTop;
     e.Aborted = false;
 }
 
+std::uint64_t PreparedPictureCount() {
+    return preparedPictures;
+}
+
 void PreparePicture() {
-    TExperiment& e = Experiment;
+    ++preparedPictures;
+    DerivePictureValues(Experiment, CurrentFaceColours());
+    TitleText = std::string(Text(TextKey::CalculationTitle));
+}
+
+void DerivePictureValues(TExperiment& e, const FaceColours& faces) {
     e.GammaX = e.GammaY = e.GammaZ = 1.0;
     const TVector& v = e.CameraMoves ? e.CameraVelocity : e.WordVelocity;
     if (e.Relativistic) {
@@ -208,22 +242,24 @@ void PreparePicture() {
     const TVector p3 = MakeVector(FloorHalfLength - shiftX, FloorHalfWidth - shiftY, z);
     e.Floor = MakeFace(p1, p2, p3, e.FloorColour);
 
-    TitleText = std::string(Text(TextKey::CalculationTitle));
     e.WordCentre = MakeVector(e.SceneX, e.SceneY, e.WordZ);
     if (e.TurnCamera) {
-        e.CameraTurn = TurnCameraToWord(e.WordCentre, e.RelativeVelocity);
+        e.CameraTurn = TurnCameraToWord(e, e.WordCentre, e.RelativeVelocity);
     }
     BuildWordSolid(e.Word1Text, e.WordCentre, e.Word1Split, e.LetterWidth, e.LetterDepth,
-                   e.LetterHeight, e.WordSolid1);
+                   e.LetterHeight, faces, e.WordSolid1);
     e.WordCentre.X -= e.WordSpacing;
     BuildWordSolid(e.Word2Text, e.WordCentre, e.Word2Split, e.LetterWidth, e.LetterDepth,
-                   e.LetterHeight, e.WordSolid2);
+                   e.LetterHeight, faces, e.WordSolid2);
     e.Speed = std::fabs(e.CameraMoves ? e.CameraVelocity.X : e.WordVelocity.X);
     e.SpeedText = FormatReal(e.Speed, 1.3);
 }
 
 TMatrix TurnCameraToWord(const TVector& c, const TVector& v) {
-    const TExperiment& e = Experiment;
+    return TurnCameraToWord(Experiment, c, v);
+}
+
+TMatrix TurnCameraToWord(const TExperiment& e, const TVector& c, const TVector& v) {
     // T: the midpoint between the two words' centres. Light reaching the camera now left the
     // midpoint at the time -t, when it stood at T - t V: |T - t V| = t gives
     // (1 - beta^2) t^2 + 2 (T.V) t - |T|^2 = 0, the larger root. A classical moving camera sees

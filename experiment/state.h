@@ -64,9 +64,6 @@ struct TExperiment {
     double ProperSpeed = 0;  // acceleration * time / c in a relativistic accelerated run
     std::string SpeedText, ShownXText, ShownYText, ShownZText;
 
-    // Pixel value: seen / emitted wavelength along the current pixel's ray.
-    double DopplerFactor = 1;
-
     // Counter of finished pictures over the program's lifetime.
     std::int32_t FrameNumber = 0;
 

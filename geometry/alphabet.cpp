@@ -139,6 +139,11 @@ void CastRestRayAtLetter(const TRay& rest, const TLetterSolid& letter, double& b
 
 TLetterSolid BuildLetter(char32_t character, const TVector& reference, double W, double D,
                          double H) {
+    return BuildLetter(character, reference, W, D, H, CurrentFaceColours());
+}
+
+TLetterSolid BuildLetter(char32_t character, const TVector& reference, double W, double D, double H,
+                         const FaceColours& colours) {
     const LetterShape* shape = ShapeOf(character);
     if (shape == nullptr) {
         return EmptyLetter();
@@ -158,7 +163,7 @@ TLetterSolid BuildLetter(char32_t character, const TVector& reference, double W,
             height /= std::cos(theta);
             angle = row.turn.sign * theta * 180 / std::numbers::pi;
         }
-        letter.Boxes[i] = MakeBox(centre, row.width * u, D, height, angle, 0, 0);
+        letter.Boxes[i] = MakeBox(centre, row.width * u, D, height, angle, 0, 0, colours);
         letter.Valid = letter.Valid && letter.Boxes[i].Valid;
     }
     return letter;
@@ -166,6 +171,11 @@ TLetterSolid BuildLetter(char32_t character, const TVector& reference, double W,
 
 void BuildWordSolid(std::string_view utf8Text, const TVector& centre, int split, double W, double D,
                     double H, TWordSolid& word) {
+    BuildWordSolid(utf8Text, centre, split, W, D, H, CurrentFaceColours(), word);
+}
+
+void BuildWordSolid(std::string_view utf8Text, const TVector& centre, int split, double W, double D,
+                    double H, const FaceColours& colours, TWordSolid& word) {
     word.Valid = false;
     std::array<char32_t, MaxWordLetters> characters{};
     int n = 0;
@@ -194,16 +204,16 @@ void BuildWordSolid(std::string_view utf8Text, const TVector& centre, int split,
     // column further right), so the gap after the first part is centred on the centre.
     TVector reference = MakeVector(centre.X, centre.Y - first - gap / 2 + W / 10, centre.Z);
     for (int i = 0; i < n; ++i) {
-        word.Letters[i] = BuildLetter(characters[i], reference, W, D, H);
+        word.Letters[i] = BuildLetter(characters[i], reference, W, D, H, colours);
         reference = MakeVector(reference.X, reference.Y + word.Letters[i].Width + gap, reference.Z);
     }
     for (int i = n; i < MaxWordLetters; ++i) {
         word.Letters[i] = EmptyLetter();
     }
-    word.FirstBounds =
-        MakeBox(MakeVector(centre.X, centre.Y - (first + gap) / 2, centre.Z), first, D, H, 0, 0, 0);
+    word.FirstBounds = MakeBox(MakeVector(centre.X, centre.Y - (first + gap) / 2, centre.Z), first,
+                               D, H, 0, 0, 0, colours);
     word.SecondBounds = MakeBox(MakeVector(centre.X, centre.Y + (second + gap) / 2, centre.Z),
-                                second, D, H, 0, 0, 0);
+                                second, D, H, 0, 0, 0, colours);
     word.Valid = true;
 }
 

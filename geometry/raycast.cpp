@@ -15,6 +15,11 @@ void ResetRaycastUnit() {
     UseSmallerRoot = false;
 }
 
+FaceColours CurrentFaceColours() {
+    return {FaceColourPlusX,  FaceColourMinusX, FaceColourPlusY,
+            FaceColourMinusY, FaceColourPlusZ,  FaceColourMinusZ};
+}
+
 TRay MakeRay(const TVector& origin, const TVector& direction) {
     TRay ray{};
     ray.Valid = false;
@@ -59,6 +64,12 @@ TFace MakeFace(const TVector& first, const TVector& shared, const TVector& third
 
 TBox MakeBox(const TVector& centre, double width, double depth, double height, double angleXdeg,
              double angleYdeg, double angleZdeg) {
+    return MakeBox(centre, width, depth, height, angleXdeg, angleYdeg, angleZdeg,
+                   CurrentFaceColours());
+}
+
+TBox MakeBox(const TVector& centre, double width, double depth, double height, double angleXdeg,
+             double angleYdeg, double angleZdeg, const FaceColours& colours) {
     TBox box{};
     box.Valid = false;
     if (width * depth * height == 0) {
@@ -80,12 +91,12 @@ TBox MakeBox(const TVector& centre, double width, double depth, double height, d
         corner = AddVectors(corner, centre);
     }
     // Each face: first, shared, third corner, so that AxisU x AxisV points outwards.
-    box.Faces[0] = MakeFace(k[3], k[0], k[1], FaceColourPlusX);
-    box.Faces[1] = MakeFace(k[6], k[5], k[4], FaceColourMinusX);
-    box.Faces[2] = MakeFace(k[2], k[1], k[5], FaceColourPlusY);
-    box.Faces[3] = MakeFace(k[7], k[4], k[0], FaceColourMinusY);
-    box.Faces[4] = MakeFace(k[7], k[3], k[2], FaceColourPlusZ);
-    box.Faces[5] = MakeFace(k[0], k[4], k[5], FaceColourMinusZ);
+    box.Faces[0] = MakeFace(k[3], k[0], k[1], colours.PlusX);
+    box.Faces[1] = MakeFace(k[6], k[5], k[4], colours.MinusX);
+    box.Faces[2] = MakeFace(k[2], k[1], k[5], colours.PlusY);
+    box.Faces[3] = MakeFace(k[7], k[4], k[0], colours.MinusY);
+    box.Faces[4] = MakeFace(k[7], k[3], k[2], colours.PlusZ);
+    box.Faces[5] = MakeFace(k[0], k[4], k[5], colours.MinusZ);
     box.Valid = true;
     return box;
 }
@@ -181,6 +192,11 @@ THit CastRayAtFace(const TRay& ray, const TFace& face) {
 }
 
 LightSpeedSolution SolveLightSpeed(const TVector& velocity, const TRay& ray, double lightSpeed) {
+    return SolveLightSpeed(velocity, ray, lightSpeed, UseSmallerRoot);
+}
+
+LightSpeedSolution SolveLightSpeed(const TVector& velocity, const TRay& ray, double lightSpeed,
+                                   bool smallerRoot) {
     // Light moving at lightSpeed relative to the solid and at speed s along d in the camera's
     // frame: |s*d - W| = c, i.e. s^2 - 2(W.d)s + |W|^2 - c^2 = 0 for the unit vector d.
     const QuadraticRoots roots =
@@ -191,7 +207,7 @@ LightSpeedSolution SolveLightSpeed(const TVector& velocity, const TRay& ray, dou
         solution.speed = roots.root2;
     }
     // Faster than light, both roots share the sign of W.d: the smaller one is the far image.
-    if (UseSmallerRoot) {
+    if (smallerRoot) {
         solution.speed = roots.root1;
     }
     return solution;
@@ -199,12 +215,17 @@ LightSpeedSolution SolveLightSpeed(const TVector& velocity, const TRay& ray, dou
 
 RestFrame RestFrameDirection(const TRay& ray, const TVector& velocity, double lightSpeed,
                              bool cameraMoves, bool relativistic) {
+    return RestFrameDirection(ray, velocity, lightSpeed, cameraMoves, relativistic, UseSmallerRoot);
+}
+
+RestFrame RestFrameDirection(const TRay& ray, const TVector& velocity, double lightSpeed,
+                             bool cameraMoves, bool relativistic, bool smallerRoot) {
     RestFrame result{true, TVector{}};
     double speed = lightSpeed;
     // Classical picture with the camera moving: the light keeps its speed relative to the solid
     // and the camera's motion adds to it. Otherwise it moves at light speed in the camera frame.
     if (cameraMoves && !relativistic) {
-        const LightSpeedSolution solution = SolveLightSpeed(velocity, ray, lightSpeed);
+        const LightSpeedSolution solution = SolveLightSpeed(velocity, ray, lightSpeed, smallerRoot);
         if (solution.count == 0) {
             result.ok = false;
             return result;
@@ -221,13 +242,18 @@ RestFrame RestFrameDirection(const TRay& ray, const TVector& velocity, double li
 
 bool MakeRestRay(const TRay& ray, const TVector& velocity, double lightSpeed, bool cameraMoves,
                  bool relativistic, TRay& rest) {
+    return MakeRestRay(ray, velocity, lightSpeed, cameraMoves, relativistic, UseSmallerRoot, rest);
+}
+
+bool MakeRestRay(const TRay& ray, const TVector& velocity, double lightSpeed, bool cameraMoves,
+                 bool relativistic, bool smallerRoot, TRay& rest) {
     if (!ray.Valid) {
         return false;
     }
     rest = ray;
     if (velocity.Length != 0) {
         const RestFrame frame =
-            RestFrameDirection(ray, velocity, lightSpeed, cameraMoves, relativistic);
+            RestFrameDirection(ray, velocity, lightSpeed, cameraMoves, relativistic, smallerRoot);
         if (!frame.ok) {
             return false;
         }

@@ -40,12 +40,19 @@ struct THit {
     double U, V;  // hit point along the face's AxisU and AxisV, from the face centre
 };
 
-// Colours a box's faces get when it is built (a built box keeps them), and the choice of the
-// second, smaller light speed for the far image of a faster-than-light camera.
+// Palette indices of a box's six faces, in slot order.
+struct FaceColours {
+    std::int32_t PlusX, MinusX, PlusY, MinusY, PlusZ, MinusZ;
+};
+
+// Colours a box's faces get when it is built without colours of its own (a built box keeps
+// them), and the choice of the second, smaller light speed for the far image of a
+// faster-than-light camera, for the callers that do not pass their own choice.
 extern std::int32_t FaceColourPlusX, FaceColourMinusX, FaceColourPlusY, FaceColourMinusY,
     FaceColourPlusZ, FaceColourMinusZ;
 extern bool UseSmallerRoot;
-void ResetRaycastUnit();  // all colours 0, UseSmallerRoot false
+void ResetRaycastUnit();           // all colours 0, UseSmallerRoot false
+FaceColours CurrentFaceColours();  // the six globals above
 
 TRay MakeRay(const TVector& origin, const TVector& direction);
 // `shared` is the corner where the edges towards `first` (AxisV) and `third` (AxisU) meet. The
@@ -56,17 +63,22 @@ TFace MakeFace(const TVector& first, const TVector& shared, const TVector& third
 // width along y, depth along x, height along z; turned about x, then y, then z (degrees) about
 // world-fixed axes through the centre.
 TBox MakeBox(const TVector& centre, double width, double depth, double height, double angleXdeg,
-             double angleYdeg, double angleZdeg);
+             double angleYdeg, double angleZdeg, const FaceColours& colours);
+TBox MakeBox(const TVector& centre, double width, double depth, double height, double angleXdeg,
+             double angleYdeg, double angleZdeg);  // with CurrentFaceColours()
 // Found when the light leaves the face through its outer side, the face lies behind the origin
 // and the hit point is inside the rectangle, edges included.
 THit CastRayAtFace(const TRay& ray, const TFace& face);
 
 // Speeds s along the ray for which s*d - velocity has length lightSpeed: the larger root, or the
-// smaller one while UseSmallerRoot is set. speed is meaningful only for a count of 1 or 2.
+// smaller one when smallerRoot is set (UseSmallerRoot where not passed). speed is meaningful only
+// for a count of 1 or 2.
 struct LightSpeedSolution {
     int count;
     double speed;
 };
+LightSpeedSolution SolveLightSpeed(const TVector& velocity, const TRay& ray, double lightSpeed,
+                                   bool smallerRoot);
 LightSpeedSolution SolveLightSpeed(const TVector& velocity, const TRay& ray, double lightSpeed);
 
 // Direction of the light relative to a solid moving with `velocity` (relative to the camera).
@@ -75,6 +87,8 @@ struct RestFrame {
     bool ok;
     TVector direction;
 };
+RestFrame RestFrameDirection(const TRay& ray, const TVector& velocity, double lightSpeed,
+                             bool cameraMoves, bool relativistic, bool smallerRoot);
 RestFrame RestFrameDirection(const TRay& ray, const TVector& velocity, double lightSpeed,
                              bool cameraMoves, bool relativistic);
 
@@ -85,6 +99,8 @@ THit CastRayAtBox(const TRay& ray, const TBox& box, const TVector& velocity, dou
 // The hot path splits CastRayAtBox in two: the rest-frame ray depends on the ray and the motion
 // only, so it is made once per ray and cast at every box. CastRayAtBox(ray, box, ...) equals
 // CastRestRayAtBox(rest, box) when MakeRestRay(ray, ...) gives true, else a hit with Found false.
+bool MakeRestRay(const TRay& ray, const TVector& velocity, double lightSpeed, bool cameraMoves,
+                 bool relativistic, bool smallerRoot, TRay& rest);
 bool MakeRestRay(const TRay& ray, const TVector& velocity, double lightSpeed, bool cameraMoves,
                  bool relativistic, TRay& rest);
 THit CastRestRayAtBox(const TRay& rest, const TBox& box);

@@ -96,6 +96,25 @@ interrupt)
     grep -q '^stopped:  " Berechnung abgebrochen " (interrupted)$' out.txt || fail "stop not reported"
     [[ ! -f WoKK0035.gif ]] || fail "run was not stopped"
     ;;
+threads_same_files)
+    # A bounded uniform run of large pictures and the default accelerated run of small ones
+    # (the camera moving in both): the same files on one thread and on several.
+    { echo 1; echo; echo n; echo; echo j; blank_lines 15; } >large.txt
+    { echo 1; blank_lines 15; } >small.txt
+    for n in 1 2 5; do
+        mkdir -p "t$n/large" "t$n/small"
+        (cd "t$n/large" && "$batch" --area 800x600 --max-pictures 3 --threads "$n" <../../large.txt \
+            >out.txt) || fail "exit status with --threads $n"
+        (cd "t$n/small" && "$batch" --threads "$n" <../../small.txt >out.txt) ||
+            fail "exit status with --threads $n"
+    done
+    [[ $(ls t1/*/*.gif | wc -l) -eq 13 ]] || fail "expected 13 pictures, found $(ls t1/*/*.gif | wc -l)"
+    for n in 2 5; do
+        diff -r t1 "t$n" >/dev/null || fail "--threads $n gives other files than --threads 1"
+    done
+    run --threads 0 </dev/null
+    [[ $status -eq 1 ]] || fail "--threads 0 accepted"
+    ;;
 options)
     run --help </dev/null
     [[ $status -eq 0 ]] && grep -q -- '--max-pictures' out.txt || fail "--help"

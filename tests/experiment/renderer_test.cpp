@@ -28,32 +28,26 @@ using RendererTest = ExperimentTest;
 TEST(IntensityFactor, RelativisticIsSquareOfDopplerFactor) {
     for (const double beta : {0.3, 0.6, 0.8, 0.99}) {
         const double gamma = 1 / std::sqrt(1 - beta * beta);
-        RenderBeta = beta;
-        RenderGamma = gamma;
         for (const double theta : {-89.0, -60.0, -30.0, 0.0, 12.0, 30.0, 45.0, 60.0, 85.0}) {
             const double t = theta * std::numbers::pi / 180;
             const double expected = 1 / std::pow(gamma * (1 - beta * std::sin(t)), 2);
-            const double factor = IntensityFactor(EmissionAngle(theta));
+            const double factor = IntensityFactor(EmissionAngle(theta, beta, gamma), beta, gamma);
             EXPECT_NEAR(factor / expected, 1, 1e-9) << "beta " << beta << " theta " << theta;
         }
     }
-    RenderBeta = 0.8;
-    RenderGamma = 1 / 0.6;
-    EXPECT_NEAR(IntensityFactor(EmissionAngle(30)), 1, 1e-12);
+    EXPECT_NEAR(IntensityFactor(EmissionAngle(30, 0.8, 1 / 0.6), 0.8, 1 / 0.6), 1, 1e-12);
 }
 
 TEST(IntensityFactor, ClassicalKeepsItsFormula) {
-    RenderBeta = 0;
-    RenderGamma = 1;
     for (const double theta : {-90.0, -45.0, 0.0, 30.0, 89.0, 90.0}) {
-        EXPECT_NEAR(EmissionAngle(theta), theta, 1e-9);
-        EXPECT_NEAR(IntensityFactor(theta), 1, 1e-6) << theta;
+        EXPECT_NEAR(EmissionAngle(theta, 0, 1), theta, 1e-9);
+        EXPECT_NEAR(IntensityFactor(theta, 0, 1), 1, 1e-6) << theta;
     }
-    EXPECT_EQ(IntensityFactor(91), 0);
-    RenderBeta = 0.5;
-    EXPECT_NEAR(EmissionAngle(30), std::asin(0.5 - 0.5 * 0.75) * 180 / std::numbers::pi, 1e-12);
-    RenderBeta = 2;  // sin t - beta cos^2 t below -1: no emission angle
-    EXPECT_EQ(EmissionAngle(0), 91);
+    EXPECT_EQ(IntensityFactor(91, 0, 1), 0);
+    EXPECT_NEAR(EmissionAngle(30, 0.5, 1), std::asin(0.5 - 0.5 * 0.75) * 180 / std::numbers::pi,
+                1e-12);
+    // sin t - beta cos^2 t below -1: no emission angle
+    EXPECT_EQ(EmissionAngle(0, 2, 1), 91);
 }
 
 TEST(RoundColour, HalvesToEvenAndSaturates) {
@@ -72,8 +66,9 @@ struct DopplerCase {
 };
 
 TEST_F(RendererTest, DopplerStep) {
-    Experiment.FloorColour = 210;
-    Experiment.FloorMarkColour = 230;
+    PictureSetup setup;
+    setup.FloorColour = 210;
+    setup.FloorMarkColour = 230;
     const DopplerCase cases[] = {
         {false, true, 0.5, 0, 0},      // black stays black
         {false, true, 0.5, 200, 200},  // the mark colours are not shifted
@@ -89,10 +84,9 @@ TEST_F(RendererTest, DopplerStep) {
         {true, true, 0.5, 250, 255},  // limited to white
     };
     for (const DopplerCase& c : cases) {
-        Experiment.GreyScale = c.greyScale;
-        Experiment.CameraMoves = c.cameraMoves;
-        Experiment.DopplerFactor = c.factor;
-        EXPECT_EQ(IntensityToColour(c.colour), c.expected)
+        setup.GreyScale = c.greyScale;
+        setup.CameraMoves = c.cameraMoves;
+        EXPECT_EQ(IntensityToColour(setup, c.colour, c.factor), c.expected)
             << c.greyScale << c.cameraMoves << " " << c.factor << " " << c.colour;
     }
 }

@@ -1,0 +1,60 @@
+// The set-up of one picture: everything the rows of the picture read, made once when the
+// picture starts and then only read, by any number of threads at once. It holds values, no
+// pointers: the words' solids, the floor, the motion and the film mapping of the picture.
+#pragma once
+
+#include <cstdint>
+
+#include "experiment/scene.h"
+#include "geometry/alphabet.h"
+#include "geometry/raycast.h"
+#include "geometry/vector.h"
+
+namespace relcam {
+
+struct TExperiment;
+
+struct PictureSetup {
+    // Pixels: rows and columns count from 0 at the picture's top left corner.
+    std::int32_t Width = 0, Height = 0;
+    FilmWindow Film;
+    double FocalLength = 0;  // m
+    bool TurnCamera = false;
+    TMatrix CameraTurn{};
+
+    // The motion: the words relative to the camera.
+    bool Relativistic = false, CameraMoves = false;
+    TVector Velocity{};  // c
+    double Beta = 0;     // |Velocity|
+    double Gamma = 1;    // Lorentz factor in a relativistic picture, 1 in a classical one
+    double InverseGamma = 1;
+    // A classical camera faster than light also sees the image of the second light speed.
+    bool SecondImage = false;
+
+    // Colours.
+    bool GreyScale = false, Doppler = false;
+    std::int32_t SecondWordOffset = 0;
+    std::int32_t FloorColour = 0, FloorMarkColour = 0;
+
+    // The scene in the words' rest frame.
+    TWordSolid Word1{}, Word2{};
+    TFace Floor{};
+    // The checker pattern: cell sizes, the far origin and the shift with the moving words.
+    double CellX = 20, CellY = 20, OriginX = 0, OriginY = 0, ShiftX = 0, ShiftY = 0;
+    // The lines under the words' centres and the mark under the camera (camera moving along x).
+    bool FloorMarks = false;
+    double SceneX = 0, WordSpacing = 0, LetterDepth = 0, LetterWidth = 0;
+};
+
+// The set-up of the picture that PreparePicture has just prepared in the record, with the run's
+// film window. Reads the record and the world window only.
+PictureSetup MakePictureSetup(const TExperiment& e);
+
+// The set-up of the first picture of a run with the given answers (switches, positions,
+// velocities, focal length), drawn at width x height pixels on the large picture's film. Works
+// on a copy of the record and writes nothing else: it may run beside a run in progress. For the
+// large picture's size it gives exactly the set-up of the run's first large picture.
+PictureSetup MakePictureSetupFromAnswers(const TExperiment& answers, std::int32_t width,
+                                         std::int32_t height);
+
+}  // namespace relcam
