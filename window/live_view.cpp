@@ -19,11 +19,13 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 #include <thread>
 
 #include "kernel/console.h"
 #include "kernel/gif.h"
+#include "kernel/gif_film.h"
 #include "kernel/palette.h"
 #include "window/image_surface.h"
 
@@ -56,6 +58,9 @@ enum class LiveText {
     Compare,
     FullSize,
     Snapshot,
+    Record,
+    StopRecord,
+    FilmFilter,
     Reset,
     Classical,
     RelativisticPicture,
@@ -73,7 +78,7 @@ struct LiveTextRow {
 };
 
 // Row i holds the key with value i.
-constexpr std::array<LiveTextRow, 26> LiveTexts{{
+constexpr std::array<LiveTextRow, 29> LiveTexts{{
     {LiveText::Caption, "relcam - Live-Ansicht", "relcam - Live view"},
     {LiveText::Motion, "Bewegung", "Motion"},
     {LiveText::Speed, "Geschwindigkeit |v| (c)", "Speed |v| (c)"},
@@ -92,6 +97,9 @@ constexpr std::array<LiveTextRow, 26> LiveTexts{{
     {LiveText::Compare, "Vergleich", "Compare"},
     {LiveText::FullSize, "volle Größe", "full size"},
     {LiveText::Snapshot, "Schnappschuss …", "Snapshot …"},
+    {LiveText::Record, "Aufnahme …", "Record …"},
+    {LiveText::StopRecord, "Aufnahme beenden", "Stop recording"},
+    {LiveText::FilmFilter, "GIF-Film (*.gif)", "GIF film (*.gif)"},
     {LiveText::Reset, "Startwerte (R)", "Start values (R)"},
     {LiveText::Classical, "klassisch", "classical"},
     {LiveText::RelativisticPicture, "relativistisch", "relativistic"},
@@ -190,7 +198,15 @@ class LivePicture : public QWidget {
             painter.drawImage(QRect(QPoint(left, top), size), image);
         }
     }
-    void resizeEvent(QResizeEvent*) override { owner_->update(); }
+    // A picture at the view's own size follows the view's size.
+    void resizeEvent(QResizeEvent*) override {
+        if (onResize) {
+            onResize();
+        }
+    }
+
+  public:
+    std::function<void()> onResize;
 
   private:
     LiveView* owner_;
@@ -204,12 +220,12 @@ LiveView::LiveView(const TExperiment& answers, QWidget* parent)
     setObjectName(QStringLiteral("LiveView"));
     start_ = StartValuesFrom(answers_);
     values_ = start_;
-    {
-        ImageSurface measure(1, 1);
-        measure.SetFont(OverlayFont);
-        lineHeight_ = measure.TextHeight("T");
-        charWidth_ = measure.TextWidth("T");
-    }
+    // The overlay lines stand where the runs put them: by the kernel's line pitch and
+    // character width (those of the information page once it was shown).
+    ImageSurface measure(1, 1);
+    measure.SetFont(OverlayFont);
+    lineHeight_ = LineHeight > 0 ? LineHeight : measure.TextHeight("T");
+    charWidth_ = CharWidth > 0 ? CharWidth : measure.TextWidth("T");
     CreateControls();
     CreateActions();
     Retranslate();
@@ -277,6 +293,8 @@ void LiveView::CreateControls() {
     fullSizeBox_->setObjectName(QStringLiteral("fullSizeBox"));
     snapshotButton_ = new QPushButton;
     snapshotButton_->setObjectName(QStringLiteral("snapshotButton"));
+    recordButton_ = new QPushButton;
+    recordButton_->setObjectName(QStringLiteral("recordButton"));
     resetButton_ = new QPushButton;
     resetButton_->setObjectName(QStringLiteral("resetButton"));
     gammaReadout_ = new QLabel;
@@ -287,7 +305,7 @@ void LiveView::CreateControls() {
     frameTimeReadout_->setObjectName(QStringLiteral("frameTimeReadout"));
     for (QWidget* w : std::initializer_list<QWidget*>{
              speedSlider_, cameraButton_, wordsButton_, relativisticBox_, colourBox_, dopplerBox_,
-             turnBox_, compareBox_, fullSizeBox_, snapshotButton_, resetButton_}) {
+             turnBox_, compareBox_, fullSizeBox_, snapshotButton_, recordButton_, resetButton_}) {
         w->setFocusPolicy(Qt::ClickFocus);  // the keys of the view stay with the view
     }
 
@@ -335,6 +353,7 @@ void LiveView::CreateControls() {
     pictureBox->addLayout(views);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(snapshotButton_);
+    buttons->addWidget(recordButton_);
     buttons->addWidget(resetButton_);
     pictureBox->addLayout(buttons);
 
@@ -411,7 +430,13 @@ void LiveView::CreateControls() {
         RequestFrame();
     });
     connect(fullSizeBox_, &QAbstractButton::toggled, this, [this] { RequestFrame(); });
+    picture_->onResize = [this] {
+        if (fullSizeBox_->isChecked()) {
+            RequestFrame();
+        }
+    };
     connect(snapshotButton_, &QPushButton::clicked, this, &LiveView::Snapshot);
+    connect(recordButton_, &QPushButton::clicked, this, &LiveView::RecordClicked);
     connect(resetButton_, &QPushButton::clicked, this, &LiveView::ResetToStart);
 }
 
@@ -454,6 +479,7 @@ void LiveView::Retranslate() {
     compareBox_->setText(Tr(LiveText::Compare));
     fullSizeBox_->setText(Tr(LiveText::FullSize));
     snapshotButton_->setText(Tr(LiveText::Snapshot));
+    recordButton_->setText(Tr(Recording() ? LiveText::StopRecord : LiveText::Record));
     resetButton_->setText(Tr(LiveText::Reset));
     UpdateReadouts();
     picture_->update();
@@ -528,9 +554,11 @@ void LiveView::TurnByKey(double degrees) {
 LivePanelRequest LiveView::PanelFor(const LiveValues& v, int width, int height, bool coarse) const {
     LivePanelRequest panel;
     const TExperiment answers = AnswersFor(answers_, v);
-    panel.setup = MakeLiveSetup(answers, width, height);
+    panel.setup =
+        std::make_shared<const PictureSetup>(MakePictureSetupFromAnswers(answers, width, height));
     if (coarse) {
-        panel.coarseSetup = MakeLiveSetup(answers, CoarseSize(width), CoarseSize(height));
+        panel.coarseSetup = std::make_shared<const PictureSetup>(
+            MakePictureSetupFromAnswers(answers, CoarseSize(width), CoarseSize(height)));
     }
     // The overlay lines as the runs draw them: white on black at the picture's top left.
     const std::array<ColourValue, 256> palette = RunPaletteColours(v.greyScale);
@@ -581,6 +609,7 @@ void LiveView::RequestFrame() {
         request.panels.push_back(PanelFor(values_, size.width(), size.height(), coarse));
     }
     const std::uint64_t serial = renderer_->Submit(std::move(request));
+    lastRequest_ = serial;
     QElapsedTimer since;
     since.start();
     pending_[serial] = since;
@@ -607,6 +636,7 @@ void LiveView::ShowFrame(std::shared_ptr<const LiveFrame> frame) {
         ++stats_.framesShown;
         stats_.lastFrameMs = shown_->renderMs;
         fullFrameTimes_.push_back(clock_.elapsed());
+        RecordFrame();
     }
     picture_->update();
 }
@@ -703,12 +733,115 @@ QString LiveView::ChooseSnapshotFile() {
     return name;
 }
 
+// --- Recording -------------------------------------------------------------------------------
+
+bool LiveView::StartRecording(const QString& fileName) {
+    int width = 0, height = 0;
+    ShownIndices(width, height);
+    if (width == 0 || Recording()) {
+        return false;
+    }
+    gif::ColourTable table{};
+    for (std::size_t i = 0; i < 256; ++i) {
+        const ColourValue c = shown_->palette[i];
+        table[3 * i] = static_cast<std::uint8_t>(c & 0xFF);
+        table[3 * i + 1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
+        table[3 * i + 2] = static_cast<std::uint8_t>((c >> 16) & 0xFF);
+    }
+    auto film = std::make_unique<GifFilmWriter>();
+    if (!film->Open(fileName.toStdString(), width, height, table)) {
+        return false;
+    }
+    film_ = std::move(film);
+    filmName_ = fileName;
+    filmWidth_ = width;
+    filmHeight_ = height;
+    filmPalette_ = shown_->palette;
+    filmPending_.clear();
+    recordButton_->setText(Tr(LiveText::StopRecord));
+    if (shownFull_) {
+        RecordFrame();  // the picture on screen is the film's first frame
+    }
+    return true;
+}
+
+// The pending frame stood until now; the new one waits for its successor.
+void LiveView::RecordFrame() {
+    if (!Recording()) {
+        return;
+    }
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels = ShownIndices(width, height);
+    const qint64 now = clock_.elapsed();
+    bool ok = true;
+    if (!filmPending_.empty()) {
+        const int delay =
+            static_cast<int>(std::clamp<qint64>((now - filmPendingSince_) / 10, 2, MaxFilmDelayCs));
+        ok = film_->AddFrame(filmPending_.data(), filmWidth_, delay);
+    }
+    if (width != filmWidth_ || height != filmHeight_ || shown_->palette != filmPalette_) {
+        // A film keeps one size and palette: it ends where the picture changes them.
+        filmPending_.clear();
+        if (!StopRecording() || !ok) {
+            ReportError(Tr(LiveText::WriteFailed).arg(filmName_));
+        }
+        return;
+    }
+    filmPending_ = std::move(pixels);
+    filmPendingSince_ = now;
+    if (!ok) {
+        StopRecording();
+        ReportError(Tr(LiveText::WriteFailed).arg(filmName_));
+    }
+}
+
+bool LiveView::StopRecording() {
+    if (!Recording()) {
+        return true;
+    }
+    bool ok = true;
+    if (!filmPending_.empty()) {
+        ok = film_->AddFrame(filmPending_.data(), filmWidth_, DefaultFilmDelayCs);
+        filmPending_.clear();
+    }
+    ok = film_->Finish() && ok;
+    film_.reset();
+    recordButton_->setText(Tr(LiveText::Record));
+    return ok;
+}
+
+void LiveView::RecordClicked() {
+    if (Recording()) {
+        if (!StopRecording()) {
+            ReportError(Tr(LiveText::WriteFailed).arg(filmName_));
+        }
+        return;
+    }
+    const QString name = ChooseFilmFile();
+    if (!name.isEmpty() && !StartRecording(name)) {
+        ReportError(Tr(LiveText::WriteFailed).arg(name));
+    }
+}
+
+QString LiveView::ChooseFilmFile() {
+    QString name = QFileDialog::getSaveFileName(
+        this, Tr(LiveText::Record), QStringLiteral("live.gif"), Tr(LiveText::FilmFilter), nullptr,
+        QFileDialog::DontUseNativeDialog);
+    if (!name.isEmpty() && !name.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
+        name += QStringLiteral(".gif");
+    }
+    return name;
+}
+
 void LiveView::ReportError(const QString& text) {
     QMessageBox::warning(this, Tr(LiveText::Caption), text);
 }
 
 void LiveView::closeEvent(QCloseEvent* event) {
     StopRendering();
+    if (Recording() && !StopRecording()) {
+        ReportError(Tr(LiveText::WriteFailed).arg(filmName_));
+    }
     if (const char* path = std::getenv("RELCAM_LIVE_STATS")) {
         // Figures for measurements: frames shown and the delay of the first frame after a
         // change.

@@ -2,7 +2,7 @@
 // experiment while its controls change the speed, the direction and the switches. Every change
 // asks the render threads for a new frame (the one in flight is abandoned); the window only
 // shows the newest finished frame and never waits for one. Also saves the picture shown
-// (snapshot).
+// (snapshot) and records the frames into an animated GIF.
 #pragma once
 
 #include <QElapsedTimer>
@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -31,6 +32,7 @@ class QSlider;
 namespace relcam {
 
 class LivePicture;
+class GifFilmWriter;
 
 // Frame figures of a live view, for its read-outs and for measurements.
 struct LiveStatistics {
@@ -60,14 +62,22 @@ class LiveView : public QWidget {
 
     // The newest frame on screen (null before the first).
     std::shared_ptr<const LiveFrame> ShownFrame() const { return shown_; }
+    // Whether the full frame of the newest request is on screen.
+    bool Settled() const { return shown_ && shownSerial_ == lastRequest_ && shownFull_; }
     const LiveStatistics& Statistics() const { return stats_; }
     // The picture shown as palette indices (pictures side by side when comparing).
     std::vector<std::uint8_t> ShownIndices(int& width, int& height) const;
     bool SaveSnapshot(const QString& fileName);
+    // Recording: from StartRecording on, every full frame shown goes into the animated GIF;
+    // StopRecording writes its end (false, with the file removed, when it could not be written).
+    bool StartRecording(const QString& fileName);
+    bool StopRecording();
+    bool Recording() const { return film_ != nullptr; }
 
   protected:
     // The file dialog and the error report; tests answer them without a dialog.
     virtual QString ChooseSnapshotFile();
+    virtual QString ChooseFilmFile();
     virtual void ReportError(const QString& text);
 
     void closeEvent(QCloseEvent* event) override;
@@ -83,6 +93,8 @@ class LiveView : public QWidget {
     void StepSpeedByKey(bool up, bool fine);
     void TurnByKey(double degrees);
     void Snapshot();
+    void RecordClicked();
+    void RecordFrame();
     void StopRendering();
     LivePanelRequest PanelFor(const LiveValues& values, int width, int height, bool coarse) const;
 
@@ -97,7 +109,7 @@ class LiveView : public QWidget {
     QRadioButton *cameraButton_ = nullptr, *wordsButton_ = nullptr;
     QCheckBox *relativisticBox_ = nullptr, *colourBox_ = nullptr, *dopplerBox_ = nullptr,
               *turnBox_ = nullptr, *compareBox_ = nullptr, *fullSizeBox_ = nullptr;
-    QPushButton *snapshotButton_ = nullptr, *resetButton_ = nullptr;
+    QPushButton *snapshotButton_ = nullptr, *recordButton_ = nullptr, *resetButton_ = nullptr;
     QGroupBox *motionGroup_ = nullptr, *sceneGroup_ = nullptr, *pictureGroup_ = nullptr;
     QLabel *speedLabel_ = nullptr, *directionLabel_ = nullptr, *vzLabel_ = nullptr,
            *positionLabel_ = nullptr, *focalLabel_ = nullptr;
@@ -106,12 +118,20 @@ class LiveView : public QWidget {
 
     std::unique_ptr<LiveRenderer> renderer_;
     std::shared_ptr<const LiveFrame> shown_;
-    std::uint64_t shownSerial_ = 0;
+    std::uint64_t shownSerial_ = 0, lastRequest_ = 0;
     bool shownFull_ = false;
     std::map<std::uint64_t, QElapsedTimer> pending_;  // requests without a frame on screen yet
     std::deque<qint64> fullFrameTimes_;               // ms on clock_, the last second's
     QElapsedTimer clock_;
     LiveStatistics stats_;
+
+    // The film being recorded; each frame waits until the next one tells how long it stood.
+    std::unique_ptr<GifFilmWriter> film_;
+    QString filmName_;
+    int filmWidth_ = 0, filmHeight_ = 0;
+    std::array<ColourValue, 256> filmPalette_{};
+    std::vector<std::uint8_t> filmPending_;
+    qint64 filmPendingSince_ = 0;
 };
 
 }  // namespace relcam

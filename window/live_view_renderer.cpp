@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "experiment/renderer.h"
+
 namespace relcam {
 
 namespace {
@@ -13,7 +15,7 @@ using Clock = std::chrono::steady_clock;
 struct Pass {
     bool coarse = false;
     int width = 0, height = 0;  // of each picture in this pass
-    std::vector<std::shared_ptr<const LiveSetup>> setups;
+    std::vector<std::shared_ptr<const PictureSetup>> setups;
     std::vector<std::vector<std::uint8_t>> pixels;
     int totalRows = 0;
     std::atomic<int> nextRow{0}, rowsDone{0};
@@ -144,8 +146,8 @@ void LiveRenderer::Work() {
                     break;
                 }
                 const int picture = row / p.height, y = row % p.height;
-                RenderLiveRows(*p.setups[picture], y, y, p.pixels[picture].data(), p.width,
-                               &job->cancel);
+                RenderRows(*p.setups[picture], y, y, PixelSink{p.pixels[picture].data(), p.width},
+                           &job->cancel);
                 if (job->cancel.load()) {
                     break;
                 }

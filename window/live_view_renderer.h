@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "experiment/picture_setup.h"
 #include "kernel/surface.h"
-#include "window/live_view_frames.h"
 
 namespace relcam {
 
@@ -28,8 +28,8 @@ struct OverlayPatch {
 };
 
 struct LivePanelRequest {
-    std::shared_ptr<const LiveSetup> setup;        // width x height
-    std::shared_ptr<const LiveSetup> coarseSetup;  // CoarseSize of it, or null for none
+    std::shared_ptr<const PictureSetup> setup;        // width x height
+    std::shared_ptr<const PictureSetup> coarseSetup;  // CoarseSize of it, or null for none
     std::vector<OverlayPatch> overlay;
 };
 
