@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -378,7 +380,27 @@ void LiveView::CreateControls() {
         SetSpeed(values_, SliderSpeed(position, values_.relativistic));
         Changed();
     });
-    connect(speedSlider_, &QSlider::sliderReleased, this, [this] { RequestFrame(); });
+    connect(speedSlider_, &QSlider::sliderPressed, this, [this] {
+        dragStart_ = stats_;
+        dragClock_.start();
+    });
+    connect(speedSlider_, &QSlider::sliderReleased, this, [this] {
+        RequestFrame();
+        const LiveStatistics& s = stats_;
+        const double seconds = dragClock_.elapsed() / 1000.0;
+        const int frames = s.framesShown - dragStart_.framesShown;
+        const int changes = s.latencies - dragStart_.latencies;
+        WriteStatistics(
+            QStringLiteral("drag seconds %1 full_frames %2 fps %3 coarse_frames %4 "
+                           "changes_shown %5 latency_mean_ms %6")
+                .arg(seconds, 0, 'f', 2)
+                .arg(frames)
+                .arg(seconds > 0 ? frames / seconds : 0.0, 0, 'f', 1)
+                .arg(s.coarseFramesShown - dragStart_.coarseFramesShown)
+                .arg(changes)
+                .arg(changes > 0 ? (s.latencySumMs - dragStart_.latencySumMs) / changes : 0.0, 0,
+                     'f', 1));
+    });
     connect(speedBox_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         SetSpeed(values_, v);
         Changed();
@@ -458,6 +480,7 @@ void LiveView::CreateActions() {
     add(QKeySequence(Qt::SHIFT | Qt::Key_Down), [this] { StepSpeedByKey(false, true); });
     add(QKeySequence(Qt::Key_R), [this] { ResetToStart(); });
     add(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Snapshot(); });
 }
 
 void LiveView::Retranslate() {
@@ -837,25 +860,68 @@ void LiveView::ReportError(const QString& text) {
     QMessageBox::warning(this, Tr(LiveText::Caption), text);
 }
 
+// Figures for measurements, one line each, appended to the file RELCAM_LIVE_STATS names.
+void LiveView::WriteStatistics(const QString& line) const {
+    const char* path = std::getenv("RELCAM_LIVE_STATS");
+    if (path == nullptr) {
+        return;
+    }
+    if (std::FILE* f = std::fopen(path, "a")) {
+        std::fprintf(f, "%s\n", line.toUtf8().constData());
+        std::fclose(f);
+    }
+}
+
+void LiveView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    ReportSliderPlace();
+}
+
+void LiveView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (isVisible()) {
+        ReportSliderPlace();
+    }
+}
+
+// Where a script finds the speed slider on the screen.
+void LiveView::ReportSliderPlace() const {
+    QStyleOptionSlider option;
+    option.initFrom(speedSlider_);
+    option.orientation = speedSlider_->orientation();
+    option.minimum = speedSlider_->minimum();
+    option.maximum = speedSlider_->maximum();
+    option.sliderPosition = option.sliderValue = speedSlider_->value();
+    option.tickPosition = speedSlider_->tickPosition();
+    const QRect handle = speedSlider_->style()->subControlRect(
+        QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, speedSlider_);
+    const QPoint origin = speedSlider_->mapToGlobal(QPoint(0, 0));
+    const QPoint grip = speedSlider_->mapToGlobal(handle.center());
+    WriteStatistics(QStringLiteral("slider %1 %2 %3 %4 handle %5 %6")
+                        .arg(origin.x())
+                        .arg(origin.y())
+                        .arg(speedSlider_->width())
+                        .arg(speedSlider_->height())
+                        .arg(grip.x())
+                        .arg(grip.y()));
+}
+
 void LiveView::closeEvent(QCloseEvent* event) {
     StopRendering();
     if (Recording() && !StopRecording()) {
         ReportError(Tr(LiveText::WriteFailed).arg(filmName_));
     }
-    if (const char* path = std::getenv("RELCAM_LIVE_STATS")) {
-        // Figures for measurements: frames shown and the delay of the first frame after a
-        // change.
-        if (std::FILE* f = std::fopen(path, "a")) {
-            const LiveStatistics& s = stats_;
-            std::fprintf(f,
-                         "frames %d coarse %d seconds %.2f last_frame_ms %.2f latency_mean_ms %.2f "
-                         "latency_max_ms %.2f changes %d\n",
-                         s.framesShown, s.coarseFramesShown, clock_.elapsed() / 1000.0,
-                         s.lastFrameMs, s.latencies ? s.latencySumMs / s.latencies : 0.0,
-                         s.latencyMaxMs, s.latencies);
-            std::fclose(f);
-        }
-    }
+    const LiveStatistics& s = stats_;
+    WriteStatistics(QStringLiteral("closed seconds %1 full_frames %2 coarse_frames %3 "
+                                   "last_frame_ms %4 changes_shown %5 latency_mean_ms %6 "
+                                   "latency_max_ms %7")
+                        .arg(clock_.elapsed() / 1000.0, 0, 'f', 2)
+                        .arg(s.framesShown)
+                        .arg(s.coarseFramesShown)
+                        .arg(s.lastFrameMs, 0, 'f', 2)
+                        .arg(s.latencies)
+                        .arg(s.latencies ? s.latencySumMs / s.latencies : 0.0, 0, 'f', 2)
+                        .arg(s.latencyMaxMs, 0, 'f', 2));
     event->accept();
 }
 

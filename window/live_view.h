@@ -80,6 +80,8 @@ class LiveView : public QWidget {
     virtual QString ChooseFilmFile();
     virtual void ReportError(const QString& text);
 
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -96,6 +98,8 @@ class LiveView : public QWidget {
     void RecordClicked();
     void RecordFrame();
     void StopRendering();
+    void WriteStatistics(const QString& line) const;
+    void ReportSliderPlace() const;
     LivePanelRequest PanelFor(const LiveValues& values, int width, int height, bool coarse) const;
 
     TExperiment answers_;  // the run's record: word texts and the answers the controls keep
@@ -123,7 +127,8 @@ class LiveView : public QWidget {
     std::map<std::uint64_t, QElapsedTimer> pending_;  // requests without a frame on screen yet
     std::deque<qint64> fullFrameTimes_;               // ms on clock_, the last second's
     QElapsedTimer clock_;
-    LiveStatistics stats_;
+    LiveStatistics stats_, dragStart_;
+    QElapsedTimer dragClock_;
 
     // The film being recorded; each frame waits until the next one tells how long it stood.
     std::unique_ptr<GifFilmWriter> film_;
