@@ -94,7 +94,7 @@ if [[ "$answers" != "-" ]]; then
         question=$(wait_window 5 '^(Eingabe|Input)$') || fail "the dialogue ended before '$answer'"
         focus "$question"
         xdotool key ctrl+a
-        xdotool type --delay 20 "$answer"
+        xdotool type --delay 20 -- "$answer"
         xdotool key Return
         sleep 0.2
     done
@@ -115,6 +115,7 @@ eval "$(xdotool getwindowgeometry --shell "$view")"
 view_geometry="$((WIDTH - 380))x$((HEIGHT - 20))+$((X + 10))+$((Y + 10))"
 crop_view "$work/before.png"
 cp "$work/before.png" "$artifacts/live-e2e-before.png"
+convert "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$artifacts/live-e2e-view.png"
 read -r _ sx sy sw sh _ hx hy < <(grep '^slider' "$work/stats" | tail -1)
 [[ -n "${sh:-}" ]] || fail "the view did not tell where its slider is"
 
