@@ -40,6 +40,7 @@ constexpr int PictureWidth = 544, PictureHeight = 352;
 const FontSpec OverlayFont{"Courier New", 13, false};
 constexpr int ComparisonGap = 8;  // pixels between the two pictures of a comparison
 constexpr int ReadoutIntervalMs = 250;
+constexpr double CoarseAboveMs = 20;
 
 enum class LiveText {
     Caption,
@@ -617,7 +618,9 @@ void LiveView::RequestFrame() {
     if (fullSizeBox_->isChecked()) {
         size = FittedPictureSize(picture_->PictureRoom());
     }
-    const bool coarse = speedSlider_->isSliderDown();
+    // While the slider is dragged a coarse frame comes first, unless full frames are so quick
+    // that it would only delay them.
+    const bool coarse = speedSlider_->isSliderDown() && stats_.lastFrameMs > CoarseAboveMs;
     LiveRequest request;
     request.width = size.width();
     request.height = size.height();

@@ -124,13 +124,15 @@ grep -q '^drag' "$work/stats" && fail "a drag was counted before any"
 xdotool mousemove "$hx" "$hy"
 sleep 0.2
 xdotool mousedown 1
-moves=$((drag_seconds * 25))
+# Thirty moves a second in one xdotool call, back and forth between a tenth and nine tenths
+# of the slider.
+moves=$((drag_seconds * 30))
+chain=()
 for i in $(seq "$moves"); do
-    # Back and forth between a tenth and nine tenths of the slider.
     phase=$(awk "BEGIN { p = ($i % 100) / 50; if (p > 1) p = 2 - p; print int($sw * (0.1 + 0.8 * p)) }")
-    xdotool mousemove $((sx + phase)) $((sy + sh / 2))
-    sleep 0.04
+    chain+=(mousemove $((sx + phase)) $((sy + sh / 2)) sleep 0.033)
 done
+xdotool "${chain[@]}"
 xdotool mousemove $((sx + sw * 9 / 10)) $((sy + sh / 2))
 sleep 0.1
 xdotool mouseup 1
