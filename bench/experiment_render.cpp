@@ -1,14 +1,19 @@
 // Cost of the row renderer: one 544-pixel row through the middle of the large sequence picture
-// (the row that crosses both words) for the default scenes, and a whole large picture from its
-// set-up to its saved file. A row runs once per 1 ms timer tick in the window.
+// (the row that crosses both words) for the default scenes, a whole large picture from its
+// set-up to its saved file as the window's steps draw it, and a whole picture from its set-up
+// into memory on one thread and on every core. A row runs once per 1 ms timer tick in the window.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <thread>
+#include <vector>
 
+#include "experiment/picture_setup.h"
 #include "experiment/renderer.h"
 #include "experiment/scene.h"
 #include "experiment/startup.h"
@@ -54,7 +59,15 @@ class BenchPlatform final : public Platform {
 BenchPlatform platform;
 Raster raster(1280, 1024);
 
-enum Scene { RelativisticCamera, RelativisticWordsDoppler, GreyDoppler, ClassicalCameraSpeed2 };
+enum Scene {
+    RelativisticCamera,
+    RelativisticWordsDoppler,
+    GreyDoppler,
+    ClassicalCameraSpeed2,
+    AtRest,
+    ClassicalWordsDoppler,
+    TurnedRelativisticWords
+};
 
 // The defaults of a fresh program (word at x = -50, velocity -0.99 along x, focal length
 // 0.025 m) with the large sequence picture.
@@ -92,6 +105,16 @@ void SetUpScene(Scene scene) {
         case ClassicalCameraSpeed2:
             e.CameraMoves = true;
             e.CameraVelocity = MakeVector(-2, 0, 0);
+            break;
+        case AtRest:
+            break;
+        case ClassicalWordsDoppler:
+            e.Doppler = true;
+            e.WordVelocity = MakeVector(0.9, 0, 0);
+            break;
+        case TurnedRelativisticWords:
+            e.Relativistic = e.TurnCamera = true;
+            e.WordVelocity = MakeVector(0.8, 0.2, 0);
             break;
     }
     PrepareRun();
@@ -143,10 +166,51 @@ void BM_WholePicture(benchmark::State& state) {
 }
 BENCHMARK(BM_WholePicture)
     ->ArgName("scene")
+    ->Arg(AtRest)
     ->Arg(RelativisticCamera)
     ->Arg(RelativisticWordsDoppler)
     ->Arg(GreyDoppler)
     ->Arg(ClassicalCameraSpeed2)
+    ->Arg(ClassicalWordsDoppler)
+    ->Arg(TurnedRelativisticWords)
+    ->Unit(benchmark::kMillisecond);
+
+// The picture's set-up made from the record and every row rendered into memory on the given
+// number of threads: what a live view or the batch program pays per picture, without the file.
+void BM_PictureRows(benchmark::State& state) {
+    SetUpScene(static_cast<Scene>(state.range(0)));
+    const int threads = static_cast<int>(state.range(1));
+    TExperiment& e = Experiment;
+    const int width = e.PicRight - e.PicLeft + 1, height = e.PicBottom - e.PicTop + 1;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+    long setupAllocations = 0;
+    const long before = allocations;
+    for (auto _ : state) {
+        const long start = allocations;
+        const PictureSetup setup = MakePictureSetup(e);
+        setupAllocations += allocations - start;
+        RenderPicture(setup, PixelSink{pixels.data(), width}, threads);
+    }
+    // Threads are started per picture (one allocation each); the rows allocate nothing.
+    state.counters["allocs_per_picture"] =
+        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+    state.counters["setup_allocs"] =
+        static_cast<double>(setupAllocations) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * width * height);
+}
+void PictureRowsArguments(benchmark::internal::Benchmark* b) {
+    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    for (int scene = RelativisticCamera; scene <= TurnedRelativisticWords; ++scene) {
+        b->Args({scene, 1});
+        if (cores > 1) {
+            b->Args({scene, cores});
+        }
+    }
+}
+BENCHMARK(BM_PictureRows)
+    ->ArgNames({"scene", "threads"})
+    ->Apply(PictureRowsArguments)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

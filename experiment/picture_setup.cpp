@@ -38,6 +38,8 @@ PictureSetup SetupOf(const TExperiment& e, const FilmWindow& film, std::int32_t 
 
     s.Word1 = e.WordSolid1;
     s.Word2 = e.WordSolid2;
+    s.Bounds1 = MakeWordBounds(s.Word1);
+    s.Bounds2 = MakeWordBounds(s.Word2);
     s.Floor = e.Floor;
     s.CellX = s.CellY = CheckerCell;
     s.OriginX = s.OriginY = CheckerOrigin;

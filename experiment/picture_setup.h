@@ -9,6 +9,7 @@
 #include "geometry/alphabet.h"
 #include "geometry/raycast.h"
 #include "geometry/vector.h"
+#include "geometry/word_bounds.h"
 
 namespace relcam {
 
@@ -38,6 +39,7 @@ struct PictureSetup {
 
     // The scene in the words' rest frame.
     TWordSolid Word1{}, Word2{};
+    TWordBounds Bounds1{}, Bounds2{};  // spheres that spare the tests of boxes a ray misses
     TFace Floor{};
     // The checker pattern: cell sizes, the far origin and the shift with the moving words.
     double CellX = 20, CellY = 20, OriginX = 0, OriginY = 0, ShiftX = 0, ShiftY = 0;

@@ -1,6 +1,7 @@
 #include "experiment/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "experiment/state.h"
 #include "experiment/status_files.h"
 #include "geometry/alphabet.h"
+#include "geometry/word_bounds.h"
 #include "kernel/console.h"
 #include "kernel/palette.h"
 
@@ -21,6 +23,7 @@ constexpr double Degrees = 180.0 / std::numbers::pi;
 constexpr char EscapeKey = 27;
 constexpr std::int32_t MarkColour = 255, CameraMarkColour = 200;
 constexpr double ColourLimit = 1 << 30;  // far beyond any palette, far below overflow
+constexpr int RayGroupSize = 8;          // pixels of a row whose boxes are found together
 
 // The lines across the floor under the two words' centres and the mark under the camera, drawn
 // when the camera moves along x only.
@@ -46,25 +49,46 @@ std::int32_t ScaleByIntensity(const PictureSetup& s, std::int32_t colour, double
     return scaled;
 }
 
+// fmod(q, 2) of a whole number q >= 0 (or infinity or NaN), without the library call: q / 2 and
+// twice its floor are exact, and every double from 2^53 on is even.
+double Parity(double q) {
+    return q - 2 * std::floor(q / 2);
+}
+
 // What the sink holds for a colour: the nearest palette index.
 std::uint8_t PaletteIndex(std::int32_t colour) {
     return static_cast<std::uint8_t>(std::clamp(colour, 0, 255));
 }
 
-// The colour of one pixel (column u, row w on the film, m).
-std::int32_t PixelColour(const PictureSetup& s, double u, double w) {
-    const TVector origin = MakeVector(0, 0, 0);
+// A pixel's ray and its rest-frame ray of the first pass (the larger light-speed root).
+struct PixelRay {
+    TRay ray, rest;
+    bool restOk;
+};
+
+// The ray of the film point (u, w), in m.
+PixelRay MakePixelRay(const PictureSetup& s, double u, double w) {
+    PixelRay p;
+    // The light reaching the film point (u, w) through the pinhole travels along (f, -u, -w):
+    // the picture is upright and not mirrored.
+    p.ray = MakeRay(MakeVector(0, 0, 0), MakeVector(s.FocalLength, -u, -w));
+    if (s.TurnCamera) {
+        ApplyMatrix(s.CameraTurn, p.ray.Direction);
+    }
+    p.rest = TRay{};
+    p.restOk = MakeRestRay(p.ray, s.Velocity, 1.0, s.CameraMoves, s.Relativistic, false, p.rest);
+    return p;
+}
+
+// The colour of one pixel; candidates1 and candidates2 are the boxes of the two words that the
+// pixel's group of rays may meet.
+std::int32_t PixelColour(const PictureSetup& s, const PixelRay& pixel, BoxSet candidates1,
+                         BoxSet candidates2) {
     const TVector& v = s.Velocity;
     const double beta = s.Beta;
     // MakeRestRay leaves a ray unchanged at zero velocity.
     const bool floorSharesRestRay = s.CameraMoves && v.Length != 0;
-
-    // The light reaching the film point (u, w) through the pinhole travels along (f, -u, -w):
-    // the picture is upright and not mirrored.
-    TRay ray = MakeRay(origin, MakeVector(s.FocalLength, -u, -w));
-    if (s.TurnCamera) {
-        ApplyMatrix(s.CameraTurn, ray.Direction);
-    }
+    const TRay& ray = pixel.ray;
     const TVector& d = ray.Direction;
     double intensity = 1;  // nothing moves relative to the camera: nothing brightens
     if (s.GreyScale && beta > 0) {
@@ -91,13 +115,17 @@ std::int32_t PixelColour(const PictureSetup& s, double u, double w) {
     std::int32_t colour = 0, first = 0;
     bool smallerRoot = false;
     for (;;) {
-        // One rest-frame ray for both words. It is made anew for each pass, as the second
-        // image's pass takes the other light-speed root.
-        TRay rest{};
-        const bool restOk =
-            MakeRestRay(ray, v, 1.0, s.CameraMoves, s.Relativistic, smallerRoot, rest);
-        THit hit = CastRestRayAtWord(rest, restOk, s.Word1);
-        const THit second = CastRestRayAtWord(rest, restOk, s.Word2);
+        // One rest-frame ray for both words. It is made anew for the second image's pass,
+        // which takes the other light-speed root.
+        TRay rest = pixel.rest;
+        bool restOk = pixel.restOk;
+        if (smallerRoot) {
+            rest = TRay{};
+            restOk = MakeRestRay(ray, v, 1.0, s.CameraMoves, s.Relativistic, true, rest);
+            candidates1 = candidates2 = AllBoxes;
+        }
+        THit hit = CastPinholeRayAtWord(rest, restOk, s.Word1, s.Bounds1, candidates1);
+        const THit second = CastPinholeRayAtWord(rest, restOk, s.Word2, s.Bounds2, candidates2);
         // The nearer word wins; at equal distance the first word.
         if (second.Found && (!hit.Found || hit.Point.Length > second.Point.Length)) {
             hit = second;
@@ -254,9 +282,9 @@ THit CastRestRayAtFloor(const PictureSetup& s, const TRay& restRay) {
         // Cell parities from whole cell counts, in floating point so that no distance is too
         // large to count.
         const double i =
-            std::fmod(std::trunc(std::fabs((hit.Point.X - s.OriginX - s.ShiftX) / s.CellX)), 2);
+            Parity(std::trunc(std::fabs((hit.Point.X - s.OriginX - s.ShiftX) / s.CellX)));
         const double j =
-            std::fmod(std::trunc(std::fabs((hit.Point.Y - s.OriginY - s.ShiftY) / s.CellY)), 2);
+            Parity(std::trunc(std::fabs((hit.Point.Y - s.OriginY - s.ShiftY) / s.CellY)));
         if (i + j == 1) {
             hit.Colour = s.FloorMarkColour;
         }
@@ -272,9 +300,24 @@ void RenderRows(const PictureSetup& s, int firstRow, int lastRow, PixelSink sink
         }
         const double w = static_cast<double>(-row) / s.Film.scaleY + s.Film.top;
         std::uint8_t* out = sink.Pixels + row * sink.Stride;
-        for (int column = 0; column < s.Width; ++column) {
-            const double u = column / s.Film.scaleX + s.Film.left;
-            out[column] = PaletteIndex(PixelColour(s, u, w));
+        // Neighbouring rays see nearly the same boxes: each group of a row finds the boxes that
+        // any of its rays may meet, and its rays test only those.
+        for (int start = 0; start < s.Width; start += RayGroupSize) {
+            const int count = std::min(RayGroupSize, s.Width - start);
+            std::array<PixelRay, RayGroupSize> rays;
+            TRayGroupView view = EmptyRayGroupView();
+            for (int k = 0; k < count; ++k) {
+                const double u = (start + k) / s.Film.scaleX + s.Film.left;
+                rays[k] = MakePixelRay(s, u, w);
+                if (rays[k].restOk) {
+                    AddToView(view, rays[k].rest);
+                }
+            }
+            const BoxSet candidates1 = CandidateBoxes(s.Word1, s.Bounds1, view);
+            const BoxSet candidates2 = CandidateBoxes(s.Word2, s.Bounds2, view);
+            for (int k = 0; k < count; ++k) {
+                out[start + k] = PaletteIndex(PixelColour(s, rays[k], candidates1, candidates2));
+            }
         }
     }
 }

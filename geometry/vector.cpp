@@ -5,47 +5,8 @@
 
 namespace relcam {
 
-TVector MakeVector(double x, double y, double z) {
-    return TVector{std::sqrt(x * x + y * y + z * z), x, y, z};
-}
-
-void NormalizeVector(TVector& v) {
-    if (v.Length > 0) {
-        v.X /= v.Length;
-        v.Y /= v.Length;
-        v.Z /= v.Length;
-    }
-    v.Length = 1.0;
-}
-
-TVector AddVectors(const TVector& a, const TVector& b) {
-    return MakeVector(a.X + b.X, a.Y + b.Y, a.Z + b.Z);
-}
-
-TVector SubtractVectors(const TVector& a, const TVector& b) {
-    return MakeVector(a.X - b.X, a.Y - b.Y, a.Z - b.Z);
-}
-
 TVector CrossProduct(const TVector& a, const TVector& b) {
     return MakeVector(a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X);
-}
-
-double DotProduct(const TVector& a, const TVector& b) {
-    return a.X * b.X + a.Y * b.Y + a.Z * b.Z;
-}
-
-void ScaleVector(TVector& v, double s) {
-    v.Length = std::fabs(v.Length * s);
-    v.X *= s;
-    v.Y *= s;
-    v.Z *= s;
-}
-
-void ApplyMatrix(const TMatrix& m, TVector& v) {
-    const double w0 = m.m[0][0] * v.X + m.m[0][1] * v.Y + m.m[0][2] * v.Z;
-    const double w1 = m.m[1][0] * v.X + m.m[1][1] * v.Y + m.m[1][2] * v.Z;
-    const double w2 = m.m[2][0] * v.X + m.m[2][1] * v.Y + m.m[2][2] * v.Z;
-    v = MakeVector(w0, w1, w2);
 }
 
 TMatrix RotationAboutX(double rad) {

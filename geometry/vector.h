@@ -4,6 +4,8 @@
 // Angles are radians. Results are computed from copies, so they may overwrite an operand.
 #pragma once
 
+#include <cmath>
+
 namespace relcam {
 
 struct TVector {
@@ -16,17 +18,44 @@ struct TMatrix {
     double m[3][3];
 };
 
-TVector MakeVector(double x, double y, double z);
+// The small operations are defined here, as the renderer calls them for every pixel.
+inline TVector MakeVector(double x, double y, double z) {
+    return TVector{std::sqrt(x * x + y * y + z * z), x, y, z};
+}
 // Divides by the length when it is positive; Length becomes 1.0 in every case, so a zero
 // vector keeps its zero components but claims unit length.
-void NormalizeVector(TVector& v);
-TVector AddVectors(const TVector& a, const TVector& b);
-TVector SubtractVectors(const TVector& a, const TVector& b);
+inline void NormalizeVector(TVector& v) {
+    if (v.Length > 0) {
+        v.X /= v.Length;
+        v.Y /= v.Length;
+        v.Z /= v.Length;
+    }
+    v.Length = 1.0;
+}
+inline TVector AddVectors(const TVector& a, const TVector& b) {
+    return MakeVector(a.X + b.X, a.Y + b.Y, a.Z + b.Z);
+}
+inline TVector SubtractVectors(const TVector& a, const TVector& b) {
+    return MakeVector(a.X - b.X, a.Y - b.Y, a.Z - b.Z);
+}
 TVector CrossProduct(const TVector& a, const TVector& b);
-double DotProduct(const TVector& a, const TVector& b);
+inline double DotProduct(const TVector& a, const TVector& b) {
+    return a.X * b.X + a.Y * b.Y + a.Z * b.Z;
+}
 // Scales all four fields; the length stays non-negative for negative factors.
-void ScaleVector(TVector& v, double s);
-void ApplyMatrix(const TMatrix& m, TVector& v);  // v := m * v
+inline void ScaleVector(TVector& v, double s) {
+    v.Length = std::fabs(v.Length * s);
+    v.X *= s;
+    v.Y *= s;
+    v.Z *= s;
+}
+// v := m * v
+inline void ApplyMatrix(const TMatrix& m, TVector& v) {
+    const double w0 = m.m[0][0] * v.X + m.m[0][1] * v.Y + m.m[0][2] * v.Z;
+    const double w1 = m.m[1][0] * v.X + m.m[1][1] * v.Y + m.m[1][2] * v.Z;
+    const double w2 = m.m[2][0] * v.X + m.m[2][1] * v.Y + m.m[2][2] * v.Z;
+    v = MakeVector(w0, w1, w2);
+}
 
 // Right-handed rotations of a column vector by +rad about the named axis.
 TMatrix RotationAboutX(double rad);

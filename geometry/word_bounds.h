@@ -1,0 +1,54 @@
+// Bounds around the boxes, letters and parts of a word for rays from the camera's
+// pinhole (the origin), made once per picture: a ray whose line passes outside them surely
+// misses all that is inside, so its face tests are spared. The bounds only spare work; a cast
+// with them finds exactly the hit that CastRestRayAtWord finds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "geometry/alphabet.h"
+#include "geometry/raycast.h"
+
+namespace relcam {
+
+// What the camera sees of a box as seen from the pinhole: the ranges of y/x and z/x over its
+// corners, widened by a margin far above the rounding of the face tests. A line from the origin
+// in the direction d meets the box only if d.Y/d.X and d.Z/d.X lie in the ranges: y/x and z/x
+// take their extremes over a box at its corners, as long as the box lies wholly on one side of
+// the plane x = 0.
+struct BoundBox {
+    double LoY = 0, HiY = 0, LoZ = 0, HiZ = 0;
+    bool Bounded = false;  // false: nothing can be spared (a box reaching the plane x = 0)
+};
+
+struct TWordBounds {
+    std::array<BoundBox, 2> Parts{};  // the word's first and second part's bounding boxes
+    std::array<BoundBox, MaxWordLetters> Letters{};
+    std::array<std::array<BoundBox, MaxLetterBoxes>, MaxWordLetters> Boxes{};
+};
+
+TWordBounds MakeWordBounds(const TWordSolid& word);
+
+// The view of a group of neighbouring rays (a piece of a row): the ranges of their d.Y/d.X and
+// d.Z/d.X. Rays are added one by one; one that the bounds cannot judge makes the view unusable.
+struct TRayGroupView {
+    double LoY, HiY, LoZ, HiZ;
+    bool Usable;
+};
+TRayGroupView EmptyRayGroupView();
+void AddToView(TRayGroupView& view, const TRay& rest);
+
+// The boxes of the word that rays of the group may meet: bit MaxLetterBoxes * i + b for box b of
+// letter i. All bits for an unusable view.
+using BoxSet = std::uint64_t;
+constexpr BoxSet AllBoxes = ~BoxSet{0};
+static_assert(MaxLetterBoxes * MaxWordLetters <= 64);
+BoxSet CandidateBoxes(const TWordSolid& word, const TWordBounds& bounds, const TRayGroupView& view);
+
+// CastRestRayAtWord(rest, restOk, word) for a rest ray starting at the origin, whose group's
+// candidate boxes are given (AllBoxes where the ray belongs to no group).
+THit CastPinholeRayAtWord(const TRay& rest, bool restOk, const TWordSolid& word,
+                          const TWordBounds& bounds, BoxSet candidates = AllBoxes);
+
+}  // namespace relcam
