@@ -1,6 +1,7 @@
 #include "geometry/word_bounds.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -215,19 +216,25 @@ THit CastPinholeRayAtWord(const TRay& rest, bool restOk, const TWordSolid& word,
     // only for a part whose letters are hit. The nearer part wins, at equal distance the first,
     // just as when the letters are cast one after the other.
     double best = kFarAway;
+    constexpr BoxSet LetterBits = (BoxSet{1} << MaxLetterBoxes) - 1;
     for (int part = 0; part < 2; ++part) {
-        if (SurelyMisses(bounds.Parts[part], slabs)) {
-            continue;
-        }
         const int first = part == 0 ? 0 : word.SplitIndex;
         const int last = part == 0 ? word.SplitIndex : word.LetterCount;
+        // The part's boxes among the candidates, letter after letter in text order.
+        const BoxSet below =
+            last * MaxLetterBoxes >= 64 ? AllBoxes : (BoxSet{1} << (last * MaxLetterBoxes)) - 1;
+        BoxSet open = candidates & below & ~((BoxSet{1} << (first * MaxLetterBoxes)) - 1);
+        if (open == 0 || SurelyMisses(bounds.Parts[part], slabs)) {
+            continue;
+        }
         double partBest = kFarAway;
         THit partHit{};
         partHit.Found = false;
-        for (int i = first; i < last; ++i) {
-            const BoxSet letterBoxes =
-                (candidates >> (MaxLetterBoxes * i)) & ((BoxSet{1} << MaxLetterBoxes) - 1);
-            if (letterBoxes != 0 && !SurelyMisses(bounds.Letters[i], slabs)) {
+        while (open != 0) {
+            const int i = std::countr_zero(open) / MaxLetterBoxes;
+            const BoxSet letterBoxes = (candidates >> (MaxLetterBoxes * i)) & LetterBits;
+            open &= ~(LetterBits << (MaxLetterBoxes * i));
+            if (!SurelyMisses(bounds.Letters[i], slabs)) {
                 CastAtLetter(rest, slabs, word.Letters[i], bounds.Boxes[i], letterBoxes, partBest,
                              partHit);
             }

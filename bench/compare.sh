@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Side-by-side figures of the renderer in one run: relcam-batch and the picture benchmarks of a
+# reference build (BASE, e.g. the commit before the renderer was made fast, built Release from
+# the same tree) and of this build (NEW), and the at-rest peers when they are installed.
+# Usage: bench/compare.sh BASE_BUILD_DIR NEW_BUILD_DIR [PEER_DIR]
+# PEER_DIR holds at_rest.pov and embree_peer.cpp (see its README). CPU times are user + system
+# seconds of whole processes; a picture's share is (time of 41 pictures - time of 1) / 40.
+set -euo pipefail
+base=$(realpath "$1")
+new=$(realpath "$2")
+peers=${3:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export QT_QPA_PLATFORM=offscreen
+
+# The default picture at rest, large, as a uniform run that never moves (German answers).
+rest_input='1\nn\nn\nj\nj\nn\nn\nn\n-50\n0\n0\n0.025\nn\n-50\n0\n0\n0\n0\n0\n0\n'
+
+cpu_of() {  # cpu_of PROGRAM PICTURES [ARGS...]: CPU seconds of a run
+    local program=$1 pictures=$2; shift 2
+    printf "$rest_input" >in.txt
+    /usr/bin/time -f '%U %S' -o t.txt "$program" --area 1000x700 --max-pictures "$pictures" "$@" \
+        <in.txt >/dev/null 2>&1
+    awk '{print $1 + $2}' t.txt
+}
+per_picture() {  # per_picture PROGRAM [ARGS...]: ms of CPU per picture
+    local one many
+    many=$(cpu_of "$1" 41 "${@:2}")
+    one=$(cpu_of "$1" 1 "${@:2}")
+    awk -v a="$many" -v b="$one" 'BEGIN {printf "%.2f", (a - b) * 1000 / 40}'
+}
+
+echo "== relcam-batch, large picture at rest, CPU ms per picture (GIF files included)"
+base_rest=$(per_picture "$base/apps/relcam-batch")
+new_rest=$(per_picture "$new/apps/relcam-batch" --threads 1)
+echo "base:              $base_rest"
+echo "new, --threads 1:  $new_rest"
+
+if [[ -n $peers && -f $peers/embree_peer.cpp ]]; then
+    g++ -std=c++17 -O3 -march=native -ffp-contract=off "$peers/embree_peer.cpp" -o embree_peer \
+        -lembree3 -lpthread
+    embree=$(./embree_peer --pov "$peers/at_rest.pov" --size 544x352 --threads 1 --packets 16 \
+        --frames 50 | sed -n 's/.*cpu_ms_per_frame=\([0-9.]*\).*/\1/p')
+    echo "Embree, 16-ray packets, 1 thread: $embree"
+    awk -v n="$new_rest" -v e="$embree" 'BEGIN {printf "new / Embree: %.2f\n", n / e}'
+fi
+if [[ -n $peers && -f $peers/at_rest.pov ]] && command -v povray >/dev/null; then
+    povray +I"$peers/at_rest.pov" +Oout.png +W544 +H352 -A +Q0 +WT1 -D +FN File_Gamma=1.0 \
+        +KFI1 +KFF20 >pov.txt 2>&1 || true
+    pov=$(sed -n 's/.*Trace Time:.*(\([0-9.]*\) seconds).*/\1/p' pov.txt |
+        awk '{s += $1; n++} END {if (n) printf "%.2f", s * 1000 / n}')
+    echo "POV-Ray 3.7, 1 thread (trace ms per frame): ${pov:-?}"
+    [[ -n $pov ]] && awk -v n="$new_rest" -v p="$pov" 'BEGIN {printf "new / POV-Ray: %.3f\n", n / p}'
+fi
+
+echo
+echo "== whole large pictures as the window's steps draw them (GIF included), CPU ms"
+filter='BM_WholePicture/scene:[0-3]$'
+"$base/bench/bench_experiment" --benchmark_filter="$filter" --benchmark_min_time=1 \
+    --benchmark_format=csv 2>/dev/null | grep '^"BM' | cut -d, -f1,4 >base.csv
+"$new/bench/bench_experiment" --benchmark_filter="$filter" --benchmark_min_time=1 \
+    --benchmark_format=csv 2>/dev/null | grep '^"BM' | cut -d, -f1,4 >new.csv
+echo "scene (0 rel. camera, 1 rel. words Doppler, 2 grey Doppler, 3 classical camera 2c): base new ratio"
+join -t, base.csv new.csv | awk -F, '{printf "%s %.2f %.2f %.1fx\n", $1, $2, $3, $2 / $3}'
+
+echo
+echo "== picture rows into memory, 1 thread and every core (wall ms)"
+"$new/bench/bench_experiment" --benchmark_filter='BM_PictureRows' --benchmark_min_time=1 \
+    2>/dev/null | grep '^BM'
+
+echo
+echo "== peak memory (kB) of relcam-batch runs of 50 and 500 pictures"
+for n in 50 500; do
+    printf "$rest_input" >in.txt
+    /usr/bin/time -f '%M' -o m.txt "$new/apps/relcam-batch" --area 1000x700 --max-pictures "$n" \
+        <in.txt >/dev/null 2>&1
+    echo "$n pictures: $(cat m.txt)"
+done
