@@ -152,19 +152,36 @@ void UseGreyPalette() {
 }
 
 void UseSpectrumPalette() {
+    const std::array<ColourValue, 256> colours = RunPaletteColours(false);
     for (int i = 0; i < 256; ++i) {
-        const Triple c = SpectrumChannels(IndexToWavelength(i));
-        SetPaletteEntry(i, 1, c.red, c.green, c.blue);
+        const ColourValue c = colours[static_cast<std::size_t>(i)];
+        SetPaletteEntry(i, 1, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
     }
-    SetPaletteEntry(0, 1, 0, 0, 0);
     BlackIndex = 0;
-    SetPaletteEntry(253, 1, 120, 120, 120);
     DarkGreyIndex = 253;
-    SetPaletteEntry(254, 1, 180, 180, 180);
     LightGreyIndex = 254;
-    SetPaletteEntry(255, 1, 255, 255, 255);
     WhiteIndex = 255;
     SetTextBackground(WhiteIndex);
+}
+
+std::array<ColourValue, 256> RunPaletteColours(bool grey) {
+    std::array<ColourValue, 256> colours{};
+    const auto rgb = [](int r, int g, int b) {
+        return static_cast<ColourValue>(r) | (static_cast<ColourValue>(g) << 8) |
+               (static_cast<ColourValue>(b) << 16);
+    };
+    for (int i = 0; i < 256; ++i) {
+        const Triple c = grey ? Triple{i, i, i} : SpectrumChannels(IndexToWavelength(i));
+        colours[static_cast<std::size_t>(i)] = rgb(c.red, c.green, c.blue);
+    }
+    if (!grey) {
+        // Black, two greys and white for the drawing around the spectrum.
+        colours[0] = rgb(0, 0, 0);
+        colours[253] = rgb(120, 120, 120);
+        colours[254] = rgb(180, 180, 180);
+        colours[255] = rgb(255, 255, 255);
+    }
+    return colours;
 }
 
 int WavelengthToIndex(double wavelength) {

@@ -37,6 +37,9 @@ void SetPaletteEntry(int index, int factor, int red, int green, int blue);
 void UseColourPalette();
 void UseGreyPalette();
 void UseSpectrumPalette();
+// The colours that UseGreyPalette (grey true) or UseSpectrumPalette gives the 256 entries,
+// without installing them.
+std::array<ColourValue, 256> RunPaletteColours(bool grey);
 int WavelengthToIndex(double wavelength);
 double IndexToWavelength(int index);
 double RedWeight(double wavelength);

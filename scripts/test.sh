@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing (test tools included), builds relcam and runs every test with ctest,
 # once in a plain build and once under AddressSanitizer and UndefinedBehaviorSanitizer; the
-# renderer's tests and the batch checks, which render on several threads, also under
-# ThreadSanitizer.
+# renderer's tests, the batch checks and the live view, which render on several threads, also
+# under ThreadSanitizer.
 # Exits non-zero when a build or a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,12 +15,13 @@ run_suite() {
     cmake --build "$dir" -j "$jobs"
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
-# The threaded parts only: the picture tests and the batch program.
+# The threaded parts only: the picture tests, the batch program and the live view.
 run_threaded() {
     local dir=$1; shift
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs" --target experiment_tests relcam-batch
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R 'Picture|SetupFromAnswers|Renderer|batch\.'
+    cmake --build "$dir" -j "$jobs" --target experiment_tests relcam-batch window_live_view_test
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
+        -R 'Picture|SetupFromAnswers|Renderer|batch\.|window\.live_view'
 }
 
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -27,9 +27,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "experiment/state.h"
 #include "kernel/console.h"
 #include "kernel/palette.h"
 #include "kernel/utf8.h"
+#include "window/live_view.h"
 #include "window/qt_translations.h"
 #include "window/text_viewer.h"
 
@@ -412,6 +414,13 @@ void Grundfenster::CreateActions() {
                                QKeySequence(Qt::CTRL | Qt::Key_I), &Grundfenster::InformationClick);
     endeItem_ = AddItem(aktion, "EndeItem", QStringLiteral("Ende"),
                         QKeySequence(Qt::CTRL | Qt::Key_C), &Grundfenster::EndeItemClick);
+    liveViewItem_ = AddItem(aktion, "LiveViewItem", QStringLiteral("Live-Ansicht"),
+                            QKeySequence(Qt::Key_F5), &Grundfenster::LiveViewClick);
+    aktion->insertAction(endeItem_, liveViewItem_);
+    connect(aktion, &QMenu::aboutToShow, this, [this] {
+        liveViewItem_->setText(Language == 2 ? QStringLiteral("Live view")
+                                             : QStringLiteral("Live-Ansicht"));
+    });
 
     QMenu* grafik = menuBar()->addMenu(QStringLiteral("Grafik"));
     grafik->setObjectName(QStringLiteral("Grafik"));
@@ -645,6 +654,17 @@ void Grundfenster::EingabeItemClick() {
 void Grundfenster::EndeItemClick() {
     close();
     QCoreApplication::quit();
+}
+
+void Grundfenster::LiveViewClick() {
+    if (liveView_ == nullptr) {
+        auto* view = new LiveView(Experiment, this);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        liveView_ = view;
+    }
+    liveView_->show();
+    liveView_->raise();
+    liveView_->activateWindow();
 }
 
 void Grundfenster::InformationClick() {

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -61,6 +62,9 @@ class Grundfenster : public QMainWindow {
     void EingabeItemClick();
     void InformationClick();
     void EndeItemClick();
+    // Opens the live view, started from the last run's answers (or shows the open one).
+    void LiveViewClick();
+    QWidget* LiveViewWindow() const { return liveView_; }
     // Menu "Grafik".
     void farbigItemClick();
     void GrafikloeschenClick();
@@ -136,6 +140,8 @@ class Grundfenster : public QMainWindow {
     QAction* eingabeItem_ = nullptr;
     QAction* informationItem_ = nullptr;
     QAction* endeItem_ = nullptr;
+    QAction* liveViewItem_ = nullptr;
+    QPointer<QWidget> liveView_;
     QAction* farbigItem_ = nullptr;
     QAction* grafikloeschenItem_ = nullptr;
     QAction* grafikinBitmapItem_ = nullptr;

@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# The live view driven like a user under Xvfb: F5 opens it beside the main window, dragging the
+# speed slider changes the picture (pixels counted in two screenshots), Ctrl+S saves a snapshot
+# that decodes, Esc closes the view, and the main window still runs a sequence afterwards.
+# The view's own frame counter (RELCAM_LIVE_STATS) gives the frames per second of the drag.
+#
+# usage: live_view_e2e.sh <relcam executable> <artifact folder> [drag seconds] [answers]
+#   answers: the start dialogue's answers, blank-separated, typed before F5 (a run whose first
+#   picture the view then starts from; "-" for none). Exit 0 passed, 1 failed, 77 skipped.
+set -uo pipefail
+
+relcam=$(realpath "$1")
+artifacts=$2
+drag_seconds=${3:-3}
+answers=${4:--}
+mkdir -p "$artifacts"
+artifacts=$(realpath "$artifacts")
+
+for tool in Xvfb xdotool matchbox-window-manager import convert compare identify; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d /tmp/relcam-live-XXXXXX)
+xvfb_pid="" wm_pid="" app_pid=""
+cleanup() {
+    for pid in $app_pid $wm_pid $xvfb_pid; do
+        if kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null
+            for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+            kill -9 "$pid" 2>/dev/null
+        fi
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    [[ -n "${DISPLAY:-}" ]] && import -window root "$artifacts/live-e2e-failure.png" 2>/dev/null
+    [[ -f "$work/relcam.log" ]] && { echo "--- relcam output"; cat "$work/relcam.log"; }
+    [[ -f "$work/stats" ]] && { echo "--- view figures"; cat "$work/stats"; }
+    exit 1
+}
+step() { echo "== $*"; }
+wait_window() {
+    local limit=$1 pattern=$2 id
+    for _ in $(seq $((limit * 10))); do
+        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
+# The live view's picture area of a screenshot, as its own file.
+crop_view() {
+    import -window root "$work/shot.png" 2>/dev/null
+    convert "$work/shot.png" -crop "$view_geometry" +repage "$1"
+}
+
+step "X server on a free display"
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
+unset QT_QPA_PLATFORM
+matchbox-window-manager -use_titlebar no >"$work/wm.log" 2>&1 &
+wm_pid=$!
+sleep 0.5
+
+step "relcam starts; German; the information page is cleared"
+cd "$work"
+RELCAM_LIVE_STATS="$work/stats" "$relcam" >"$work/relcam.log" 2>&1 &
+app_pid=$!
+question=$(wait_window 30 '^(Eingabe|Input)$') || fail "no language question"
+main=$(wait_window 10 '^relcam') || fail "no main window"
+focus "$question"
+sleep 0.3
+xdotool type --delay 30 '1'
+xdotool key Return
+sleep 1
+focus "$main"
+xdotool key space
+sleep 0.3
+
+if [[ "$answers" != "-" ]]; then
+    step "a run with the answers: $answers"
+    focus "$main"
+    xdotool key ctrl+r
+    for answer in $answers; do
+        question=$(wait_window 5 '^(Eingabe|Input)$') || fail "the dialogue ended before '$answer'"
+        focus "$question"
+        xdotool key ctrl+a
+        xdotool type --delay 20 -- "$answer"
+        xdotool key Return
+        sleep 0.2
+    done
+    sleep 1
+    focus "$main"
+    xdotool key Escape
+    sleep 0.5
+fi
+
+step "F5 opens the live view"
+focus "$main"
+xdotool key F5
+view=$(wait_window 10 '^relcam - Live-Ansicht$') || fail "F5 opened no live view"
+focus "$view"
+sleep 1.5
+eval "$(xdotool getwindowgeometry --shell "$view")"
+# The picture: the left part of the view, beside the controls.
+view_geometry="$((WIDTH - 380))x$((HEIGHT - 20))+$((X + 10))+$((Y + 10))"
+crop_view "$work/before.png"
+cp "$work/before.png" "$artifacts/live-e2e-before.png"
+convert "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$artifacts/live-e2e-view.png"
+read -r _ sx sy sw sh _ hx hy < <(grep '^slider' "$work/stats" | tail -1)
+[[ -n "${sh:-}" ]] || fail "the view did not tell where its slider is"
+
+step "dragging the speed slider for $drag_seconds s"
+grep -q '^drag' "$work/stats" && fail "a drag was counted before any"
+xdotool mousemove "$hx" "$hy"
+sleep 0.2
+xdotool mousedown 1
+# Thirty moves a second in one xdotool call, back and forth between a tenth and nine tenths
+# of the slider.
+moves=$((drag_seconds * 30))
+chain=()
+for i in $(seq "$moves"); do
+    phase=$(awk "BEGIN { p = ($i % 100) / 50; if (p > 1) p = 2 - p; print int($sw * (0.1 + 0.8 * p)) }")
+    chain+=(mousemove $((sx + phase)) $((sy + sh / 2)) sleep 0.033)
+done
+xdotool "${chain[@]}"
+xdotool mousemove $((sx + sw * 9 / 10)) $((sy + sh / 2))
+sleep 0.1
+xdotool mouseup 1
+sleep 1.5
+crop_view "$work/after.png"
+cp "$work/after.png" "$artifacts/live-e2e-after.png"
+changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 | cut -d' ' -f1)
+echo "   $changed pixels changed"
+(( ${changed%.*} > 5000 )) || fail "the picture hardly changed ($changed pixels)"
+grep '^drag' "$work/stats" | tail -1 | sed 's/^/   /'
+
+step "Ctrl+S saves a snapshot that decodes"
+focus "$view"
+xdotool key ctrl+s
+dialog=$(wait_window 10 '^Schnappschuss') || fail "no snapshot dialogue"
+focus "$dialog"
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/snapshot.png"
+xdotool key Return
+for _ in $(seq 50); do [[ -s "$work/snapshot.png" ]] && break; sleep 0.1; done
+[[ -s "$work/snapshot.png" ]] || fail "no snapshot file"
+size=$(identify -format '%wx%h' "$work/snapshot.png") || fail "the snapshot does not decode"
+[[ "$size" == "544x352" ]] || fail "the snapshot is $size"
+
+step "Esc closes the view"
+focus "$view"
+xdotool key Escape
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^relcam - Live' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+xdotool search --onlyvisible --name '^relcam - Live' >/dev/null 2>&1 && fail "the view is still open"
+grep '^closed' "$work/stats" | sed 's/^/   /'
+
+step "the main window still runs a sequence"
+focus "$main"
+xdotool key ctrl+r
+count=0
+while question=$(wait_window 3 '^(Eingabe|Input)$'); do
+    focus "$question"
+    xdotool key Return
+    count=$((count + 1))
+    (( count < 60 )) || fail "the dialogue does not end"
+    sleep 0.2
+    compgen -G 'Wo*.gif' >/dev/null && break
+done
+for _ in $(seq 600); do compgen -G 'Wo*.gif' >/dev/null && break; sleep 0.05; done
+compgen -G 'Wo*.gif' >/dev/null || fail "no picture of the sequence after 30 s"
+focus "$main"
+xdotool key Escape
+sleep 0.3
+
+step "Ctrl+C ends the program"
+xdotool key ctrl+c
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "relcam still runs after Ctrl+C"
+wait "$app_pid"
+status=$?
+app_pid=""
+(( status == 0 )) || fail "relcam ended with status $status"
+cp "$work/stats" "$artifacts/live-e2e-figures.txt"
+echo "PASS"

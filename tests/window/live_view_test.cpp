@@ -1,0 +1,501 @@
+// The live view: its start picture equals the first picture relcam-batch saves for the same
+// answers (every mode), the snapshot and film files decode to the picture shown, the controls
+// and keys set exactly the values they show, Compare shows the classical and the relativistic
+// picture, F5 opens the view beside the main window, the texts follow the language, and a
+// storm of changes, resizes and a close in the middle of a frame ends cleanly.
+#include "window/live_view.h"
+
+#include <gif_lib.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "experiment/state.h"
+#include "experiment/texts.h"
+#include "kernel/console.h"
+#include "kernel/palette.h"
+#include "window/grundfenster.h"
+#include "window/image_surface.h"
+#include "window/text_viewer.h"
+
+using namespace relcam;
+
+namespace {
+
+struct Decoded {
+    bool ok = false;
+    int width = 0, height = 0, images = 0;
+    std::vector<std::uint8_t> colours, indices;  // of the first image
+};
+
+Decoded DecodeGif(const QString& path) {
+    Decoded d;
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.toLocal8Bit().constData(), &error);
+    if (gif == nullptr) {
+        return d;
+    }
+    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount >= 1 && gif->SColorMap != nullptr) {
+        d.ok = true;
+        d.images = gif->ImageCount;
+        const SavedImage& image = gif->SavedImages[0];
+        d.width = image.ImageDesc.Width;
+        d.height = image.ImageDesc.Height;
+        for (int i = 0; i < gif->SColorMap->ColorCount; ++i) {
+            const GifColorType& c = gif->SColorMap->Colors[i];
+            d.colours.insert(d.colours.end(), {c.Red, c.Green, c.Blue});
+        }
+        d.indices.assign(image.RasterBits, image.RasterBits + d.width * d.height);
+    }
+    DGifCloseFile(gif, &error);
+    return d;
+}
+
+// The answers of one run, as typed into the start dialogue (German letters).
+struct RunAnswers {
+    bool accelerated = false;
+    const char *colour = "j", *relativistic = "j", *camera = "j", *doppler = "n", *turn = "n";
+    const char *x = "-50", *y = "0", *z = "0", *focal = "0.025";
+    const char *vx = "-0.9", *vy = "0", *vz = "0";  // uniform
+    const char* finalSpeed = "-0.9";                // accelerated
+};
+
+// The record as the dialogue leaves it after these answers (a large sequence).
+TExperiment RecordOf(const RunAnswers& a) {
+    TExperiment e;
+    e.SingleAnswer = "n";
+    e.AcceleratedAnswer = a.accelerated ? "j" : "n";
+    e.ColourAnswer = a.colour;
+    e.LargeAnswer = "j";
+    e.RelativisticAnswer = a.relativistic;
+    e.CameraAnswer = a.camera;
+    e.DopplerAnswer = a.doppler;
+    e.TurnAnswer = a.turn;
+    e.WordXText = a.x;
+    e.WordYText = a.y;
+    e.WordZText = a.z;
+    e.FocalLengthText = a.focal;
+    e.X2Text = "300";
+    e.VxText = a.vx;
+    e.VyText = a.vy;
+    e.VzText = a.vz;
+    e.FinalSpeedText = a.finalSpeed;
+    return e;
+}
+
+// relcam-batch's input for the same run: the language, then every question in order.
+QByteArray BatchInput(const RunAnswers& a) {
+    QStringList lines{"1",      "n",       a.accelerated ? "j" : "n",
+                      a.colour, "j",       a.relativistic,
+                      a.camera, a.doppler, a.x,
+                      a.y,      a.z,       a.focal,
+                      a.turn};
+    if (a.accelerated) {
+        lines << "300"
+              << "10" << a.finalSpeed;
+    } else {
+        lines << "300"
+              << "10"
+              << "0"
+              << "0" << a.vx << a.vy << a.vz;
+    }
+    return (lines.join('\n') + '\n').toUtf8();
+}
+
+QString RunPrefix(const RunAnswers& a) {
+    const bool rel = std::string_view(a.relativistic) == "j";
+    const bool cam = std::string_view(a.camera) == "j";
+    return rel ? (cam ? "WoRK" : "WoRW") : (cam ? "WoKK" : "WoKW");
+}
+
+// A view whose dialogues and messages are answered by the test.
+class TestView : public LiveView {
+  public:
+    using LiveView::LiveView;
+    QStringList snapshotAnswers, filmAnswers, errors;
+
+  protected:
+    QString ChooseSnapshotFile() override {
+        return snapshotAnswers.isEmpty() ? QString() : snapshotAnswers.takeFirst();
+    }
+    QString ChooseFilmFile() override {
+        return filmAnswers.isEmpty() ? QString() : filmAnswers.takeFirst();
+    }
+    void ReportError(const QString& text) override { errors << text; }
+};
+
+// Waits until the view shows the full frame of its newest request.
+bool WaitForFullFrame(LiveView& view, int timeoutMs = 20000) {
+    return QTest::qWaitFor([&] { return view.Settled(); }, timeoutMs);
+}
+
+template <typename T>
+T* Child(const QWidget& parent, const char* name) {
+    return parent.findChild<T*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(RunAnswers)
+
+class LiveViewTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        QVERIFY(folder_.isValid());
+        ResetPaletteUnit();
+        ResetConsoleUnit();
+        ResetExperimentUnit();
+        InitExperiment();
+        Language = 1;
+        // The kernel's line pitch and character width as the information page leaves them
+        // in the window and in relcam-batch.
+        ImageSurface canvas(8, 8);
+        canvas.SetFont(FontSpec{"Courier", 13, false});
+        DrawingCanvas = &canvas;
+        SetTextSize(12);
+        DrawingCanvas = nullptr;
+    }
+
+    // The start picture is the run's first picture, pixel for pixel, with its overlay lines;
+    // a GIF snapshot of it is that file's picture, a PNG snapshot its colours.
+    void startPictureEqualsBatchPicture_data() {
+        QTest::addColumn<RunAnswers>("answers");
+        RunAnswers a;
+        QTest::newRow("relativistic camera along -x") << a;
+        a = {};
+        a.camera = "n";
+        a.doppler = "j";
+        a.vx = "0.6";
+        a.vy = "0.3";
+        QTest::newRow("relativistic words, Doppler, oblique") << a;
+        a = {};
+        a.relativistic = "n";
+        a.colour = "n";
+        a.turn = "j";
+        a.vx = "-2";
+        QTest::newRow("classical camera faster than light, grey, turned") << a;
+        a = {};
+        a.accelerated = true;
+        a.doppler = "j";
+        QTest::newRow("accelerated run at rest") << a;
+        a = {};
+        a.camera = "n";
+        a.colour = "n";
+        a.doppler = "j";
+        a.turn = "j";
+        a.vx = "0";
+        a.vy = "-0.5";
+        a.vz = "0.2";
+        a.y = "20";
+        QTest::newRow("relativistic words along -y, grey, Doppler, turned") << a;
+        a = {};
+        a.relativistic = "n";
+        a.camera = "n";
+        a.doppler = "j";
+        a.vx = "0.5";
+        a.focal = "0,03";
+        QTest::newRow("classical words, Doppler, comma") << a;
+    }
+    void startPictureEqualsBatchPicture() {
+        QFETCH(RunAnswers, answers);
+        QTemporaryDir run;
+        QProcess batch;
+        batch.setWorkingDirectory(run.path());
+        batch.start(QStringLiteral(RELCAM_BATCH_PATH), {"--max-pictures", "1"});
+        QVERIFY(batch.waitForStarted());
+        batch.write(BatchInput(answers));
+        batch.closeWriteChannel();
+        QVERIFY(batch.waitForFinished(60000));
+        QCOMPARE(batch.exitCode(), 0);
+        const Decoded expected = DecodeGif(run.filePath(RunPrefix(answers) + "0000.gif"));
+        QVERIFY2(expected.ok, batch.readAllStandardOutput().constData());
+
+        TestView view(RecordOf(answers));
+        QVERIFY(WaitForFullFrame(view));
+        int width = 0, height = 0;
+        const std::vector<std::uint8_t> shown = view.ShownIndices(width, height);
+        QCOMPARE(width, expected.width);
+        QCOMPARE(height, expected.height);
+        int differing = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            differing += shown[i] != expected.indices[i];
+        }
+        QCOMPARE(differing, 0);
+
+        const QString gif = run.filePath("snapshot.gif"), png = run.filePath("snapshot.png");
+        view.snapshotAnswers << gif << png;
+        Child<QPushButton>(view, "snapshotButton")->click();
+        Child<QPushButton>(view, "snapshotButton")->click();
+        QVERIFY(view.errors.isEmpty());
+        const Decoded snapshot = DecodeGif(gif);
+        QVERIFY(snapshot.ok);
+        QVERIFY(snapshot.indices == expected.indices);
+        QVERIFY(snapshot.colours == expected.colours);
+        const QImage picture(png);
+        QCOMPARE(picture.size(), QSize(width, height));
+        const ColourValue c = view.ShownFrame()->palette[shown[width * 200 + 100]];
+        QCOMPARE(picture.pixel(100, 200), qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    }
+
+    // Slider and spin box show one speed, the one the picture uses; the relativistic slider
+    // reaches 0.9, 0.99 and 0.999 exactly; the direction's axes have exact components.
+    void controlsSetTheValuesTheyShow() {
+        TestView view(RecordOf({}));
+        auto* slider = Child<QSlider>(view, "speedSlider");
+        auto* speed = Child<QDoubleSpinBox>(view, "speedBox");
+        auto* direction = Child<QDoubleSpinBox>(view, "directionBox");
+        QCOMPARE(view.Values().speed, 0.9);
+        QCOMPARE(view.Values().direction, 180.0);
+        for (const double target : {0.5, 0.9, 0.99, 0.999}) {
+            slider->setValue(SliderPosition(target, true));
+            QCOMPARE(view.Values().speed, target);
+            QCOMPARE(speed->value(), target);
+        }
+        for (const int position : {1, 250, 500, 777, 999}) {
+            slider->setValue(position);
+            QCOMPARE(view.Values().speed, SliderSpeed(position, true));
+            QCOMPARE(speed->value(), view.Values().speed);
+            QCOMPARE(slider->value(), SliderPosition(view.Values().speed, true));
+        }
+        speed->setValue(0.999999);
+        QCOMPARE(view.Values().speed, 0.999999);
+        QCOMPARE(slider->value(), SliderSteps);
+        speed->setValue(0.6);
+        direction->setValue(90);
+        QCOMPARE(view.Values().velocity.X, 0.0);
+        QCOMPARE(view.Values().velocity.Y, 0.6);
+        direction->setValue(180);
+        QCOMPARE(view.Values().velocity.X, -0.6);
+        QCOMPARE(view.Values().velocity.Y, 0.0);
+        // Classical: up to 3 c; back to relativistic the speed comes under light speed.
+        Child<QCheckBox>(view, "relativisticBox")->setChecked(false);
+        speed->setValue(2.5);
+        QCOMPARE(view.Values().speed, 2.5);
+        QCOMPARE(speed->value(), 2.5);
+        Child<QCheckBox>(view, "relativisticBox")->setChecked(true);
+        QCOMPARE(view.Values().speed, MaxRelativisticSpeed);
+        QCOMPARE(speed->value(), MaxRelativisticSpeed);
+        auto* vz = Child<QDoubleSpinBox>(view, "vzBox");
+        vz->setValue(0.5);
+        QVERIFY(view.Values().velocity.Length < 1);
+        QCOMPARE(vz->value(), view.Values().vz);
+        Child<QCheckBox>(view, "colourBox")->setChecked(false);
+        QVERIFY(view.Values().greyScale);
+        Child<QDoubleSpinBox>(view, "focalBox")->setValue(0.05);
+        QCOMPARE(view.Values().focalLength, 0.05);
+    }
+
+    // Up/Down step visibly (finer toward light speed, Shift a tenth), Left/Right turn by 5
+    // degrees, R goes back to the start values, Esc closes the window.
+    void keys_data() {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<double>("to");
+        QTest::newRow("up below 0.9") << 0.85 << int(Qt::Key_Up) << false << 0.9;
+        QTest::newRow("up off the grid") << 0.123 << int(Qt::Key_Up) << false << 0.15;
+        QTest::newRow("up from 0.9") << 0.9 << int(Qt::Key_Up) << false << 0.91;
+        QTest::newRow("up to 0.99") << 0.98 << int(Qt::Key_Up) << false << 0.99;
+        QTest::newRow("up from 0.99") << 0.99 << int(Qt::Key_Up) << false << 0.991;
+        QTest::newRow("up to 0.999") << 0.998 << int(Qt::Key_Up) << false << 0.999;
+        QTest::newRow("up from 0.999") << 0.999 << int(Qt::Key_Up) << false << 0.9991;
+        QTest::newRow("up at the top") << 0.9999 << int(Qt::Key_Up) << false << 0.999999;
+        QTest::newRow("down from 0.9") << 0.9 << int(Qt::Key_Down) << false << 0.85;
+        QTest::newRow("down from 0.99") << 0.99 << int(Qt::Key_Down) << false << 0.98;
+        QTest::newRow("down at rest") << 0.0 << int(Qt::Key_Down) << false << 0.0;
+        QTest::newRow("fine up") << 0.5 << int(Qt::Key_Up) << true << 0.505;
+        QTest::newRow("fine up near c") << 0.99 << int(Qt::Key_Up) << true << 0.9901;
+    }
+    void keys() {
+        QFETCH(double, from);
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(double, to);
+        TestView view(RecordOf({}));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        Child<QDoubleSpinBox>(view, "speedBox")->setValue(from);
+        QCOMPARE(view.Values().speed, from);
+        QTest::keyClick(&view, static_cast<Qt::Key>(key),
+                        shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(view.Values().speed, to);
+        QCOMPARE(Child<QDoubleSpinBox>(view, "speedBox")->value(), to);
+    }
+    void directionKeysResetAndEscape() {
+        TestView view(RecordOf({}));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTest::keyClick(&view, Qt::Key_Left);
+        QCOMPARE(view.Values().direction, 185.0);
+        QTest::keyClick(&view, Qt::Key_Right);
+        QTest::keyClick(&view, Qt::Key_Right);
+        QCOMPARE(view.Values().direction, 175.0);
+        QCOMPARE(Child<QDoubleSpinBox>(view, "directionBox")->value(), 175.0);
+        QVERIFY(view.Values().velocity.Y > 0);  // turned toward the camera's right
+        QTest::keyClick(&view, Qt::Key_Up);
+        QTest::keyClick(&view, Qt::Key_R);
+        QCOMPARE(view.Values().direction, 180.0);
+        QCOMPARE(view.Values().speed, 0.9);
+        QCOMPARE(view.Values().velocity.X, -0.9);
+        QCOMPARE(view.Values().velocity.Y, 0.0);
+        QTest::keyClick(&view, Qt::Key_Escape);
+        QVERIFY(!view.isVisible());
+    }
+
+    // Compare: the classical picture on the left, the relativistic one on the right, each the
+    // picture the single view shows with that physics.
+    void compareShowsBothPictures() {
+        TestView view(RecordOf({}));
+        QVERIFY(WaitForFullFrame(view));
+        const std::vector<std::uint8_t> relativistic = view.ShownFrame()->indices[0];
+        Child<QCheckBox>(view, "relativisticBox")->setChecked(false);
+        QVERIFY(WaitForFullFrame(view));
+        const std::vector<std::uint8_t> classical = view.ShownFrame()->indices[0];
+        QVERIFY(classical != relativistic);
+        Child<QCheckBox>(view, "compareBox")->setChecked(true);
+        QVERIFY(WaitForFullFrame(view));
+        QCOMPARE(view.ShownFrame()->indices.size(), std::size_t{2});
+        QVERIFY(view.ShownFrame()->indices[0] == classical);
+        QVERIFY(view.ShownFrame()->indices[1] == relativistic);
+        int width = 0, height = 0;
+        view.ShownIndices(width, height);
+        QCOMPARE(width, 2 * 544);
+    }
+
+    // Full size renders at the view's own pixel size, in the large picture's shape.
+    void fullSizeFollowsTheWindow() {
+        TestView view(RecordOf({}));
+        view.resize(1100, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        Child<QCheckBox>(view, "fullSizeBox")->setChecked(true);
+        QVERIFY(WaitForFullFrame(view));
+        const auto frame = view.ShownFrame();
+        QVERIFY(frame->width != 544);
+        QVERIFY(std::abs(frame->width * 352 - frame->height * 544) <= 544);
+        const QWidget* picture = Child<QWidget>(view, "LivePicture");
+        QVERIFY(frame->width <= picture->width() && frame->height <= picture->height());
+        QVERIFY(frame->width == picture->width() || frame->height == picture->height());
+    }
+
+    // Record: every full frame from start to stop in one animated GIF of the pictures shown.
+    void recordWritesTheFramesShown() {
+        TestView view(RecordOf({}));
+        QVERIFY(WaitForFullFrame(view));
+        const QString film = folder_.filePath("film.gif");
+        view.filmAnswers << film;
+        auto* record = Child<QPushButton>(view, "recordButton");
+        record->click();
+        QVERIFY(view.Recording());
+        const std::vector<std::uint8_t> first = view.ShownFrame()->indices[0];
+        for (const double speed : {0.5, 0.6, 0.7}) {
+            LiveValues v = view.Values();
+            SetSpeed(v, speed);
+            view.SetValues(v);
+            QVERIFY(WaitForFullFrame(view));
+        }
+        record->click();
+        QVERIFY(!view.Recording());
+        QVERIFY(view.errors.isEmpty());
+        const Decoded decoded = DecodeGif(film);
+        QVERIFY(decoded.ok);
+        QCOMPARE(decoded.images, 4);
+        QVERIFY(decoded.indices == first);
+    }
+
+    void languageSwitchShowsTheOtherTexts() {
+        TestView view(RecordOf({}));
+        QCOMPARE(view.windowTitle(), QStringLiteral("relcam - Live-Ansicht"));
+        QCOMPARE(Child<QCheckBox>(view, "compareBox")->text(), QStringLiteral("Vergleich"));
+        Language = 2;
+        view.Retranslate();
+        QCOMPARE(view.windowTitle(), QStringLiteral("relcam - Live view"));
+        QCOMPARE(Child<QCheckBox>(view, "compareBox")->text(), QStringLiteral("Compare"));
+        Language = 1;
+        view.Retranslate();
+        QCOMPARE(Child<QCheckBox>(view, "compareBox")->text(), QStringLiteral("Vergleich"));
+    }
+
+    // F5 opens the view beside the main window with the last run's answers; the record is
+    // untouched by what the view does.
+    void f5OpensTheViewBesideTheMainWindow() {
+        ProgramName = "relcam";
+        ResetWindowUnit();
+        Grundfenster window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const TExperiment before = Experiment;
+        QTest::keyClick(&window, Qt::Key_F5);
+        auto* view = qobject_cast<LiveView*>(window.LiveViewWindow());
+        QVERIFY(view != nullptr);
+        QVERIFY(view->isVisible());
+        QCOMPARE(view->windowTitle(), QStringLiteral("relcam - Live-Ansicht"));
+        QVERIFY(!view->isModal());
+        QCOMPARE(window.MenuItem("LiveViewItem")->shortcut(), QKeySequence(Qt::Key_F5));
+        LiveValues v = view->Values();
+        SetSpeed(v, 0.3);
+        view->SetValues(v);
+        QCOMPARE(Experiment.VxText, before.VxText);
+        QCOMPARE(Experiment.CameraVelocity.X, before.CameraVelocity.X);
+        view->close();
+        QTRY_VERIFY(window.LiveViewWindow() == nullptr);  // deleted on close
+    }
+
+    // A thousand changes of every kind, resizes, Compare on and off, then closing while a
+    // frame renders: the newest request is the one shown, and nothing hangs.
+    void stormOfChangesAndCloseWhileRendering() {
+        auto view = std::make_unique<TestView>(RecordOf({}));
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        auto* compare = Child<QCheckBox>(*view, "compareBox");
+        auto* fullSize = Child<QCheckBox>(*view, "fullSizeBox");
+        QRandomGenerator random(13);
+        for (int i = 0; i < 1000; ++i) {
+            LiveValues v = view->Values();
+            v.relativistic = random.bounded(4) != 0;
+            SetSpeed(v, random.generateDouble() * MaxSpeed(v.relativistic));
+            SetDirection(v, random.bounded(3600) / 10.0);
+            SetVz(v, random.generateDouble() * 0.2 - 0.1);
+            v.cameraMoves = random.bounded(2) == 0;
+            v.greyScale = random.bounded(2) == 0;
+            v.doppler = random.bounded(2) == 0;
+            v.turnCamera = random.bounded(3) == 0;
+            view->SetValues(v);
+            if (i % 97 == 0) {
+                compare->setChecked(!compare->isChecked());
+            }
+            if (i % 131 == 0) {
+                fullSize->setChecked(!fullSize->isChecked());
+                view->resize(600 + random.bounded(600), 400 + random.bounded(400));
+            }
+            if (i % 10 == 0) {
+                QCoreApplication::processEvents();
+            }
+        }
+        QVERIFY(WaitForFullFrame(*view));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            view->ShownFrame() && !view->ShownFrame()->coarse && view->Statistics().latencies > 0,
+            20000);
+        // Closing in the middle of a frame stops the threads at once.
+        compare->setChecked(true);
+        view->close();
+        view.reset();
+    }
+
+  private:
+    QTemporaryDir folder_;
+};
+
+QTEST_MAIN(LiveViewTest)
+#include "live_view_test.moc"

@@ -1,0 +1,213 @@
+#include "window/live_view_values.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "experiment/texts.h"
+#include "kernel/console.h"
+
+namespace relcam {
+
+namespace {
+
+constexpr double Degrees = 180.0 / std::numbers::pi;
+
+// A typed number as the dialogue reads it ("," as "."); 0 when the text holds none.
+double TypedNumber(const std::string& text) {
+    std::string s = text;
+    std::replace(s.begin(), s.end(), ',', '.');
+    double value = 0;
+    int position = 0;
+    ParseReal(s, value, position);
+    return position == 0 && std::isfinite(value) ? value : 0;
+}
+
+double RoundTo(double value, double decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::nearbyint(value * scale) / scale;
+}
+
+// cos and sin of a direction in degrees, exact on the axes, so that a motion along x has no y
+// component at all (the runs draw their floor marks and overlay lines by that test).
+void DirectionVector(double degrees, double& c, double& s) {
+    const double quarter = degrees / 90;
+    if (quarter == std::trunc(quarter)) {
+        const int q = static_cast<int>(std::fmod(std::fmod(quarter, 4) + 4, 4));
+        constexpr double cosines[] = {1, 0, -1, 0}, sines[] = {0, 1, 0, -1};
+        c = cosines[q];
+        s = sines[q];
+        return;
+    }
+    c = std::cos(degrees / Degrees);
+    s = std::sin(degrees / Degrees);
+}
+
+void UpdateVelocity(LiveValues& v) {
+    double c = 1, s = 0;
+    DirectionVector(v.direction, c, s);
+    v.velocity = MakeVector(v.speed * c, v.speed * s, v.vz);
+}
+
+}  // namespace
+
+LiveValues StartValuesFrom(const TExperiment& answers) {
+    LiveValues v;
+    v.relativistic = IsYesLetter(answers.RelativisticAnswer);
+    v.cameraMoves = IsYesLetter(answers.CameraAnswer);
+    v.greyScale = !IsYesLetter(answers.ColourAnswer);
+    v.doppler = IsYesLetter(answers.DopplerAnswer);
+    v.turnCamera = IsYesLetter(answers.TurnAnswer);
+    v.wordX = TypedNumber(answers.WordXText);
+    v.wordY = TypedNumber(answers.WordYText);
+    v.wordZ = TypedNumber(answers.WordZText);
+    v.focalLength = TypedNumber(answers.FocalLengthText);
+    const bool accelerated =
+        !IsYesLetter(answers.SingleAnswer) && IsYesLetter(answers.AcceleratedAnswer);
+    if (accelerated) {
+        // The first picture is taken at rest. The body then travels from x toward x2: the
+        // camera toward -x and the words toward +x when x2 lies beyond x.
+        const bool beyond = TypedNumber(answers.X2Text) > v.wordX;
+        v.speed = 0;
+        v.direction = (beyond == v.cameraMoves) ? 180 : 0;
+        v.velocity = MakeVector(0, 0, 0);
+        v.speedLine = true;
+        return v;
+    }
+    const double vx = TypedNumber(answers.VxText), vy = TypedNumber(answers.VyText);
+    v.vz = TypedNumber(answers.VzText);
+    v.velocity = MakeVector(vx, vy, v.vz);
+    v.speed = std::hypot(vx, vy);
+    if (v.speed == 0) {
+        v.direction = v.cameraMoves ? 180 : 0;
+    } else {
+        v.direction = std::fmod(std::atan2(vy, vx) * Degrees + 360, 360);
+    }
+    return v;
+}
+
+double MaxSpeed(bool relativistic) {
+    return relativistic ? MaxRelativisticSpeed : MaxClassicalSpeed;
+}
+
+double MaxVz(const LiveValues& v) {
+    if (!v.relativistic) {
+        return MaxClassicalSpeed;
+    }
+    // The relative speed stays below light speed: vz^2 + speed^2 < 1, on the spin box's grid.
+    const double room = std::sqrt(std::max(0.0, 1 - v.speed * v.speed));
+    const double grid = std::pow(10.0, -VzDecimals);
+    return std::max(0.0, (std::ceil(room / grid) - 1) * grid);
+}
+
+void SetSpeed(LiveValues& v, double speed) {
+    v.speed = std::clamp(RoundTo(speed, SpeedDecimals), 0.0, MaxSpeed(v.relativistic));
+    v.vz = std::clamp(v.vz, -MaxVz(v), MaxVz(v));
+    UpdateVelocity(v);
+}
+
+void SetDirection(LiveValues& v, double degrees) {
+    const double d = std::fmod(std::fmod(RoundTo(degrees, DirectionDecimals), 360) + 360, 360);
+    v.direction = RoundTo(d, DirectionDecimals) >= 360 ? 0 : d;
+    UpdateVelocity(v);
+}
+
+void SetVz(LiveValues& v, double vz) {
+    v.vz = std::clamp(RoundTo(vz, VzDecimals), -MaxVz(v), MaxVz(v));
+    UpdateVelocity(v);
+}
+
+void SetRelativistic(LiveValues& v, bool relativistic) {
+    v.relativistic = relativistic;
+    if (v.speed > MaxSpeed(relativistic) || std::fabs(v.vz) > MaxVz(v)) {
+        SetSpeed(v, v.speed);
+    }
+}
+
+TExperiment AnswersFor(const TExperiment& base, const LiveValues& v) {
+    TExperiment e = base;
+    e.SinglePicture = false;
+    e.Accelerated = false;
+    e.Relativistic = v.relativistic;
+    e.CameraMoves = v.cameraMoves;
+    e.GreyScale = v.greyScale;
+    e.Doppler = v.doppler;
+    e.TurnCamera = v.turnCamera;
+    e.WordX = v.wordX;
+    e.WordY = v.wordY;
+    e.WordZ = v.wordZ;
+    e.FocalLength = v.focalLength;
+    (v.cameraMoves ? e.CameraVelocity : e.WordVelocity) = v.velocity;
+    return e;
+}
+
+double GammaOf(const LiveValues& v) {
+    const double beta = v.velocity.Length;
+    return v.relativistic && beta < 1 ? 1 / std::sqrt(1 - beta * beta) : 1;
+}
+
+double SliderSpeed(int position, bool relativistic) {
+    position = std::clamp(position, 0, SliderSteps);
+    if (!relativistic) {
+        return RoundTo(MaxClassicalSpeed * position / SliderSteps, 3);
+    }
+    if (position == SliderSteps) {
+        return SliderEndSpeed;
+    }
+    const double v = std::tanh(std::atanh(SliderEndSpeed) * position / SliderSteps);
+    // Two significant digits of the distance to light speed: 0.9, 0.95, 0.99, 0.995, 0.999.
+    const double rest = 1 - v;
+    const double unit = std::pow(10.0, std::floor(std::log10(rest)) - 1);
+    return RoundTo(1 - std::nearbyint(rest / unit) * unit, SpeedDecimals);
+}
+
+int SliderPosition(double speed, bool relativistic) {
+    if (!relativistic) {
+        return std::clamp(static_cast<int>(std::lround(speed / MaxClassicalSpeed * SliderSteps)), 0,
+                          SliderSteps);
+    }
+    const double v = std::clamp(speed, 0.0, SliderEndSpeed);
+    return static_cast<int>(std::lround(std::atanh(v) / std::atanh(SliderEndSpeed) * SliderSteps));
+}
+
+double SteppedSpeed(double speed, bool up, bool fine, bool relativistic) {
+    constexpr double eps = 1e-9;
+    double step = 0.05;
+    if (relativistic) {
+        // The step of the band the speed moves in: finer toward light speed.
+        const double probe = up ? speed + eps : speed - eps;
+        if (probe >= 0.999) {
+            step = 0.0001;
+        } else if (probe >= 0.99) {
+            step = 0.001;
+        } else if (probe >= 0.9) {
+            step = 0.01;
+        }
+    }
+    if (fine) {
+        step /= 10;
+    }
+    const double cells = speed / step;
+    const double next = up ? std::floor(cells + eps) + 1 : std::ceil(cells - eps) - 1;
+    return std::clamp(RoundTo(next * step, SpeedDecimals), 0.0, MaxSpeed(relativistic));
+}
+
+std::vector<OverlayLine> OverlayLines(const LiveValues& v, int lineHeight) {
+    std::vector<OverlayLine> lines;
+    const std::string x = "x = " + FormatReal(v.wordX, 2.2) + " m";
+    const std::string y = "y = " + FormatReal(v.wordY, 2.2) + " m";
+    if (v.velocity.X != 0) {
+        lines.push_back({lineHeight + 3, x});
+        if (v.velocity.Y != 0) {
+            lines.push_back({lineHeight + 13, y});  // 10 pixels lower, not a full line
+        }
+    } else {
+        lines.push_back({lineHeight + 3, y});
+    }
+    if (v.speedLine) {
+        lines.push_back({2 * lineHeight + 3, "v = " + FormatReal(v.speed, 1.3) + "*c"});
+    }
+    return lines;
+}
+
+}  // namespace relcam

@@ -1,0 +1,85 @@
+// The values a live view shows and changes: the speed, direction and vertical velocity of the
+// moving body, the switches of a run, the first word's position and the focal length. Knows how
+// to take them from the start dialogue's answers (the first picture of the last run), how to
+// turn them into a record of answers for one picture, and the speed scales of slider and keys.
+// Plain C++: no Qt, no globals written.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "experiment/state.h"
+#include "geometry/vector.h"
+
+namespace relcam {
+
+// A relativistic speed stays below light speed: the spin box takes any value below 1.
+constexpr double MaxRelativisticSpeed = 0.999999;
+constexpr double MaxClassicalSpeed = 3.0;
+constexpr double SpeedDecimals = 6, DirectionDecimals = 1, VzDecimals = 3;
+// The slider: its positions 0..SliderSteps run over the rapidity up to the slider's end.
+constexpr int SliderSteps = 1000;
+constexpr double SliderEndSpeed = 0.999;  // relativistic; classical: MaxClassicalSpeed
+constexpr double DirectionKeyStep = 5;    // degrees per Left/Right
+
+struct LiveValues {
+    // The moving body's velocity in the axes of the dialogue's velocity questions (c): its
+    // floor-plane part is speed * (cos direction, sin direction), its vertical part vz.
+    double speed = 0;      // c
+    double direction = 0;  // degrees, 0 <= direction < 360
+    double vz = 0;         // c
+    // The velocity the pictures use. Set from speed and direction whenever one of them changes;
+    // until then it is the start velocity exactly as answered.
+    TVector velocity{};
+
+    bool cameraMoves = true, relativistic = true, greyScale = false, doppler = false,
+         turnCamera = false;
+    double wordX = -50, wordY = 0, wordZ = 0;  // first word's centre, m
+    double focalLength = 0.025;                // m
+    // The picture shows the speed line "v = ..." as the accelerated run did.
+    bool speedLine = false;
+};
+
+// The values of the last run's first picture, from the answers and typed texts of the record
+// (the start values before the first run). An accelerated run starts at rest, moving in the
+// direction of its motion toward x2.
+LiveValues StartValuesFrom(const TExperiment& answers);
+
+// The highest speed of the physics chosen.
+double MaxSpeed(bool relativistic);
+// Speed, direction and vz changed through the controls; each keeps the others valid (a
+// relativistic velocity stays below light speed) and sets the velocity anew.
+void SetSpeed(LiveValues& values, double speed);
+void SetDirection(LiveValues& values, double degrees);
+void SetVz(LiveValues& values, double vz);
+void SetRelativistic(LiveValues& values, bool relativistic);
+// The largest |vz| that a relativistic velocity with this floor-plane speed allows.
+double MaxVz(const LiveValues& values);
+
+// The record of answers for one picture: the given record (word texts and the other answers
+// kept) with the switches, position, focal length and velocity of the values.
+TExperiment AnswersFor(const TExperiment& base, const LiveValues& values);
+
+// The Lorentz factor of the relative speed; 1 in a classical picture.
+double GammaOf(const LiveValues& values);
+
+// The slider: position 0..SliderSteps to a speed and back. The relativistic slider runs over the
+// rapidity artanh(v), so that 0.9, 0.99 and 0.999 lie far apart; its speeds are rounded to two
+// significant digits of 1 - v (0.9, 0.99, 0.999 are positions of their own). The classical
+// slider is linear up to 3 c, in steps of 0.003 c.
+double SliderSpeed(int position, bool relativistic);
+int SliderPosition(double speed, bool relativistic);
+// The next speed up or down by a visible step: 0.05 c below 0.9 c, then 0.01 c to 0.99 c,
+// 0.001 c to 0.999 c and 0.0001 c above (a classical speed goes on in 0.05 c steps above
+// 0.9 c); a fine step is a tenth of it. The result lies on the step's grid and in range.
+double SteppedSpeed(double speed, bool up, bool fine, bool relativistic);
+
+// The overlay lines of the picture as the runs draw them: "x = ...", "y = ..." by the motion's
+// direction, and "v = ..." when the speed line is on.
+struct OverlayLine {
+    int baseline;  // bottom edge of the text, in pixels below the picture's top row
+    std::string text;
+};
+std::vector<OverlayLine> OverlayLines(const LiveValues& values, int lineHeight);
+
+}  // namespace relcam
