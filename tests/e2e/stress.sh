@@ -92,14 +92,16 @@ answer() {
     local dialog
     dialog=$(timeout 15 xdotool search --sync --onlyvisible --name '^(Eingabe|Input)$' | head -1)
     [[ -n $dialog ]] || abort "no input dialog for the answer '$1'"
-    xdotool windowfocus --sync "$dialog"
+    timeout 10 xdotool windowfocus --sync "$dialog"
     sleep 0.1
     [[ -n $1 ]] && xdotool type --delay 20 "$1"
     xdotool key Return
     sleep 0.3
 }
+# Every wait on the X server is bounded: a sanitizer build on a busy machine may be slow, but a
+# window that never takes the focus must end in a failure, not in a hang.
 focus_main() {
-    xdotool windowfocus --sync "$wid" 2>/dev/null
+    timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null
     sleep 0.2
 }
 # The id of a visible message box (captioned with the program's name, unlike the main window).
@@ -112,7 +114,7 @@ message_box() {
 }
 wait_message_box() {
     local i box
-    for i in $(seq 50); do
+    for i in $(seq 150); do
         box=$(message_box) && echo "$box" && return 0
         sleep 0.1
     done
@@ -135,7 +137,7 @@ offered_name() {
     printf '' | xclip -selection clipboard
     xdotool key ctrl+a ctrl+c
     sleep 0.2
-    xclip -o -selection clipboard 2>/dev/null
+    timeout 5 xclip -o -selection clipboard 2>/dev/null
 }
 shot() { import -window "$wid" "$work/$1.png"; }
 # Pixels that differ between two screenshots of the drawing area (menu and status bar left out).
@@ -204,7 +206,7 @@ load_bad_bitmap() {  # load_bad_bitmap FILE KNOWN_FAULT_TEXT
     xdotool key Return
     if box=$(wait_message_box); then
         log "message box for $(basename "$file")"
-        xdotool windowfocus --sync "$box" 2>/dev/null
+        timeout 10 xdotool windowfocus --sync "$box" 2>/dev/null
         xdotool key Return
         sleep 0.5
         message_box >/dev/null && fail "the message box did not close"
@@ -244,7 +246,7 @@ xdotool key ctrl+a
 xdotool type --delay 10 "$work/plain/bild.bmp"
 xdotool key Return
 if box=$(wait_message_box); then
-    xdotool windowfocus --sync "$box" 2>/dev/null
+    timeout 10 xdotool windowfocus --sync "$box" 2>/dev/null
     xdotool key Return
     sleep 0.5
 else
