@@ -124,8 +124,14 @@ std::int32_t PixelColour(const PictureSetup& s, const PixelRay& pixel, BoxSet ca
             restOk = MakeRestRay(ray, v, 1.0, s.CameraMoves, s.Relativistic, true, rest);
             candidates1 = candidates2 = AllBoxes;
         }
-        THit hit = CastPinholeRayAtWord(rest, restOk, s.Word1, s.Bounds1, candidates1);
-        const THit second = CastPinholeRayAtWord(rest, restOk, s.Word2, s.Bounds2, candidates2);
+        // Most rays of a picture have no candidate box of a word: they skip its cast.
+        THit hit{}, second{};  // nothing found
+        if (candidates1 != 0) {
+            hit = CastPinholeRayAtWord(rest, restOk, s.Word1, s.Bounds1, candidates1);
+        }
+        if (candidates2 != 0) {
+            second = CastPinholeRayAtWord(rest, restOk, s.Word2, s.Bounds2, candidates2);
+        }
         // The nearer word wins; at equal distance the first word.
         if (second.Found && (!hit.Found || hit.Point.Length > second.Point.Length)) {
             hit = second;
