@@ -379,9 +379,7 @@ void RenderRow() {
     } else {
         RenderRows(picture.setup, row, row, PixelSink{picture.pixels.data(), 0});
     }
-    for (int column = 0; column < picture.setup.Width; ++column) {
-        PutPoint(e.PicLeft + column, e.CurrentRow, pixels[column]);
-    }
+    PutPoints(e.PicLeft, e.CurrentRow, pixels, picture.setup.Width);
 
     ++e.CurrentRow;
     if (KeyWaiting() && TakeKey() == EscapeKey) {
