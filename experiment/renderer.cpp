@@ -90,15 +90,19 @@ std::int32_t PixelColour(const PictureSetup& s, const PixelRay& pixel, BoxSet ca
     const bool floorSharesRestRay = s.CameraMoves && v.Length != 0;
     const TRay& ray = pixel.ray;
     const TVector& d = ray.Direction;
-    double intensity = 1;  // nothing moves relative to the camera: nothing brightens
-    if (s.GreyScale && beta > 0) {
+    // The intensity factor is wanted only where a grey surface is seen; its library calls are
+    // spared for the sky and the resting floor.
+    const auto intensity = [&] {
+        if (!(beta > 0)) {
+            return 1.0;  // nothing moves relative to the camera: nothing brightens
+        }
         // theta: angle between the ray and the plane perpendicular to the motion, positive when
         // the light travels along the velocity.
         double cosine = DotProduct(d, v) / beta;
         cosine = cosine > 1 ? 1 : (cosine < -1 ? -1 : cosine);
         const double theta = (std::numbers::pi / 2 - ArcCos(cosine)) * Degrees;
-        intensity = IntensityFactor(EmissionAngle(theta, beta, s.Gamma), beta, s.Gamma);
-    }
+        return IntensityFactor(EmissionAngle(theta, beta, s.Gamma), beta, s.Gamma);
+    };
     // Seen / emitted wavelength along this ray.
     double dopplerFactor = 1;
     if (s.Doppler) {
@@ -140,7 +144,7 @@ std::int32_t PixelColour(const PictureSetup& s, const PixelRay& pixel, BoxSet ca
         colour = hit.Colour;
         if (hit.Found) {
             if (s.GreyScale) {
-                colour = ScaleByIntensity(s, colour, intensity);
+                colour = ScaleByIntensity(s, colour, intensity());
             }
             // A word seen in the first pass gets no second one; one seen in the second pass
             // stands alone.
@@ -171,7 +175,7 @@ std::int32_t PixelColour(const PictureSetup& s, const PixelRay& pixel, BoxSet ca
             }
             colour = floor.Colour;
             if (s.GreyScale && s.CameraMoves) {
-                colour = ScaleByIntensity(s, colour, intensity);
+                colour = ScaleByIntensity(s, colour, intensity());
             }
         } else {
             colour = 0;  // nothing is seen
