@@ -90,15 +90,19 @@ std::int32_t PixelColour(const PictureSetup& s, const PixelRay& pixel, BoxSet ca
     const bool floorSharesRestRay = s.CameraMoves && v.Length != 0;
     const TRay& ray = pixel.ray;
     const TVector& d = ray.Direction;
-    double intensity = 1;  // nothing moves relative to the camera: nothing brightens
-    if (s.GreyScale && beta > 0) {
+    // The intensity factor is wanted only where a grey surface is seen; its library calls are
+    // spared for the sky and the resting floor.
+    const auto intensity = [&] {
+        if (!(beta > 0)) {
+            return 1.0;  // nothing moves relative to the camera: nothing brightens
+        }
         // theta: angle between the ray and the plane perpendicular to the motion, positive when
         // the light travels along the velocity.
         double cosine = DotProduct(d, v) / beta;
         cosine = cosine > 1 ? 1 : (cosine < -1 ? -1 : cosine);
         const double theta = (std::numbers::pi / 2 - ArcCos(cosine)) * Degrees;
-        intensity = IntensityFactor(EmissionAngle(theta, beta, s.Gamma), beta, s.Gamma);
-    }
+        return IntensityFactor(EmissionAngle(theta, beta, s.Gamma), beta, s.Gamma);
+    };
     // Seen / emitted wavelength along this ray.
     double dopplerFactor = 1;
     if (s.Doppler) {
@@ -124,8 +128,14 @@ std::int32_t PixelColour(const PictureSetup& s, const PixelRay& pixel, BoxSet ca
             restOk = MakeRestRay(ray, v, 1.0, s.CameraMoves, s.Relativistic, true, rest);
             candidates1 = candidates2 = AllBoxes;
         }
-        THit hit = CastPinholeRayAtWord(rest, restOk, s.Word1, s.Bounds1, candidates1);
-        const THit second = CastPinholeRayAtWord(rest, restOk, s.Word2, s.Bounds2, candidates2);
+        // Most rays of a picture have no candidate box of a word: they skip its cast.
+        THit hit{}, second{};  // nothing found
+        if (candidates1 != 0) {
+            hit = CastPinholeRayAtWord(rest, restOk, s.Word1, s.Bounds1, candidates1);
+        }
+        if (candidates2 != 0) {
+            second = CastPinholeRayAtWord(rest, restOk, s.Word2, s.Bounds2, candidates2);
+        }
         // The nearer word wins; at equal distance the first word.
         if (second.Found && (!hit.Found || hit.Point.Length > second.Point.Length)) {
             hit = second;
@@ -134,7 +144,7 @@ std::int32_t PixelColour(const PictureSetup& s, const PixelRay& pixel, BoxSet ca
         colour = hit.Colour;
         if (hit.Found) {
             if (s.GreyScale) {
-                colour = ScaleByIntensity(s, colour, intensity);
+                colour = ScaleByIntensity(s, colour, intensity());
             }
             // A word seen in the first pass gets no second one; one seen in the second pass
             // stands alone.
@@ -165,7 +175,7 @@ std::int32_t PixelColour(const PictureSetup& s, const PixelRay& pixel, BoxSet ca
             }
             colour = floor.Colour;
             if (s.GreyScale && s.CameraMoves) {
-                colour = ScaleByIntensity(s, colour, intensity);
+                colour = ScaleByIntensity(s, colour, intensity());
             }
         } else {
             colour = 0;  // nothing is seen
@@ -373,9 +383,7 @@ void RenderRow() {
     } else {
         RenderRows(picture.setup, row, row, PixelSink{picture.pixels.data(), 0});
     }
-    for (int column = 0; column < picture.setup.Width; ++column) {
-        PutPoint(e.PicLeft + column, e.CurrentRow, pixels[column]);
-    }
+    PutPoints(e.PicLeft, e.CurrentRow, pixels, picture.setup.Width);
 
     ++e.CurrentRow;
     if (KeyWaiting() && TakeKey() == EscapeKey) {

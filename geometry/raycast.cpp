@@ -266,18 +266,23 @@ bool RayMissesBoxSurely(const TRay& rest, const TBox& box) {
     return rest.Valid && box.Valid && MissesBoxSurely(rest, box);
 }
 
-THit CastRestRayAtBox(const TRay& rest, const TBox& box) {
-    THit hit{};
-    hit.Found = false;
+bool HitRestRayAtBox(const TRay& rest, const TBox& box, THit& hit) {
     if (!rest.Valid || !box.Valid) {
-        return hit;
+        return false;
     }
     // A ray crosses at most one face of a box except exactly on an edge, where the lower slot wins.
     for (const TFace& face : box.Faces) {
         if (face.Valid && HitFace<false>(rest, face, hit)) {
-            return hit;
+            return true;
         }
     }
+    return false;
+}
+
+THit CastRestRayAtBox(const TRay& rest, const TBox& box) {
+    THit hit{};
+    hit.Found = false;
+    HitRestRayAtBox(rest, box, hit);
     return hit;
 }
 

@@ -104,6 +104,9 @@ bool MakeRestRay(const TRay& ray, const TVector& velocity, double lightSpeed, bo
 bool MakeRestRay(const TRay& ray, const TVector& velocity, double lightSpeed, bool cameraMoves,
                  bool relativistic, TRay& rest);
 THit CastRestRayAtBox(const TRay& rest, const TBox& box);
+// CastRestRayAtBox(rest, box).Found, for the hot loops: `hit` is written only when the box is hit
+// (then as CastRestRayAtBox gives it), so no hit record is cleared or copied for a miss.
+bool HitRestRayAtBox(const TRay& rest, const TBox& box, THit& hit);
 // A quick test that spares CastRestRayAtBox for boxes far off the ray: true only when the ray's
 // line passes so far from a box made by MakeBox that CastRestRayAtBox cannot find a hit.
 bool RayMissesBoxSurely(const TRay& rest, const TBox& box);

@@ -74,7 +74,10 @@ BoundBox BoxBounds(const TBox& box) {
     bounds.HiY += slackY;
     bounds.LoZ -= slackZ;
     bounds.HiZ += slackZ;
-    bounds.Bounded = std::isfinite(bounds.LoY + bounds.HiY + bounds.LoZ + bounds.HiZ);
+    if (!std::isfinite(bounds.LoY + bounds.HiY + bounds.LoZ + bounds.HiZ)) {
+        return BoundBox{};
+    }
+    bounds.Bounded = true;
     return bounds;
 }
 
@@ -99,7 +102,8 @@ BoundBox Enclosing(const BoundBox* inner, int count) {
     return outer;
 }
 
-// The ray as the bounds see it, made once per ray. A ray along the plane x = 0 is never culled.
+// The ray as the bounds see it, made once per ray. A ray along the plane x = 0 is never culled:
+// its slopes are NaN, which no comparison rejects.
 struct RaySlabs {
     double y, z;
     bool usable;
@@ -108,11 +112,16 @@ struct RaySlabs {
 RaySlabs SlabsOf(const TVector& d) {
     RaySlabs r{d.Y / d.X, d.Z / d.X, false};
     r.usable = d.X != 0 && std::isfinite(r.y) && std::isfinite(r.z);
+    if (!r.usable) {
+        r.y = r.z = std::numeric_limits<double>::quiet_NaN();
+    }
     return r;
 }
 
+// Unbounded boxes have infinite ranges and unusable rays NaN slopes: neither is ever rejected.
+// The four tests are or-ed without branches; their order does not matter.
 inline bool SurelyMisses(const BoundBox& b, const RaySlabs& r) {
-    return b.Bounded && r.usable && (r.y < b.LoY || r.y > b.HiY || r.z < b.LoZ || r.z > b.HiZ);
+    return (r.y < b.LoY) | (r.y > b.HiY) | (r.z < b.LoZ) | (r.z > b.HiZ);
 }
 
 // Whether the bounds and the group's view can share a ray.
@@ -130,9 +139,9 @@ void CastAtLetter(const TRay& rest, const RaySlabs& slabs, const TLetterSolid& l
         if (!(candidates & (BoxSet{1} << i)) || SurelyMisses(boxes[i], slabs)) {
             continue;
         }
-        const THit hit = CastRestRayAtBox(rest, letter.Boxes[i]);
+        THit hit;
         // Strictly nearer only: on equal distances the earlier box (and letter) wins.
-        if (hit.Found && hit.Point.Length < best) {
+        if (HitRestRayAtBox(rest, letter.Boxes[i], hit) && hit.Point.Length < best) {
             best = hit.Point.Length;
             kept = hit;
         }
@@ -239,8 +248,9 @@ THit CastPinholeRayAtWord(const TRay& rest, bool restOk, const TWordSolid& word,
                              partHit);
             }
         }
+        THit gate;
         if (partHit.Found && partBest < best &&
-            CastRestRayAtBox(rest, part == 0 ? word.FirstBounds : word.SecondBounds).Found) {
+            HitRestRayAtBox(rest, part == 0 ? word.FirstBounds : word.SecondBounds, gate)) {
             best = partBest;
             kept = partHit;
         }

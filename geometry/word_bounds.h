@@ -6,19 +6,23 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "geometry/alphabet.h"
 #include "geometry/raycast.h"
 
 namespace relcam {
 
+constexpr double Unbounded = std::numeric_limits<double>::infinity();
+
 // What the camera sees of a box as seen from the pinhole: the ranges of y/x and z/x over its
 // corners, widened by a margin far above the rounding of the face tests. A line from the origin
 // in the direction d meets the box only if d.Y/d.X and d.Z/d.X lie in the ranges: y/x and z/x
 // take their extremes over a box at its corners, as long as the box lies wholly on one side of
 // the plane x = 0.
+// Unbounded ranges are infinite, so that a ray's test needs no flag.
 struct BoundBox {
-    double LoY = 0, HiY = 0, LoZ = 0, HiZ = 0;
+    double LoY = -Unbounded, HiY = Unbounded, LoZ = -Unbounded, HiZ = Unbounded;
     bool Bounded = false;  // false: nothing can be spared (a box reaching the plane x = 0)
 };
 

@@ -1,5 +1,7 @@
 #include "kernel/palette.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "kernel/console.h"
@@ -210,6 +212,21 @@ double BlueWeight(double) {
 void PutPoint(int x, int y, int index) {
     if (DrawingCanvas) {
         DrawingCanvas->SetPixel(x, y, ColourAt(index));
+    }
+}
+
+void PutPoints(int x, int y, const std::uint8_t* indices, int count) {
+    if (!DrawingCanvas) {
+        return;
+    }
+    constexpr int Piece = 256;
+    std::array<ColourValue, Piece> colours;
+    for (int done = 0; done < count; done += Piece) {
+        const int n = std::min(Piece, count - done);
+        for (int i = 0; i < n; ++i) {
+            colours[static_cast<std::size_t>(i)] = ColourAt(indices[done + i]);
+        }
+        DrawingCanvas->SetRowPixels(x + done, y, colours.data(), n);
     }
 }
 

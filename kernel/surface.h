@@ -29,6 +29,12 @@ class Surface {
     // Positions outside the surface are ignored (set) or read as 0 (get).
     virtual void SetPixel(int x, int y, ColourValue colour) = 0;
     virtual ColourValue GetPixel(int x, int y) const = 0;
+    // SetPixel(x + i, y, colours[i]) for i = 0 .. count - 1; a surface may do it in one go.
+    virtual void SetRowPixels(int x, int y, const ColourValue* colours, int count) {
+        for (int i = 0; i < count; ++i) {
+            SetPixel(x + i, y, colours[i]);
+        }
+    }
     // One pixel wide in the pen colour, unless the pen style is Clear; the end point is not drawn.
     virtual void Line(int x1, int y1, int x2, int y2) = 0;
     // Brush colour; the column x = right and the row y = bottom are not filled.

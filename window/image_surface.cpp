@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -181,6 +182,27 @@ void ImageSurface::SetPixel(int x, int y, ColourValue colour) {
             byte &= static_cast<uchar>(~bit);
     } else {
         image_.setPixel(x, y, ToQRgb(colour));
+    }
+}
+
+// The renderer hands over a row at a time: one scan line lookup for all its pixels.
+void ImageSurface::SetRowPixels(int x, int y, const ColourValue* colours, int count) {
+    if (!IsPacked32(image_)) {
+        SurfaceAttributes::SetRowPixels(x, y, colours, count);
+        return;
+    }
+    if (y < 0 || y >= image_.height()) {
+        return;
+    }
+    const int first = std::max(x, 0);
+    const int end =
+        static_cast<int>(std::min<long long>(static_cast<long long>(x) + count, image_.width()));
+    if (first >= end) {
+        return;
+    }
+    QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    for (int column = first; column < end; ++column) {
+        line[column] = ToQRgb(colours[column - x]);
     }
 }
 

@@ -70,6 +70,21 @@ class SurfaceTest : public QObject {
         QCOMPARE(surface.GetPixel(0, 0), 0xFFFFFFu);
     }
 
+    // A row handed over in one go is clipped at both edges exactly as pixel by pixel.
+    void rowPixelsAreClippedLikeSinglePixels() {
+        ImageSurface surface(6, 3);
+        const ColourValue row[] = {0x010101, 0x020202, 0x030303, 0x040404,
+                                   0x050505, 0x060606, 0x070707, 0x080808};
+        surface.SetRowPixels(-1, 1, row, 8);  // reaches past both edges
+        surface.SetRowPixels(0, -1, row, 8);  // rows outside are ignored
+        surface.SetRowPixels(0, 3, row, 8);
+        for (int x = 0; x < 6; ++x) {
+            QCOMPARE(surface.GetPixel(x, 1), row[x + 1]);
+            QCOMPARE(surface.GetPixel(x, 0), 0xFFFFFFu);
+            QCOMPARE(surface.GetPixel(x, 2), 0xFFFFFFu);
+        }
+    }
+
     void monoSurfaceReducesToBlackAndWhite() {
         ImageSurface surface(16, 2, true);
         QCOMPARE(surface.Image().depth(), 1);
