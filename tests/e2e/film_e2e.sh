@@ -21,50 +21,11 @@ for tool in xdotool matchbox-window-manager import convert identify compare; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
-work=$(mktemp -d /tmp/relcam-film-e2e-XXXXXX)
-xvfb_pid="" wm_pid="" app_pid=""
-cleanup() {
-    for pid in $app_pid $wm_pid $xvfb_pid; do
-        if kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null
-            for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-            kill -9 "$pid" 2>/dev/null
-        fi
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+work_prefix=relcam-film-e2e
+failure_shot=film-e2e-failure.png
+source "$(dirname "$0")/x_session.sh"
 
-fail() {
-    echo "FAIL: $*"
-    [[ -n "${DISPLAY:-}" ]] && import -window root "$artifacts/film-e2e-failure.png" 2>/dev/null
-    [[ -f "$work/relcam.log" ]] && { echo "--- relcam output"; cat "$work/relcam.log"; }
-    exit 1
-}
-step() { echo "== $*"; }
-wait_window() {
-    local limit=$1 pattern=$2 id
-    for _ in $(seq $((limit * 10))); do
-        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)
-        [[ -n "$id" ]] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
-
-step "X server on a free display"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
-unset QT_QPA_PLATFORM
-matchbox-window-manager -use_titlebar no >"$work/wm.log" 2>&1 &
-wm_pid=$!
-sleep 0.5
+start_x_server
 
 step "relcam starts in an empty folder; German; the default run of 10 small pictures"
 mkdir "$work/run"

@@ -20,56 +20,18 @@ for tool in Xvfb xdotool matchbox-window-manager import convert compare identify
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d /tmp/relcam-live-XXXXXX)
-xvfb_pid="" wm_pid="" app_pid=""
-cleanup() {
-    for pid in $app_pid $wm_pid $xvfb_pid; do
-        if kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null
-            for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-            kill -9 "$pid" 2>/dev/null
-        fi
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+work_prefix=relcam-live
+failure_shot=live-e2e-failure.png
+on_failure() { [[ -f "$work/stats" ]] && { echo "--- view figures"; cat "$work/stats"; }; }
+source "$(dirname "$0")/x_session.sh"
 
-fail() {
-    echo "FAIL: $*"
-    [[ -n "${DISPLAY:-}" ]] && import -window root "$artifacts/live-e2e-failure.png" 2>/dev/null
-    [[ -f "$work/relcam.log" ]] && { echo "--- relcam output"; cat "$work/relcam.log"; }
-    [[ -f "$work/stats" ]] && { echo "--- view figures"; cat "$work/stats"; }
-    exit 1
-}
-step() { echo "== $*"; }
-wait_window() {
-    local limit=$1 pattern=$2 id
-    for _ in $(seq $((limit * 10))); do
-        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)
-        [[ -n "$id" ]] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
 # The live view's picture area of a screenshot, as its own file.
 crop_view() {
     import -window root "$work/shot.png" 2>/dev/null
     convert "$work/shot.png" -crop "$view_geometry" +repage "$1"
 }
 
-step "X server on a free display"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
-unset QT_QPA_PLATFORM
-matchbox-window-manager -use_titlebar no >"$work/wm.log" 2>&1 &
-wm_pid=$!
-sleep 0.5
+start_x_server
 
 step "relcam starts; German; the information page is cleared"
 cd "$work"
