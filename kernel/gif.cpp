@@ -108,6 +108,29 @@ bool WriteGifFile(std::string_view name, int x0, int y0, int x1, int y1) {
     return file.Close();  // removes the file when the write failed
 }
 
+bool WriteGifPicture(std::string_view name, int width, int height, const std::uint8_t* indices,
+                     const std::array<std::uint8_t, 768>& colourTable) {
+    if (width < 1 || height < 1 || indices == nullptr) {
+        return false;
+    }
+    const int shownWidth = std::min(width, MaxImageWidth);
+    const int shownHeight = std::min(height, MaxImageHeight);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(800 +
+                  static_cast<std::size_t>(shownWidth) * static_cast<std::size_t>(shownHeight) / 2);
+    gif::AppendScreen(bytes, Signature, shownWidth, shownHeight, colourTable);
+    gif::AppendImage(bytes, shownWidth, shownHeight, [&](int y) {
+        return indices + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    });
+    bytes.push_back(gif::Trailer);
+    gif::OutputFile file;
+    if (!file.Open(name)) {
+        return false;
+    }
+    file.Write(bytes);
+    return file.Close();  // removes the file when the write failed
+}
+
 bool SaveGif(std::string_view name, int x0, int y0, int x1, int y1) {
     for (std::size_t i = 0; i < 256; ++i) {
         GifColourTable[3 * i] = PaletteBytes[i].red;

@@ -22,6 +22,12 @@ bool EncodeGif(int x0, int y0, int x1, int y1, std::vector<std::uint8_t>& out);
 // written and closed. On failure no file of that name is left (nothing is written for an empty
 // rectangle).
 bool WriteGifFile(std::string_view name, int x0, int y0, int x1, int y1);
+// Writes width x height palette indices (row by row, width bytes a row) with the given colour
+// table as one GIF87a picture, the same file the writer above makes of the same pixels; it reads
+// and changes none of this unit's state. Cut to 1280 x 1024 like the rectangle above; false and no
+// file for an empty picture or a failed write.
+bool WriteGifPicture(std::string_view name, int width, int height, const std::uint8_t* indices,
+                     const std::array<std::uint8_t, 768>& colourTable);
 // Fills GifColourTable from PaletteBytes, reads the pixels of DrawingCanvas as PointIndexAt
 // does and writes the file; afterwards GifPixelSource is PointIndexAt.
 bool SaveGif(std::string_view name, int x0, int y0, int x1, int y1);

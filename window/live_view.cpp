@@ -145,13 +145,6 @@ QDoubleSpinBox* MakeSpinBox(const char* name, int decimals, double low, double h
     return box;
 }
 
-// The pixel source of the GIF writer while a snapshot is written.
-const std::vector<std::uint8_t>* snapshotPixels = nullptr;
-int snapshotWidth = 0;
-std::uint8_t SnapshotPixel(int x, int y) {
-    return (*snapshotPixels)[static_cast<std::size_t>(y) * snapshotWidth + x];
-}
-
 }  // namespace
 
 // --- The picture area -------------------------------------------------------------------------
@@ -707,24 +700,15 @@ bool LiveView::SaveSnapshot(const QString& fileName) {
         return false;
     }
     if (fileName.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
-        // The program's GIF writer with the run's palette, like the pictures of a run. Its
-        // pixel source and colour table are set for this one file and put back afterwards.
-        const auto savedTable = GifColourTable;
-        const GifPixelSourceFn savedSource = GifPixelSource;
+        // The program's GIF writer with the run's palette, like the pictures of a run.
+        std::array<std::uint8_t, 768> table{};
         for (std::size_t i = 0; i < 256; ++i) {
             const ColourValue c = shown_->palette[i];
-            GifColourTable[3 * i] = static_cast<std::uint8_t>(c & 0xFF);
-            GifColourTable[3 * i + 1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
-            GifColourTable[3 * i + 2] = static_cast<std::uint8_t>((c >> 16) & 0xFF);
+            table[3 * i] = static_cast<std::uint8_t>(c & 0xFF);
+            table[3 * i + 1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
+            table[3 * i + 2] = static_cast<std::uint8_t>((c >> 16) & 0xFF);
         }
-        snapshotPixels = &pixels;
-        snapshotWidth = width;
-        GifPixelSource = SnapshotPixel;
-        const bool written = WriteGifFile(fileName.toStdString(), 0, 0, width - 1, height - 1);
-        GifPixelSource = savedSource;
-        GifColourTable = savedTable;
-        snapshotPixels = nullptr;
-        return written;
+        return WriteGifPicture(fileName.toStdString(), width, height, pixels.data(), table);
     }
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {

@@ -347,5 +347,34 @@ TEST_F(GifTest, ReplacesAnExistingFile) {
     EXPECT_EQ(fs::file_size(file), 799u);
 }
 
+// A picture written from an index buffer is the file the pixel-source writer makes of the same
+// pixels with the same colour table, cut the same way; it leaves the unit's globals alone and,
+// like the other writer, leaves no file when it fails.
+TEST_F(GifTest, PictureFromIndicesEqualsThePixelSourceFile) {
+    picture = RandomPicture(1300, 40, 77);
+    GifPixelSource = PictureSource;
+    for (std::size_t i = 0; i < GifColourTable.size(); ++i) {
+        GifColourTable[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    ASSERT_TRUE(WriteGifFile((dir / "source.gif").string(), 0, 0, 1299, 39));
+    const auto table = GifColourTable;
+    GifColourTable.fill(0);
+    ASSERT_TRUE(
+        WriteGifPicture((dir / "indices.gif").string(), 1300, 40, picture.indices.data(), table));
+    EXPECT_EQ(ReadFile(dir / "indices.gif"), ReadFile(dir / "source.gif"));
+    EXPECT_EQ(GifPixelSource, &PictureSource);
+    EXPECT_EQ(GifColourTable[1], 0);
+
+    const fs::path missingFolder = dir / "no such folder" / "snapshot.gif";
+    EXPECT_FALSE(WriteGifPicture(missingFolder.string(), 1300, 40, picture.indices.data(), table));
+    EXPECT_FALSE(fs::exists(missingFolder));
+    EXPECT_FALSE(
+        WriteGifPicture((dir / "empty.gif").string(), 0, 40, picture.indices.data(), table));
+    EXPECT_FALSE(fs::exists(dir / "empty.gif"));
+    if (fs::exists("/dev/full")) {
+        EXPECT_FALSE(WriteGifPicture("/dev/full", 1300, 40, picture.indices.data(), table));
+    }
+}
+
 }  // namespace
 }  // namespace relcam
