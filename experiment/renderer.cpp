@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include "experiment/packet_rows.h"
+#include "experiment/pixel_findings.h"
 #include "experiment/scene.h"
 #include "experiment/state.h"
 #include "experiment/status_files.h"
-#include "geometry/alphabet.h"
-#include "geometry/word_bounds.h"
 #include "kernel/console.h"
 #include "kernel/palette.h"
 
@@ -23,21 +23,20 @@ constexpr double Degrees = 180.0 / std::numbers::pi;
 constexpr char EscapeKey = 27;
 constexpr std::int32_t MarkColour = 255, CameraMarkColour = 200;
 constexpr double ColourLimit = 1 << 30;  // far beyond any palette, far below overflow
-constexpr int RayGroupSize = 8;          // pixels of a row whose boxes are found together
 
 // The lines across the floor under the two words' centres and the mark under the camera, drawn
-// when the camera moves along x only.
-void ApplyFloorMarks(const PictureSetup& s, THit& hit) {
-    const TVector& p = hit.Point;
-    if (std::fabs(p.X - s.SceneX) < 0.1) {
-        hit.Colour = MarkColour;
+// when the camera moves along x only, where the floor is met at (x, y).
+std::int32_t FloorMarks(const PictureSetup& s, double x, double y, std::int32_t colour) {
+    if (std::fabs(x - s.SceneX) < 0.1) {
+        colour = MarkColour;
     }
-    if (std::fabs(p.X - s.SceneX + s.WordSpacing) < 0.1) {
-        hit.Colour = MarkColour;
+    if (std::fabs(x - s.SceneX + s.WordSpacing) < 0.1) {
+        colour = MarkColour;
     }
-    if (std::fabs(p.X) / s.LetterDepth < 0.15 && std::fabs(p.Y) / (s.LetterWidth / 5) < 0.15) {
-        hit.Colour = CameraMarkColour;
+    if (std::fabs(x) / s.LetterDepth < 0.15 && std::fabs(y) / (s.LetterWidth / 5) < 0.15) {
+        colour = CameraMarkColour;
     }
+    return colour;
 }
 
 // Brightness of a surface seen with the intensity factor: level 32 for a white face at D = 1.
@@ -49,158 +48,9 @@ std::int32_t ScaleByIntensity(const PictureSetup& s, std::int32_t colour, double
     return scaled;
 }
 
-// fmod(q, 2) of a whole number q >= 0 (or infinity or NaN), without the library call: q / 2 and
-// twice its floor are exact, and every double from 2^53 on is even.
-double Parity(double q) {
-    return q - 2 * std::floor(q / 2);
-}
-
 // What the sink holds for a colour: the nearest palette index.
 std::uint8_t PaletteIndex(std::int32_t colour) {
     return static_cast<std::uint8_t>(std::clamp(colour, 0, 255));
-}
-
-// A pixel's ray and its rest-frame ray of the first pass (the larger light-speed root).
-struct PixelRay {
-    TRay ray, rest;
-    bool restOk;
-};
-
-// The ray of the film point (u, w), in m.
-PixelRay MakePixelRay(const PictureSetup& s, double u, double w) {
-    PixelRay p;
-    // The light reaching the film point (u, w) through the pinhole travels along (f, -u, -w):
-    // the picture is upright and not mirrored.
-    p.ray = MakeRay(MakeVector(0, 0, 0), MakeVector(s.FocalLength, -u, -w));
-    if (s.TurnCamera) {
-        ApplyMatrix(s.CameraTurn, p.ray.Direction);
-    }
-    p.rest = TRay{};
-    p.restOk = MakeRestRay(p.ray, s.Velocity, 1.0, s.CameraMoves, s.Relativistic, false, p.rest);
-    return p;
-}
-
-// The colour of one pixel; candidates1 and candidates2 are the boxes of the two words that the
-// pixel's group of rays may meet.
-std::int32_t PixelColour(const PictureSetup& s, const PixelRay& pixel, BoxSet candidates1,
-                         BoxSet candidates2) {
-    const TVector& v = s.Velocity;
-    const double beta = s.Beta;
-    // MakeRestRay leaves a ray unchanged at zero velocity.
-    const bool floorSharesRestRay = s.CameraMoves && v.Length != 0;
-    const TRay& ray = pixel.ray;
-    const TVector& d = ray.Direction;
-    // The intensity factor is wanted only where a grey surface is seen; its library calls are
-    // spared for the sky and the resting floor.
-    const auto intensity = [&] {
-        if (!(beta > 0)) {
-            return 1.0;  // nothing moves relative to the camera: nothing brightens
-        }
-        // theta: angle between the ray and the plane perpendicular to the motion, positive when
-        // the light travels along the velocity.
-        double cosine = DotProduct(d, v) / beta;
-        cosine = cosine > 1 ? 1 : (cosine < -1 ? -1 : cosine);
-        const double theta = (std::numbers::pi / 2 - ArcCos(cosine)) * Degrees;
-        return IntensityFactor(EmissionAngle(theta, beta, s.Gamma), beta, s.Gamma);
-    };
-    // Seen / emitted wavelength along this ray.
-    double dopplerFactor = 1;
-    if (s.Doppler) {
-        const double along = DotProduct(d, v);
-        if (s.Relativistic) {
-            dopplerFactor = (1 - along) / s.InverseGamma;
-        } else if (s.CameraMoves) {
-            dopplerFactor = 1 / (1 + along);
-        } else {
-            dopplerFactor = 1 - along;
-        }
-    }
-
-    std::int32_t colour = 0, first = 0;
-    bool smallerRoot = false;
-    for (;;) {
-        // One rest-frame ray for both words. It is made anew for the second image's pass,
-        // which takes the other light-speed root.
-        TRay rest = pixel.rest;
-        bool restOk = pixel.restOk;
-        if (smallerRoot) {
-            rest = TRay{};
-            restOk = MakeRestRay(ray, v, 1.0, s.CameraMoves, s.Relativistic, true, rest);
-            candidates1 = candidates2 = AllBoxes;
-        }
-        // Most rays of a picture have no candidate box of a word: they skip its cast.
-        THit hit{}, second{};  // nothing found
-        if (candidates1 != 0) {
-            hit = CastPinholeRayAtWord(rest, restOk, s.Word1, s.Bounds1, candidates1);
-        }
-        if (candidates2 != 0) {
-            second = CastPinholeRayAtWord(rest, restOk, s.Word2, s.Bounds2, candidates2);
-        }
-        // The nearer word wins; at equal distance the first word.
-        if (second.Found && (!hit.Found || hit.Point.Length > second.Point.Length)) {
-            hit = second;
-            hit.Colour = second.Colour + s.SecondWordOffset;
-        }
-        colour = hit.Colour;
-        if (hit.Found) {
-            if (s.GreyScale) {
-                colour = ScaleByIntensity(s, colour, intensity());
-            }
-            // A word seen in the first pass gets no second one; one seen in the second pass
-            // stands alone.
-            break;
-        }
-        // A moving camera sees the floor moving with the words: their rest-frame ray is the
-        // floor's too. A still camera or zero velocity takes the floor's own rest frame, which
-        // normalises the ray once more (its last bits may move) where MakeRestRay keeps it.
-        THit floor{};
-        floor.Found = false;
-        if (!floorSharesRestRay) {
-            // The floor rests relative to the words: it moves relative to the camera when the
-            // camera moves.
-            const TVector floorVelocity = s.CameraMoves ? v : MakeVector(0, 0, 0);
-            const RestFrame frame = RestFrameDirection(ray, floorVelocity, 1.0, s.CameraMoves,
-                                                       s.Relativistic, smallerRoot);
-            if (frame.ok) {
-                TRay floorRay = ray;
-                floorRay.Direction = frame.direction;
-                floor = CastRestRayAtFloor(s, floorRay);
-            }
-        } else if (restOk) {
-            floor = CastRestRayAtFloor(s, rest);
-        }
-        if (floor.Found) {
-            if (s.FloorMarks) {
-                ApplyFloorMarks(s, floor);
-            }
-            colour = floor.Colour;
-            if (s.GreyScale && s.CameraMoves) {
-                colour = ScaleByIntensity(s, colour, intensity());
-            }
-        } else {
-            colour = 0;  // nothing is seen
-        }
-        // A classical camera faster than light receives light from a second direction along the
-        // same ray: cast again with the smaller light-speed root and add the two images modulo
-        // 256.
-        if (!smallerRoot && s.SecondImage) {
-            first = colour;
-            smallerRoot = true;
-            continue;
-        }
-        if (smallerRoot) {
-            if (first != 0 && colour != 0) {
-                colour = (first + colour) % 256;
-            } else if (colour == 0) {
-                colour = first;
-            }
-        }
-        break;
-    }
-    if (s.Doppler) {
-        colour = IntensityToColour(s, colour, dopplerFactor);
-    }
-    return colour;
 }
 
 // The picture being drawn by RenderRow: its set-up and its rendered pixels (one row, or the
@@ -286,20 +136,69 @@ std::int32_t IntensityToColour(const PictureSetup& s, std::int32_t colour, doubl
     return WavelengthToIndex(wavelength);
 }
 
-THit CastRestRayAtFloor(const PictureSetup& s, const TRay& restRay) {
-    THit hit = CastRayAtFace(restRay, s.Floor);
-    if (hit.Found) {
-        // Cell parities from whole cell counts, in floating point so that no distance is too
-        // large to count.
-        const double i =
-            Parity(std::trunc(std::fabs((hit.Point.X - s.OriginX - s.ShiftX) / s.CellX)));
-        const double j =
-            Parity(std::trunc(std::fabs((hit.Point.Y - s.OriginY - s.ShiftY) / s.CellY)));
-        if (i + j == 1) {
-            hit.Colour = s.FloorMarkColour;
+std::uint8_t PixelIndex(const PictureSetup& s, const PixelFindings& pixel) {
+    const TVector& v = s.Velocity;
+    const double beta = s.Beta;
+    // The intensity factor is wanted only where a grey surface is seen; its library calls are
+    // spared for the sky and the resting floor.
+    const auto intensity = [&] {
+        if (!(beta > 0)) {
+            return 1.0;  // nothing moves relative to the camera: nothing brightens
+        }
+        // theta: angle between the ray and the plane perpendicular to the motion, positive when
+        // the light travels along the velocity.
+        double cosine = (pixel.X * v.X + pixel.Y * v.Y + pixel.Z * v.Z) / beta;
+        cosine = cosine > 1 ? 1 : (cosine < -1 ? -1 : cosine);
+        const double theta = (std::numbers::pi / 2 - ArcCos(cosine)) * Degrees;
+        return IntensityFactor(EmissionAngle(theta, beta, s.Gamma), beta, s.Gamma);
+    };
+    // What one pass sees: a word, else the floor (with its marks), else nothing (0).
+    const auto seen = [&](const PassFindings& pass) {
+        if (pass.Word) {
+            return s.GreyScale ? ScaleByIntensity(s, pass.WordColour, intensity())
+                               : pass.WordColour;
+        }
+        if (!pass.Floor) {
+            return std::int32_t{0};
+        }
+        std::int32_t colour = pass.FloorColour;
+        if (s.FloorMarks) {
+            colour = FloorMarks(s, pass.FloorX, pass.FloorY, colour);
+        }
+        if (s.GreyScale && s.CameraMoves) {
+            colour = ScaleByIntensity(s, colour, intensity());
+        }
+        return colour;
+    };
+    std::int32_t colour = seen(pixel.First);
+    // A word seen in the first pass gets no second one. A classical camera faster than light
+    // receives light from a second direction along the same ray: a word seen there stands alone,
+    // and two floors or a floor and nothing add modulo 256.
+    if (s.SecondImage && !pixel.First.Word) {
+        const std::int32_t first = colour;
+        colour = seen(pixel.Second);
+        if (!pixel.Second.Word) {
+            if (first != 0 && colour != 0) {
+                colour = (first + colour) % 256;
+            } else if (colour == 0) {
+                colour = first;
+            }
         }
     }
-    return hit;
+    if (s.Doppler) {
+        // Seen / emitted wavelength along this ray.
+        const double along = pixel.X * v.X + pixel.Y * v.Y + pixel.Z * v.Z;
+        double dopplerFactor = 1;
+        if (s.Relativistic) {
+            dopplerFactor = (1 - along) / s.InverseGamma;
+        } else if (s.CameraMoves) {
+            dopplerFactor = 1 / (1 + along);
+        } else {
+            dopplerFactor = 1 - along;
+        }
+        colour = IntensityToColour(s, colour, dopplerFactor);
+    }
+    return PaletteIndex(colour);
 }
 
 void RenderRows(const PictureSetup& s, int firstRow, int lastRow, PixelSink sink,
@@ -308,27 +207,7 @@ void RenderRows(const PictureSetup& s, int firstRow, int lastRow, PixelSink sink
         if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
             return;
         }
-        const double w = static_cast<double>(-row) / s.Film.scaleY + s.Film.top;
-        std::uint8_t* out = sink.Pixels + row * sink.Stride;
-        // Neighbouring rays see nearly the same boxes: each group of a row finds the boxes that
-        // any of its rays may meet, and its rays test only those.
-        for (int start = 0; start < s.Width; start += RayGroupSize) {
-            const int count = std::min(RayGroupSize, s.Width - start);
-            std::array<PixelRay, RayGroupSize> rays;
-            TRayGroupView view = EmptyRayGroupView();
-            for (int k = 0; k < count; ++k) {
-                const double u = (start + k) / s.Film.scaleX + s.Film.left;
-                rays[k] = MakePixelRay(s, u, w);
-                if (rays[k].restOk) {
-                    AddToView(view, rays[k].rest);
-                }
-            }
-            const BoxSet candidates1 = CandidateBoxes(s.Word1, s.Bounds1, view);
-            const BoxSet candidates2 = CandidateBoxes(s.Word2, s.Bounds2, view);
-            for (int k = 0; k < count; ++k) {
-                out[start + k] = PaletteIndex(PixelColour(s, rays[k], candidates1, candidates2));
-            }
-        }
+        RenderPacketRow(s, row, sink.Pixels + row * sink.Stride);
     }
 }
 

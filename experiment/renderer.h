@@ -42,9 +42,6 @@ void RenderRow();
 // each row in its step.
 void SetRenderThreads(int threads);
 
-// The floor seen along a ray already turned into the floor's rest frame, with its checker
-// pattern (floor or mark colour).
-THit CastRestRayAtFloor(const PictureSetup& setup, const TRay& restRay);
 // The angle (degrees) to the plane perpendicular to the motion at which words moving with
 // beta (gamma its Lorentz factor, 1 in a classical picture) emitted the light that reaches the
 // camera at the angle theta (degrees); 91 when there is none.
