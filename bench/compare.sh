@@ -8,7 +8,7 @@
 set -euo pipefail
 base=$(realpath "$1")
 new=$(realpath "$2")
-peers=${3:-}
+peers=${3:+$(realpath "$3")}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

@@ -18,8 +18,8 @@ constexpr int GroupSize = GroupPackets * PacketLanes;
 // The rays through the pinhole for the film points of columns firstColumn.. of the row at height
 // w (m); lanes from `count` on carry no ray. As MakeRay makes them: the light reaching the film
 // point (u, w) travels along (f, -u, -w), so the picture is upright and not mirrored.
-[[gnu::always_inline]] inline PacketRays PixelRays(const PictureSetup& s, int firstColumn,
-                                                   double w, int count) {
+[[gnu::always_inline]] inline PacketRays PixelRays(const PictureSetup& s, int firstColumn, double w,
+                                                   int count) {
     const Lanes lane = {0, 1, 2, 3};
     const Lanes column = Splat(firstColumn) + lane;  // whole numbers: exact
     const LaneMask inside = lane < count;
@@ -46,8 +46,8 @@ constexpr int GroupSize = GroupPackets * PacketLanes;
 // The direction of the light relative to a body moving with `velocity` relative to the camera,
 // lane by lane as RestFrameDirection finds it: Ok only where a light speed exists.
 [[gnu::always_inline]] inline PacketRays RestFrameOf(const PacketRays& ray, const TVector& velocity,
-                                                   bool cameraMoves, bool relativistic,
-                                                   bool smallerRoot) {
+                                                     bool cameraMoves, bool relativistic,
+                                                     bool smallerRoot) {
     PacketRays rest;
     rest.Ok = ray.Ok;
     Lanes speed = Splat(1.0);
@@ -103,8 +103,8 @@ constexpr int GroupSize = GroupPackets * PacketLanes;
     const Lanes qx = x - face.CX, qy = y - face.CY, qz = z - face.CZ;
     const Lanes u = qx * face.UX + qy * face.UY + qz * face.UZ;
     const Lanes v = qx * face.VX + qy * face.VY + qz * face.VZ;
-    const LaneMask met = ray.Ok & (along > 0) & (t < 0) & (Abs(u) <= face.HalfU) &
-                         (Abs(v) <= face.HalfV);
+    const LaneMask met =
+        ray.Ok & (along > 0) & (t < 0) & (Abs(u) <= face.HalfU) & (Abs(v) <= face.HalfV);
     if (!AnyLane(met)) {
         return;
     }
@@ -149,7 +149,8 @@ constexpr int GroupSize = GroupPackets * PacketLanes;
 }
 
 // The range of slopes y/x and z/x of the group's rays, for the boxes they may meet.
-[[gnu::always_inline]] inline TRayGroupView ViewOf(const std::array<PacketRays, GroupPackets>& rays) {
+[[gnu::always_inline]] inline TRayGroupView ViewOf(
+    const std::array<PacketRays, GroupPackets>& rays) {
     TRayGroupView view = EmptyRayGroupView();
     for (const PacketRays& ray : rays) {
         const Lanes y = ray.Y / ray.X, z = ray.Z / ray.X;
@@ -185,10 +186,12 @@ constexpr int GroupSize = GroupPackets * PacketLanes;
 
 }  // namespace
 
-// Made for the vector units of 2013 and later processors as well as for any x86-64 one; the
+// Made for the wider vector unit of processors since 2013 as well as for any x86-64 one; the
 // program picks the one that the processor runs, and both give the same pixels.
-[[gnu::target_clones("avx2", "default")]] void RenderPacketRow(const PictureSetup& s, int row,
-                                                                std::uint8_t* out) {
+#if RELCAM_VECTOR_CLONES
+[[gnu::target_clones("avx2", "default")]]
+#endif
+void RenderPacketRow(const PictureSetup& s, int row, std::uint8_t* out) {
     const double w = static_cast<double>(-row) / s.Film.scaleY + s.Film.top;
     // A moving camera sees the floor moving with the words: their rest-frame ray is the floor's
     // too. A still camera or zero velocity takes the floor's own rest frame, which normalises the
@@ -212,7 +215,8 @@ constexpr int GroupSize = GroupPackets * PacketLanes;
         for (int p = 0; p < GroupPackets; ++p) {
             PacketRays floorRays = rest[p];
             if (!floorSharesRestRay) {
-                floorRays = RestFrameOf(rays[p], floorVelocity, s.CameraMoves, s.Relativistic, false);
+                floorRays =
+                    RestFrameOf(rays[p], floorVelocity, s.CameraMoves, s.Relativistic, false);
             }
             // Only where no word is seen.
             for (int k = 0; k < PacketLanes; ++k) {

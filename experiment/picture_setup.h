@@ -40,7 +40,7 @@ struct PictureSetup {
 
     // The scene in the words' rest frame.
     TWordSolid Word1{}, Word2{};
-    TWordBounds Bounds1{}, Bounds2{};  // spare the tests of boxes that a group of rays misses
+    TWordBounds Bounds1{}, Bounds2{};     // spare the tests of boxes that a group of rays misses
     TPinholeWord Pinhole1{}, Pinhole2{};  // the faces of each word that the camera can see
     TFace Floor{};
     PinholeFace FloorFace{};  // the floor as rays from the pinhole meet it,

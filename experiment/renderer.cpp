@@ -39,15 +39,6 @@ std::int32_t FloorMarks(const PictureSetup& s, double x, double y, std::int32_t 
     return colour;
 }
 
-// Brightness of a surface seen with the intensity factor: level 32 for a white face at D = 1.
-std::int32_t ScaleByIntensity(const PictureSetup& s, std::int32_t colour, double factor) {
-    std::int32_t scaled = RoundColour(colour * factor / 8);
-    if (scaled > 255 && !s.Doppler) {
-        scaled = 255;
-    }
-    return scaled;
-}
-
 // What the sink holds for a colour: the nearest palette index.
 std::uint8_t PaletteIndex(std::int32_t colour) {
     return static_cast<std::uint8_t>(std::clamp(colour, 0, 255));
@@ -118,6 +109,72 @@ double IntensityFactor(double h, double beta, double gamma) {
     return (c * c * c / gamma) / (1 + beta * s) * std::exp(1.5 * std::log(1 + q * q));
 }
 
+// The intensity factor along the ray (x, y, z), computed as the experiment defines it: the angle
+// theta of the ray to the plane perpendicular to the motion (positive when the light travels
+// along the velocity), the angle of emission and the factor of that angle.
+double IntensityAlong(const PictureSetup& s, double x, double y, double z) {
+    const TVector& v = s.Velocity;
+    const double beta = s.Beta;
+    if (!(beta > 0)) {
+        return 1.0;  // nothing moves relative to the camera: nothing brightens
+    }
+    double cosine = (x * v.X + y * v.Y + z * v.Z) / beta;
+    cosine = cosine > 1 ? 1 : (cosine < -1 ? -1 : cosine);
+    const double theta = (std::numbers::pi / 2 - ArcCos(cosine)) * Degrees;
+    return IntensityFactor(EmissionAngle(theta, beta, s.Gamma), beta, s.Gamma);
+}
+
+// The same factor from its closed form, without a library call: with sin t = cos(ray, v) the
+// light left at sin h = (sin t - beta) / (1 - beta sin t) (relativistic) or sin t - beta cos^2 t
+// (classical), and the factor is (cos^2 h + gamma^2 (sin h + beta)^2)^(3/2) / (gamma (1 + beta
+// sin h)). It differs from IntensityAlong by rounding only, at most a few millionths of the value
+// while every denominator stays above 1/1000; where the angles come closer to their limits the
+// value is not given (0).
+double QuickIntensityAlong(const PictureSetup& s, double x, double y, double z) {
+    const TVector& v = s.Velocity;
+    const double beta = s.Beta, gamma = s.Gamma;
+    constexpr double Margin = 1e-3;
+    double cosine = (x * v.X + y * v.Y + z * v.Z) / beta;
+    cosine = cosine > 1 ? 1 : (cosine < -1 ? -1 : cosine);
+    double sine;  // of the angle of emission
+    if (gamma > 1) {
+        const double k = 1 - beta * cosine;
+        if (!(k >= Margin)) {
+            return 0;
+        }
+        sine = (cosine - beta) / k;
+    } else {
+        sine = cosine - beta * gamma * gamma * (1 - cosine * cosine);
+    }
+    const double cos2 = 1 - sine * sine, k2 = 1 + beta * sine;
+    if (!(cos2 >= Margin && k2 >= Margin)) {
+        return 0;
+    }
+    const double w = cos2 + gamma * gamma * (sine + beta) * (sine + beta);
+    return w * std::sqrt(w) / (gamma * k2);
+}
+
+std::int32_t ScaledByIntensity(const PictureSetup& s, std::int32_t colour, double x, double y,
+                               double z) {
+    double value = 0;
+    // The closed form decides wherever its rounding is certain: farther from a half than its
+    // error can reach. Elsewhere the library's functions decide.
+    const double quick = s.Beta > 0 ? QuickIntensityAlong(s, x, y, z) : 0;
+    const double quickValue = colour * quick / 8;
+    const double nearest = std::nearbyint(quickValue);
+    if (quick > 0 && std::fabs(quickValue) < 1e9 &&
+        std::fabs(std::fabs(quickValue - nearest) - 0.5) > 1e-5 * (std::fabs(quickValue) + 1)) {
+        value = nearest;
+    } else {
+        value = colour * IntensityAlong(s, x, y, z) / 8;
+    }
+    std::int32_t scaled = RoundColour(value);
+    if (scaled > 255 && !s.Doppler) {
+        scaled = 255;
+    }
+    return scaled;
+}
+
 std::int32_t IntensityToColour(const PictureSetup& s, std::int32_t colour, double dopplerFactor) {
     if (colour == 0 || colour == CameraMarkColour || colour == MarkColour) {
         return colour;  // black and the marks keep their colour
@@ -138,24 +195,10 @@ std::int32_t IntensityToColour(const PictureSetup& s, std::int32_t colour, doubl
 
 std::uint8_t PixelIndex(const PictureSetup& s, const PixelFindings& pixel) {
     const TVector& v = s.Velocity;
-    const double beta = s.Beta;
-    // The intensity factor is wanted only where a grey surface is seen; its library calls are
-    // spared for the sky and the resting floor.
-    const auto intensity = [&] {
-        if (!(beta > 0)) {
-            return 1.0;  // nothing moves relative to the camera: nothing brightens
-        }
-        // theta: angle between the ray and the plane perpendicular to the motion, positive when
-        // the light travels along the velocity.
-        double cosine = (pixel.X * v.X + pixel.Y * v.Y + pixel.Z * v.Z) / beta;
-        cosine = cosine > 1 ? 1 : (cosine < -1 ? -1 : cosine);
-        const double theta = (std::numbers::pi / 2 - ArcCos(cosine)) * Degrees;
-        return IntensityFactor(EmissionAngle(theta, beta, s.Gamma), beta, s.Gamma);
-    };
     // What one pass sees: a word, else the floor (with its marks), else nothing (0).
     const auto seen = [&](const PassFindings& pass) {
         if (pass.Word) {
-            return s.GreyScale ? ScaleByIntensity(s, pass.WordColour, intensity())
+            return s.GreyScale ? ScaledByIntensity(s, pass.WordColour, pixel.X, pixel.Y, pixel.Z)
                                : pass.WordColour;
         }
         if (!pass.Floor) {
@@ -166,7 +209,7 @@ std::uint8_t PixelIndex(const PictureSetup& s, const PixelFindings& pixel) {
             colour = FloorMarks(s, pass.FloorX, pass.FloorY, colour);
         }
         if (s.GreyScale && s.CameraMoves) {
-            colour = ScaleByIntensity(s, colour, intensity());
+            colour = ScaledByIntensity(s, colour, pixel.X, pixel.Y, pixel.Z);
         }
         return colour;
     };

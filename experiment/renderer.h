@@ -48,6 +48,11 @@ void SetRenderThreads(int threads);
 double EmissionAngle(double theta, double beta, double gamma);
 // The brightening of light emitted at the angle h (degrees); 0 above 90 degrees.
 double IntensityFactor(double h, double beta, double gamma);
+// The brightness of a grey surface of the given level seen along the unit ray (x, y, z) of the
+// camera, with the intensity factor: level 32 for a white face at D = 1, at most 255 without the
+// Doppler step.
+std::int32_t ScaledByIntensity(const PictureSetup& setup, std::int32_t colour, double x, double y,
+                               double z);
 // The Doppler step of a palette index (spectrum) or grey level for the ratio of seen to emitted
 // wavelength along the pixel's ray.
 std::int32_t IntensityToColour(const PictureSetup& setup, std::int32_t colour,

@@ -13,10 +13,10 @@ bool SeenFromPinhole(const TFace& face, PinholeFace& seen) {
     if (!(offset > 0)) {
         return false;  // the pinhole lies on the inner side: no light from the face reaches it
     }
-    seen = PinholeFace{n.X,          n.Y,          n.Z,          c.X,          c.Y,
-                       c.Z,          face.AxisU.X, face.AxisU.Y, face.AxisU.Z, face.AxisV.X,
-                       face.AxisV.Y, face.AxisV.Z, face.HalfU,   face.HalfV,   offset,
-                       face.Colour};
+    seen = PinholeFace{n.X,          n.Y,          n.Z,          c.X,
+                       c.Y,          c.Z,          face.AxisU.X, face.AxisU.Y,
+                       face.AxisU.Z, face.AxisV.X, face.AxisV.Y, face.AxisV.Z,
+                       face.HalfU,   face.HalfV,   offset,       face.Colour};
     return true;
 }
 
