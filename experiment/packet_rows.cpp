@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "experiment/pixel_findings.h"
+#include "experiment/renderer.h"
 #include "geometry/packet_cast.h"
 #include "geometry/word_bounds.h"
 
@@ -12,8 +13,9 @@ namespace relcam {
 
 namespace {
 
-constexpr int GroupPackets = 2;  // packets of a row whose candidate boxes are found together
-constexpr int GroupSize = GroupPackets * PacketLanes;
+constexpr int GroupPackets = 2;   // packets of a row whose candidate boxes are found together
+constexpr int ChunkPackets = 16;  // packets whose candidates narrow down those of their groups
+constexpr int ChunkSize = ChunkPackets * PacketLanes;
 
 // The rays through the pinhole for the film points of columns firstColumn.. of the row at height
 // w (m); lanes from `count` on carry no ray. As MakeRay makes them: the light reaching the film
@@ -89,10 +91,18 @@ constexpr int GroupSize = GroupPackets * PacketLanes;
     return q - 2 * FloorOfNonNegative(q / 2);
 }
 
+// What a packet's rays see in one pass: the nearer word, else the floor.
+struct PacketSight {
+    PacketHits Word;    // the second word's colour offset included
+    LaneMask Floor;     // where no word is seen and the floor is
+    Lanes FloorColour;  // checker colour of the cell, or of a mark
+};
+
 // The checkered floor along rays already turned into its rest frame.
 [[gnu::always_inline]] inline void CastAtFloor(const PictureSetup& s, const PacketRays& ray,
-                                               std::array<PixelFindings, PacketLanes>& pixels,
-                                               bool second) {
+                                               PacketSight& sight) {
+    sight.Floor = NoLanes();
+    sight.FloorColour = Lanes{};
     if (!s.FloorSeen || !AnyLane(ray.Ok)) {
         return;
     }
@@ -103,85 +113,138 @@ constexpr int GroupSize = GroupPackets * PacketLanes;
     const Lanes qx = x - face.CX, qy = y - face.CY, qz = z - face.CZ;
     const Lanes u = qx * face.UX + qy * face.UY + qz * face.UZ;
     const Lanes v = qx * face.VX + qy * face.VY + qz * face.VZ;
-    const LaneMask met =
-        ray.Ok & (along > 0) & (t < 0) & (Abs(u) <= face.HalfU) & (Abs(v) <= face.HalfV);
-    if (!AnyLane(met)) {
+    sight.Floor = ray.Ok & (along > 0) & (t < 0) & (Abs(u) <= face.HalfU) & (Abs(v) <= face.HalfV);
+    if (!AnyLane(sight.Floor)) {
         return;
     }
     // Cell parities from whole cell counts, in floating point so that no distance is too large
     // to count.
     const Lanes i = Parity(FloorOfNonNegative(Abs((x - s.OriginX - s.ShiftX) / s.CellX)));
     const Lanes j = Parity(FloorOfNonNegative(Abs((y - s.OriginY - s.ShiftY) / s.CellY)));
-    const LaneMask mark = (i + j) == 1;
-    for (int k = 0; k < PacketLanes; ++k) {
-        if (met[k] == 0) {
-            continue;
-        }
-        PassFindings& found = second ? pixels[k].Second : pixels[k].First;
-        found.Floor = true;
-        found.FloorColour = mark[k] != 0 ? s.FloorMarkColour : face.Colour;
-        found.FloorX = x[k];
-        found.FloorY = y[k];
+    Lanes colour = Select((i + j) == 1, Splat(s.FloorMarkColour), Splat(face.Colour));
+    if (s.FloorMarks) {
+        // The lines across the floor under the two words' centres and the mark under the camera.
+        const LaneMask line = (Abs(x - s.SceneX) < 0.1) | (Abs(x - s.SceneX + s.WordSpacing) < 0.1);
+        const LaneMask camera =
+            (Abs(x) / s.LetterDepth < 0.15) & (Abs(y) / (s.LetterWidth / 5) < 0.15);
+        colour = Select(line, Splat(FloorLineColour), colour);
+        colour = Select(camera, Splat(CameraMarkColour), colour);
     }
+    sight.FloorColour = colour;
 }
 
 // The nearer of the two words along the rays; at equal distance the first.
-[[gnu::always_inline]] inline void CastAtWords(const PictureSetup& s, const PacketRays& ray,
-                                               BoxSet candidates1, BoxSet candidates2,
-                                               std::array<PixelFindings, PacketLanes>& pixels,
-                                               bool second) {
-    if (!AnyLane(ray.Ok) || (candidates1 == 0 && candidates2 == 0)) {
-        return;
+[[gnu::always_inline]] inline PacketHits CastAtWords(const PictureSetup& s, const PacketRays& ray,
+                                                     BoxSet candidates1, BoxSet candidates2) {
+    if ((candidates1 == 0 && candidates2 == 0) || !AnyLane(ray.Ok)) {
+        return PacketHits{NoLanes(), Lanes{}, Lanes{}};
     }
-    const PacketHits hit1 = CastPacketAtWord(ray, s.Pinhole1, candidates1);
-    const PacketHits hit2 = CastPacketAtWord(ray, s.Pinhole2, candidates2);
-    const LaneMask secondWins = hit2.Found & (~hit1.Found | (hit1.Distance > hit2.Distance));
-    for (int k = 0; k < PacketLanes; ++k) {
-        PassFindings& found = second ? pixels[k].Second : pixels[k].First;
-        if (secondWins[k] != 0) {
-            found.Word = true;
-            found.WordColour = static_cast<std::int32_t>(hit2.Colour[k]) + s.SecondWordOffset;
-        } else if (hit1.Found[k] != 0) {
-            found.Word = true;
-            found.WordColour = static_cast<std::int32_t>(hit1.Colour[k]);
-        }
-    }
+    PacketHits hit = CastPacketAtWord(ray, s.Pinhole1, candidates1);
+    const PacketHits second = CastPacketAtWord(ray, s.Pinhole2, candidates2);
+    const LaneMask secondWins = second.Found & (~hit.Found | (hit.Distance > second.Distance));
+    hit.Colour = Select(secondWins, second.Colour + s.SecondWordOffset, hit.Colour);
+    hit.Found |= secondWins;
+    return hit;
 }
 
-// The range of slopes y/x and z/x of the group's rays, for the boxes they may meet.
-[[gnu::always_inline]] inline TRayGroupView ViewOf(
-    const std::array<PacketRays, GroupPackets>& rays) {
-    TRayGroupView view = EmptyRayGroupView();
-    for (const PacketRays& ray : rays) {
+// The range of slopes y/x and z/x of rays from the pinhole, for the boxes they may meet; a ray
+// that the slopes cannot judge makes the view unusable (as AddToView).
+[[gnu::always_inline]] inline TRayGroupView ViewOf(const PacketRays* rays, int packets) {
+    constexpr double Far = Unbounded;
+    Lanes loY = Splat(Far), hiY = Splat(-Far), loZ = Splat(Far), hiZ = Splat(-Far);
+    LaneMask unusable = NoLanes();
+    for (int p = 0; p < packets; ++p) {
+        const PacketRays& ray = rays[p];
         const Lanes y = ray.Y / ray.X, z = ray.Z / ray.X;
-        for (int k = 0; k < PacketLanes; ++k) {
-            if (ray.Ok[k] == 0) {
-                continue;
-            }
-            if (ray.X[k] == 0 || !std::isfinite(y[k]) || !std::isfinite(z[k])) {
-                view.Usable = false;
-                return view;
-            }
-            view.LoY = std::min(view.LoY, y[k]);
-            view.HiY = std::max(view.HiY, y[k]);
-            view.LoZ = std::min(view.LoZ, z[k]);
-            view.HiZ = std::max(view.HiZ, z[k]);
-        }
+        // x - x is 0 exactly for finite x.
+        unusable |= ray.Ok & ((ray.X == 0) | ((y - y) != 0) | ((z - z) != 0));
+        loY = Select(ray.Ok & (y < loY), y, loY);
+        hiY = Select(ray.Ok & (y > hiY), y, hiY);
+        loZ = Select(ray.Ok & (z < loZ), z, loZ);
+        hiZ = Select(ray.Ok & (z > hiZ), z, hiZ);
+    }
+    TRayGroupView view = EmptyRayGroupView();
+    if (AnyLane(unusable)) {
+        view.Usable = false;
+        return view;
+    }
+    for (int k = 0; k < PacketLanes; ++k) {
+        view.LoY = std::min(view.LoY, loY[k]);
+        view.HiY = std::max(view.HiY, hiY[k]);
+        view.LoZ = std::min(view.LoZ, loZ[k]);
+        view.HiZ = std::max(view.HiZ, hiZ[k]);
     }
     return view;
 }
 
-// The words along the rest rays of a group: the boxes of each word that any of the group's rays
-// may meet are found once for the group.
-[[gnu::always_inline]] inline void CastGroupAtWords(
-    const PictureSetup& s, const std::array<PacketRays, GroupPackets>& rest,
-    std::array<std::array<PixelFindings, PacketLanes>, GroupPackets>& pixels, bool second) {
-    const TRayGroupView view = ViewOf(rest);
-    const BoxSet candidates1 = CandidateBoxes(s.Word1, s.Bounds1, view);
-    const BoxSet candidates2 = CandidateBoxes(s.Word2, s.Bounds2, view);
-    for (int p = 0; p < GroupPackets; ++p) {
-        CastAtWords(s, rest[p], candidates1, candidates2, pixels[p], second);
+// The words along the rest rays of a chunk of a row: the boxes that any ray of the chunk may meet
+// are found once, and among them those of each group of packets.
+[[gnu::always_inline]] inline void CastChunkAtWords(const PictureSetup& s, const PacketRays* rest,
+                                                    int packets, PacketSight* sight) {
+    const TRayGroupView chunk = ViewOf(rest, packets);
+    const BoxSet among1 = CandidateBoxes(s.Word1, s.Bounds1, chunk);
+    const BoxSet among2 = CandidateBoxes(s.Word2, s.Bounds2, chunk);
+    const BoxSet seen1 = among1 & (s.Pinhole1.PartBoxes[0] | s.Pinhole1.PartBoxes[1]);
+    const BoxSet seen2 = among2 & (s.Pinhole2.PartBoxes[0] | s.Pinhole2.PartBoxes[1]);
+    for (int first = 0; first < packets; first += GroupPackets) {
+        const int count = std::min(GroupPackets, packets - first);
+        BoxSet candidates1 = 0, candidates2 = 0;
+        if ((seen1 | seen2) != 0) {
+            const TRayGroupView group = ViewOf(rest + first, count);
+            candidates1 = seen1 != 0 ? CandidateBoxesAmong(s.Bounds1, group, seen1) : 0;
+            candidates2 = seen2 != 0 ? CandidateBoxesAmong(s.Bounds2, group, seen2) : 0;
+        }
+        for (int p = first; p < first + count; ++p) {
+            sight[p].Word = CastAtWords(s, rest[p], candidates1, candidates2);
+        }
     }
+}
+
+// The floor where no word is seen.
+[[gnu::always_inline]] inline void CastChunkAtFloor(const PictureSetup& s, const PacketRays* rays,
+                                                    int packets, PacketSight* sight) {
+    for (int p = 0; p < packets; ++p) {
+        PacketRays floorRays = rays[p];
+        floorRays.Ok &= ~sight[p].Word.Found;
+        CastAtFloor(s, floorRays, sight[p]);
+    }
+}
+
+// The colour of pixels that need no more than what the packets saw: no grey levels and no second
+// image; the Doppler step is taken lane by lane.
+[[gnu::always_inline]] inline void PlainColours(const PictureSetup& s, const PacketRays& ray,
+                                                const PacketSight& sight, int count,
+                                                std::uint8_t* out) {
+    Lanes colour = Select(sight.Word.Found, sight.Word.Colour,
+                          Select(sight.Floor, sight.FloorColour, Splat(0)));
+    Lanes doppler = Splat(1);
+    if (s.Doppler) {
+        // Seen / emitted wavelength along each ray.
+        const TVector& v = s.Velocity;
+        const Lanes along = ray.X * v.X + ray.Y * v.Y + ray.Z * v.Z;
+        if (s.Relativistic) {
+            doppler = (1 - along) / s.InverseGamma;
+        } else if (s.CameraMoves) {
+            doppler = 1 / (1 + along);
+        } else {
+            doppler = 1 - along;
+        }
+    }
+    for (int k = 0; k < count; ++k) {
+        std::int32_t c = static_cast<std::int32_t>(colour[k]);
+        if (s.Doppler) {
+            c = IntensityToColour(s, c, doppler[k]);
+        }
+        out[k] = static_cast<std::uint8_t>(std::clamp(c, 0, 255));
+    }
+}
+
+// Lane by lane what a pass saw, for PixelIndex.
+[[gnu::always_inline]] inline void NoteSight(const PacketSight& sight, int k, PassFindings& pass) {
+    pass.Word = sight.Word.Found[k] != 0;
+    pass.WordColour = static_cast<std::int32_t>(sight.Word.Colour[k]);
+    pass.Floor = sight.Floor[k] != 0;
+    pass.FloorColour = static_cast<std::int32_t>(sight.FloorColour[k]);
 }
 
 }  // namespace
@@ -198,59 +261,55 @@ void RenderPacketRow(const PictureSetup& s, int row, std::uint8_t* out) {
     // ray once more (its last bits may move).
     const bool floorSharesRestRay = s.CameraMoves && s.Velocity.Length != 0;
     const TVector floorVelocity = s.CameraMoves ? s.Velocity : MakeVector(0, 0, 0);
-    for (int start = 0; start < s.Width; start += GroupSize) {
-        std::array<PacketRays, GroupPackets> rays, rest;
-        std::array<std::array<PixelFindings, PacketLanes>, GroupPackets> pixels{};
-        for (int p = 0; p < GroupPackets; ++p) {
+    // Grey levels and the second image need each pixel's findings; the rest is coloured from
+    // the packets.
+    const bool plain = !s.GreyScale && !s.SecondImage;
+    for (int start = 0; start < s.Width; start += ChunkSize) {
+        const int width = std::min(ChunkSize, s.Width - start);
+        const int packets = (width + PacketLanes - 1) / PacketLanes;
+        std::array<PacketRays, ChunkPackets> rays, rest, floorRays;
+        std::array<PacketSight, ChunkPackets> sight;
+        for (int p = 0; p < packets; ++p) {
             const int first = start + p * PacketLanes;
-            rays[p] = PixelRays(s, first, w, std::clamp(s.Width - first, 0, PacketLanes));
+            rays[p] = PixelRays(s, first, w, std::min(s.Width - first, PacketLanes));
             rest[p] = RestRays(s, rays[p], false);
-            for (int k = 0; k < PacketLanes; ++k) {
-                pixels[p][k].X = rays[p].X[k];
-                pixels[p][k].Y = rays[p].Y[k];
-                pixels[p][k].Z = rays[p].Z[k];
-            }
+            floorRays[p] = floorSharesRestRay ? rest[p]
+                                              : RestFrameOf(rays[p], floorVelocity, s.CameraMoves,
+                                                            s.Relativistic, false);
         }
-        CastGroupAtWords(s, rest, pixels, false);
-        for (int p = 0; p < GroupPackets; ++p) {
-            PacketRays floorRays = rest[p];
-            if (!floorSharesRestRay) {
-                floorRays =
-                    RestFrameOf(rays[p], floorVelocity, s.CameraMoves, s.Relativistic, false);
+        CastChunkAtWords(s, rest.data(), packets, sight.data());
+        CastChunkAtFloor(s, floorRays.data(), packets, sight.data());
+        if (plain) {
+            for (int p = 0; p < packets; ++p) {
+                const int first = p * PacketLanes;
+                PlainColours(s, rays[p], sight[p], std::min(width - first, PacketLanes),
+                             out + start + first);
             }
-            // Only where no word is seen.
-            for (int k = 0; k < PacketLanes; ++k) {
-                if (pixels[p][k].First.Word) {
-                    floorRays.Ok[k] = 0;
-                }
-            }
-            CastAtFloor(s, floorRays, pixels[p], false);
+            continue;
         }
         // A classical camera faster than light receives light from a second direction along the
         // same ray, with the smaller light-speed root, where no word is seen with the larger.
+        std::array<PacketSight, ChunkPackets> farSight;
         if (s.SecondImage) {
-            std::array<PacketRays, GroupPackets> far;
-            for (int p = 0; p < GroupPackets; ++p) {
+            std::array<PacketRays, ChunkPackets> far;
+            for (int p = 0; p < packets; ++p) {
                 far[p] = RestRays(s, rays[p], true);
-                for (int k = 0; k < PacketLanes; ++k) {
-                    if (pixels[p][k].First.Word) {
-                        far[p].Ok[k] = 0;
-                    }
-                }
+                far[p].Ok &= ~sight[p].Word.Found;
             }
-            CastGroupAtWords(s, far, pixels, true);
-            for (int p = 0; p < GroupPackets; ++p) {
-                for (int k = 0; k < PacketLanes; ++k) {
-                    if (pixels[p][k].Second.Word) {
-                        far[p].Ok[k] = 0;
-                    }
-                }
-                CastAtFloor(s, far[p], pixels[p], true);
-            }
+            CastChunkAtWords(s, far.data(), packets, farSight.data());
+            CastChunkAtFloor(s, far.data(), packets, farSight.data());
         }
-        const int count = std::min(GroupSize, s.Width - start);
-        for (int k = 0; k < count; ++k) {
-            out[start + k] = PixelIndex(s, pixels[k / PacketLanes][k % PacketLanes]);
+        for (int k = 0; k < width; ++k) {
+            const int p = k / PacketLanes, lane = k % PacketLanes;
+            PixelFindings pixel;
+            pixel.X = rays[p].X[lane];
+            pixel.Y = rays[p].Y[lane];
+            pixel.Z = rays[p].Z[lane];
+            NoteSight(sight[p], lane, pixel.First);
+            if (s.SecondImage) {
+                NoteSight(farSight[p], lane, pixel.Second);
+            }
+            out[start + k] = PixelIndex(s, pixel);
         }
     }
 }

@@ -9,6 +9,10 @@
 
 namespace relcam {
 
+// The lines across the floor under the words' centres, and the mark under the camera, drawn
+// when the camera moves along x only.
+constexpr std::int32_t FloorLineColour = 255, CameraMarkColour = 200;
+
 // One cast along the pixel's ray with one light-speed root.
 struct PassFindings {
     bool Word = false;            // a word was seen; the floor is then not looked at

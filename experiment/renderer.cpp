@@ -21,23 +21,7 @@ namespace {
 
 constexpr double Degrees = 180.0 / std::numbers::pi;
 constexpr char EscapeKey = 27;
-constexpr std::int32_t MarkColour = 255, CameraMarkColour = 200;
 constexpr double ColourLimit = 1 << 30;  // far beyond any palette, far below overflow
-
-// The lines across the floor under the two words' centres and the mark under the camera, drawn
-// when the camera moves along x only, where the floor is met at (x, y).
-std::int32_t FloorMarks(const PictureSetup& s, double x, double y, std::int32_t colour) {
-    if (std::fabs(x - s.SceneX) < 0.1) {
-        colour = MarkColour;
-    }
-    if (std::fabs(x - s.SceneX + s.WordSpacing) < 0.1) {
-        colour = MarkColour;
-    }
-    if (std::fabs(x) / s.LetterDepth < 0.15 && std::fabs(y) / (s.LetterWidth / 5) < 0.15) {
-        colour = CameraMarkColour;
-    }
-    return colour;
-}
 
 // What the sink holds for a colour: the nearest palette index.
 std::uint8_t PaletteIndex(std::int32_t colour) {
@@ -176,7 +160,7 @@ std::int32_t ScaledByIntensity(const PictureSetup& s, std::int32_t colour, doubl
 }
 
 std::int32_t IntensityToColour(const PictureSetup& s, std::int32_t colour, double dopplerFactor) {
-    if (colour == 0 || colour == CameraMarkColour || colour == MarkColour) {
+    if (colour == 0 || colour == CameraMarkColour || colour == FloorLineColour) {
         return colour;  // black and the marks keep their colour
     }
     if (!s.CameraMoves && (colour == s.FloorColour || colour == s.FloorMarkColour)) {
@@ -205,9 +189,6 @@ std::uint8_t PixelIndex(const PictureSetup& s, const PixelFindings& pixel) {
             return std::int32_t{0};
         }
         std::int32_t colour = pass.FloorColour;
-        if (s.FloorMarks) {
-            colour = FloorMarks(s, pass.FloorX, pass.FloorY, colour);
-        }
         if (s.GreyScale && s.CameraMoves) {
             colour = ScaledByIntensity(s, colour, pixel.X, pixel.Y, pixel.Z);
         }
