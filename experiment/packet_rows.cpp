@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "experiment/pixel_findings.h"
@@ -177,6 +178,18 @@ struct PacketSight {
     return view;
 }
 
+// The boxes of a word that a group's rays may meet, among those of its chunk: box by box when
+// they are few, else from the parts and the letters down.
+[[gnu::always_inline]] inline BoxSet CandidatesOf(const TWordSolid& word, const TWordBounds& bounds,
+                                                  const TRayGroupView& group, BoxSet among) {
+    if (among == 0) {
+        return 0;
+    }
+    constexpr int Few = 12;
+    return std::popcount(among) <= Few ? CandidateBoxesAmong(bounds, group, among)
+                                       : CandidateBoxes(word, bounds, group) & among;
+}
+
 // The words along the rest rays of a chunk of a row: the boxes that any ray of the chunk may meet
 // are found once, and among them those of each group of packets.
 [[gnu::always_inline]] inline void CastChunkAtWords(const PictureSetup& s, const PacketRays* rest,
@@ -191,8 +204,8 @@ struct PacketSight {
         BoxSet candidates1 = 0, candidates2 = 0;
         if ((seen1 | seen2) != 0) {
             const TRayGroupView group = ViewOf(rest + first, count);
-            candidates1 = seen1 != 0 ? CandidateBoxesAmong(s.Bounds1, group, seen1) : 0;
-            candidates2 = seen2 != 0 ? CandidateBoxesAmong(s.Bounds2, group, seen2) : 0;
+            candidates1 = CandidatesOf(s.Word1, s.Bounds1, group, seen1);
+            candidates2 = CandidatesOf(s.Word2, s.Bounds2, group, seen2);
         }
         for (int p = first; p < first + count; ++p) {
             sight[p].Word = CastAtWords(s, rest[p], candidates1, candidates2);
@@ -210,31 +223,48 @@ struct PacketSight {
     }
 }
 
-// The colour of pixels that need no more than what the packets saw: no grey levels and no second
-// image; the Doppler step is taken lane by lane.
-[[gnu::always_inline]] inline void PlainColours(const PictureSetup& s, const PacketRays& ray,
-                                                const PacketSight& sight, int count,
-                                                std::uint8_t* out) {
-    Lanes colour = Select(sight.Word.Found, sight.Word.Colour,
-                          Select(sight.Floor, sight.FloorColour, Splat(0)));
-    Lanes doppler = Splat(1);
-    if (s.Doppler) {
-        // Seen / emitted wavelength along each ray.
-        const TVector& v = s.Velocity;
-        const Lanes along = ray.X * v.X + ray.Y * v.Y + ray.Z * v.Z;
-        if (s.Relativistic) {
-            doppler = (1 - along) / s.InverseGamma;
-        } else if (s.CameraMoves) {
-            doppler = 1 / (1 + along);
-        } else {
-            doppler = 1 - along;
+// What a pass sees: the word, else the floor, else nothing (0).
+[[gnu::always_inline]] inline Lanes SeenColour(const PacketSight& sight) {
+    return Select(sight.Word.Found, sight.Word.Colour,
+                  Select(sight.Floor, sight.FloorColour, Splat(0)));
+}
+
+// The colour of pixels without grey levels, straight from what the packets saw; the Doppler step
+// is taken lane by lane. `far` is what the second image's pass saw, or null.
+[[gnu::always_inline]] inline void ColoursOf(const PictureSetup& s, const PacketRays& ray,
+                                             const PacketSight& sight, const PacketSight* far,
+                                             int count, std::uint8_t* out) {
+    Lanes colour = SeenColour(sight);
+    if (far != nullptr) {
+        // A word seen in the first pass gets no second one; one seen in the second pass stands
+        // alone; two floors, or a floor and nothing, add modulo 256.
+        const Lanes second = SeenColour(*far);
+        const Lanes sum = colour + second;
+        const Lanes added = Select(sum >= 256, sum - 256, sum);
+        const Lanes both = Select((colour != 0) & (second != 0), added,
+                                  Select(second == 0, colour, second));
+        colour = Select(sight.Word.Found, colour, Select(far->Word.Found, second, both));
+    }
+    if (!s.Doppler) {
+        for (int k = 0; k < count; ++k) {
+            out[k] = static_cast<std::uint8_t>(colour[k]);  // 0..255 here
         }
+        return;
+    }
+    // Seen / emitted wavelength along each ray.
+    const TVector& v = s.Velocity;
+    const Lanes along = ray.X * v.X + ray.Y * v.Y + ray.Z * v.Z;
+    Lanes doppler;
+    if (s.Relativistic) {
+        doppler = (1 - along) / s.InverseGamma;
+    } else if (s.CameraMoves) {
+        doppler = 1 / (1 + along);
+    } else {
+        doppler = 1 - along;
     }
     for (int k = 0; k < count; ++k) {
-        std::int32_t c = static_cast<std::int32_t>(colour[k]);
-        if (s.Doppler) {
-            c = IntensityToColour(s, c, doppler[k]);
-        }
+        const std::int32_t c =
+            IntensityToColour(s, static_cast<std::int32_t>(colour[k]), doppler[k]);
         out[k] = static_cast<std::uint8_t>(std::clamp(c, 0, 255));
     }
 }
@@ -261,9 +291,8 @@ void RenderPacketRow(const PictureSetup& s, int row, std::uint8_t* out) {
     // ray once more (its last bits may move).
     const bool floorSharesRestRay = s.CameraMoves && s.Velocity.Length != 0;
     const TVector floorVelocity = s.CameraMoves ? s.Velocity : MakeVector(0, 0, 0);
-    // Grey levels and the second image need each pixel's findings; the rest is coloured from
-    // the packets.
-    const bool plain = !s.GreyScale && !s.SecondImage;
+    // Grey levels need each pixel's findings; the rest is coloured from the packets.
+    const bool grey = s.GreyScale;
     for (int start = 0; start < s.Width; start += ChunkSize) {
         const int width = std::min(ChunkSize, s.Width - start);
         const int packets = (width + PacketLanes - 1) / PacketLanes;
@@ -279,14 +308,6 @@ void RenderPacketRow(const PictureSetup& s, int row, std::uint8_t* out) {
         }
         CastChunkAtWords(s, rest.data(), packets, sight.data());
         CastChunkAtFloor(s, floorRays.data(), packets, sight.data());
-        if (plain) {
-            for (int p = 0; p < packets; ++p) {
-                const int first = p * PacketLanes;
-                PlainColours(s, rays[p], sight[p], std::min(width - first, PacketLanes),
-                             out + start + first);
-            }
-            continue;
-        }
         // A classical camera faster than light receives light from a second direction along the
         // same ray, with the smaller light-speed root, where no word is seen with the larger.
         std::array<PacketSight, ChunkPackets> farSight;
@@ -298,6 +319,14 @@ void RenderPacketRow(const PictureSetup& s, int row, std::uint8_t* out) {
             }
             CastChunkAtWords(s, far.data(), packets, farSight.data());
             CastChunkAtFloor(s, far.data(), packets, farSight.data());
+        }
+        if (!grey) {
+            for (int p = 0; p < packets; ++p) {
+                const int first = p * PacketLanes;
+                ColoursOf(s, rays[p], sight[p], s.SecondImage ? &farSight[p] : nullptr,
+                          std::min(width - first, PacketLanes), out + start + first);
+            }
+            continue;
         }
         for (int k = 0; k < width; ++k) {
             const int p = k / PacketLanes, lane = k % PacketLanes;
