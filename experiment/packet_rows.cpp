@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 
-#include "experiment/pixel_findings.h"
 #include "experiment/renderer.h"
 #include "geometry/packet_cast.h"
 #include "geometry/word_bounds.h"
@@ -223,31 +222,53 @@ struct PacketSight {
     }
 }
 
-// What a pass sees: the word, else the floor, else nothing (0).
-[[gnu::always_inline]] inline Lanes SeenColour(const PacketSight& sight) {
-    return Select(sight.Word.Found, sight.Word.Colour,
-                  Select(sight.Floor, sight.FloorColour, Splat(0)));
+// The grey level of a surface of level `colour` seen along a lane's ray (see ScaledByIntensity),
+// for the lanes in `lit`.
+[[gnu::always_inline]] inline Lanes GreyLevels(const PictureSetup& s, const PacketRays& ray,
+                                               LaneMask lit, Lanes colour) {
+    for (int k = 0; k < PacketLanes; ++k) {
+        if (lit[k] != 0) {
+            colour[k] = ScaledByIntensity(s, static_cast<std::int32_t>(colour[k]), ray.X[k],
+                                          ray.Y[k], ray.Z[k]);
+        }
+    }
+    return colour;
 }
 
-// The colour of pixels without grey levels, straight from what the packets saw; the Doppler step
-// is taken lane by lane. `far` is what the second image's pass saw, or null.
+// What a pass sees: the word, else the floor, else nothing (0). In grey levels the intensity
+// factor brightens the words, and the floor when it moves relative to the camera.
+[[gnu::always_inline]] inline Lanes SeenColour(const PictureSetup& s, const PacketRays& ray,
+                                               const PacketSight& sight) {
+    Lanes colour = Select(sight.Word.Found, sight.Word.Colour,
+                          Select(sight.Floor, sight.FloorColour, Splat(0)));
+    if (s.GreyScale) {
+        const LaneMask lit = sight.Word.Found | (s.CameraMoves ? sight.Floor : NoLanes());
+        if (AnyLane(lit)) {
+            colour = GreyLevels(s, ray, lit, colour);
+        }
+    }
+    return colour;
+}
+
+// The pixels' palette indices from what the packets saw; `far` is what the second image's pass
+// saw, or null. The Doppler step is taken lane by lane.
 [[gnu::always_inline]] inline void ColoursOf(const PictureSetup& s, const PacketRays& ray,
                                              const PacketSight& sight, const PacketSight* far,
                                              int count, std::uint8_t* out) {
-    Lanes colour = SeenColour(sight);
+    Lanes colour = SeenColour(s, ray, sight);
     if (far != nullptr) {
         // A word seen in the first pass gets no second one; one seen in the second pass stands
         // alone; two floors, or a floor and nothing, add modulo 256.
-        const Lanes second = SeenColour(*far);
-        const Lanes sum = colour + second;
-        const Lanes added = Select(sum >= 256, sum - 256, sum);
-        const Lanes both = Select((colour != 0) & (second != 0), added,
-                                  Select(second == 0, colour, second));
+        const Lanes second = SeenColour(s, ray, *far);
+        const Lanes sum = colour + second;  // whole numbers >= 0, grey levels may pass 255
+        const Lanes added = sum - 256 * FloorOfNonNegative(sum / 256);
+        const Lanes both =
+            Select((colour != 0) & (second != 0), added, Select(second == 0, colour, second));
         colour = Select(sight.Word.Found, colour, Select(far->Word.Found, second, both));
     }
     if (!s.Doppler) {
         for (int k = 0; k < count; ++k) {
-            out[k] = static_cast<std::uint8_t>(colour[k]);  // 0..255 here
+            out[k] = static_cast<std::uint8_t>(std::clamp(colour[k], 0.0, 255.0));
         }
         return;
     }
@@ -269,14 +290,6 @@ struct PacketSight {
     }
 }
 
-// Lane by lane what a pass saw, for PixelIndex.
-[[gnu::always_inline]] inline void NoteSight(const PacketSight& sight, int k, PassFindings& pass) {
-    pass.Word = sight.Word.Found[k] != 0;
-    pass.WordColour = static_cast<std::int32_t>(sight.Word.Colour[k]);
-    pass.Floor = sight.Floor[k] != 0;
-    pass.FloorColour = static_cast<std::int32_t>(sight.FloorColour[k]);
-}
-
 }  // namespace
 
 // Made for the wider vector unit of processors since 2013 as well as for any x86-64 one; the
@@ -291,8 +304,6 @@ void RenderPacketRow(const PictureSetup& s, int row, std::uint8_t* out) {
     // ray once more (its last bits may move).
     const bool floorSharesRestRay = s.CameraMoves && s.Velocity.Length != 0;
     const TVector floorVelocity = s.CameraMoves ? s.Velocity : MakeVector(0, 0, 0);
-    // Grey levels need each pixel's findings; the rest is coloured from the packets.
-    const bool grey = s.GreyScale;
     for (int start = 0; start < s.Width; start += ChunkSize) {
         const int width = std::min(ChunkSize, s.Width - start);
         const int packets = (width + PacketLanes - 1) / PacketLanes;
@@ -320,25 +331,10 @@ void RenderPacketRow(const PictureSetup& s, int row, std::uint8_t* out) {
             CastChunkAtWords(s, far.data(), packets, farSight.data());
             CastChunkAtFloor(s, far.data(), packets, farSight.data());
         }
-        if (!grey) {
-            for (int p = 0; p < packets; ++p) {
-                const int first = p * PacketLanes;
-                ColoursOf(s, rays[p], sight[p], s.SecondImage ? &farSight[p] : nullptr,
-                          std::min(width - first, PacketLanes), out + start + first);
-            }
-            continue;
-        }
-        for (int k = 0; k < width; ++k) {
-            const int p = k / PacketLanes, lane = k % PacketLanes;
-            PixelFindings pixel;
-            pixel.X = rays[p].X[lane];
-            pixel.Y = rays[p].Y[lane];
-            pixel.Z = rays[p].Z[lane];
-            NoteSight(sight[p], lane, pixel.First);
-            if (s.SecondImage) {
-                NoteSight(farSight[p], lane, pixel.Second);
-            }
-            out[start + k] = PixelIndex(s, pixel);
+        for (int p = 0; p < packets; ++p) {
+            const int first = p * PacketLanes;
+            ColoursOf(s, rays[p], sight[p], s.SecondImage ? &farSight[p] : nullptr,
+                      std::min(width - first, PacketLanes), out + start + first);
         }
     }
 }

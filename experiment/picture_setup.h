@@ -16,6 +16,10 @@ namespace relcam {
 
 struct TExperiment;
 
+// The lines across the floor under the words' centres, and the mark under the camera, drawn
+// when the camera moves along x only.
+constexpr std::int32_t FloorLineColour = 255, CameraMarkColour = 200;
+
 struct PictureSetup {
     // Pixels: rows and columns count from 0 at the picture's top left corner.
     std::int32_t Width = 0, Height = 0;

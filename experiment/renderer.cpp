@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "experiment/packet_rows.h"
-#include "experiment/pixel_findings.h"
 #include "experiment/scene.h"
 #include "experiment/state.h"
 #include "experiment/status_files.h"
@@ -22,11 +21,6 @@ namespace {
 constexpr double Degrees = 180.0 / std::numbers::pi;
 constexpr char EscapeKey = 27;
 constexpr double ColourLimit = 1 << 30;  // far beyond any palette, far below overflow
-
-// What the sink holds for a colour: the nearest palette index.
-std::uint8_t PaletteIndex(std::int32_t colour) {
-    return static_cast<std::uint8_t>(std::clamp(colour, 0, 255));
-}
 
 // The picture being drawn by RenderRow: its set-up and its rendered pixels (one row, or the
 // whole picture when it is rendered on several threads). Written at a picture's first row only.
@@ -175,54 +169,6 @@ std::int32_t IntensityToColour(const PictureSetup& s, std::int32_t colour, doubl
         return 0;  // far outside the visible range: black
     }
     return WavelengthToIndex(wavelength);
-}
-
-std::uint8_t PixelIndex(const PictureSetup& s, const PixelFindings& pixel) {
-    const TVector& v = s.Velocity;
-    // What one pass sees: a word, else the floor (with its marks), else nothing (0).
-    const auto seen = [&](const PassFindings& pass) {
-        if (pass.Word) {
-            return s.GreyScale ? ScaledByIntensity(s, pass.WordColour, pixel.X, pixel.Y, pixel.Z)
-                               : pass.WordColour;
-        }
-        if (!pass.Floor) {
-            return std::int32_t{0};
-        }
-        std::int32_t colour = pass.FloorColour;
-        if (s.GreyScale && s.CameraMoves) {
-            colour = ScaledByIntensity(s, colour, pixel.X, pixel.Y, pixel.Z);
-        }
-        return colour;
-    };
-    std::int32_t colour = seen(pixel.First);
-    // A word seen in the first pass gets no second one. A classical camera faster than light
-    // receives light from a second direction along the same ray: a word seen there stands alone,
-    // and two floors or a floor and nothing add modulo 256.
-    if (s.SecondImage && !pixel.First.Word) {
-        const std::int32_t first = colour;
-        colour = seen(pixel.Second);
-        if (!pixel.Second.Word) {
-            if (first != 0 && colour != 0) {
-                colour = (first + colour) % 256;
-            } else if (colour == 0) {
-                colour = first;
-            }
-        }
-    }
-    if (s.Doppler) {
-        // Seen / emitted wavelength along this ray.
-        const double along = pixel.X * v.X + pixel.Y * v.Y + pixel.Z * v.Z;
-        double dopplerFactor = 1;
-        if (s.Relativistic) {
-            dopplerFactor = (1 - along) / s.InverseGamma;
-        } else if (s.CameraMoves) {
-            dopplerFactor = 1 / (1 + along);
-        } else {
-            dopplerFactor = 1 - along;
-        }
-        colour = IntensityToColour(s, colour, dopplerFactor);
-    }
-    return PaletteIndex(colour);
 }
 
 void RenderRows(const PictureSetup& s, int firstRow, int lastRow, PixelSink sink,
