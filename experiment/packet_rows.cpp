@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "experiment/renderer.h"
 #include "geometry/packet_cast.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr int GroupPackets = 2;   // packets of a row whose candidate boxes are found together
 constexpr int ChunkPackets = 16;  // packets whose candidates narrow down those of their groups
 constexpr int ChunkSize = ChunkPackets * PacketLanes;
+using PacketBytes = std::uint8_t __attribute__((vector_size(PacketLanes)));
 
 // The rays through the pinhole for the film points of columns firstColumn.. of the row at height
 // w (m); lanes from `count` on carry no ray. As MakeRay makes them: the light reaching the film
@@ -56,16 +58,18 @@ constexpr int ChunkSize = ChunkPackets * PacketLanes;
     // Classical picture with the camera moving: the light keeps its speed relative to the body,
     // and the camera's motion adds to it: |s d - W| = 1, s^2 - 2 (W.d) s + |W|^2 - 1 = 0.
     if (cameraMoves && !relativistic) {
-        const Lanes p = -2 * (velocity.X * ray.X + velocity.Y * ray.Y + velocity.Z * ray.Z) / 1;
-        const double q = (velocity.Length * velocity.Length - 1.0 * 1.0) / 1;
-        const Lanes discriminant = (p / 2) * (p / 2) - q;
+        // p / 2 as p * 0.5 and x / 1 as x: the same numbers.
+        const Lanes p = -2 * (velocity.X * ray.X + velocity.Y * ray.Y + velocity.Z * ray.Z);
+        const double q = velocity.Length * velocity.Length - 1.0 * 1.0;
+        const Lanes half = p * 0.5, minusHalf = -p * 0.5;
+        const Lanes discriminant = half * half - q;
         const Lanes w = Sqrt(discriminant);
-        const Lanes plus = -p / 2 + w, minus = -p / 2 - w;
+        const Lanes plus = minusHalf + w, minus = minusHalf - w;
         const LaneMask ordered = plus < minus;
         Lanes root1 = Select(ordered, plus, minus), root2 = Select(ordered, minus, plus);
         const LaneMask one = discriminant == 0;
-        root1 = Select(one, -p / 2, root1);
-        root2 = Select(one, -p / 2, root2);
+        root1 = Select(one, minusHalf, root1);
+        root2 = Select(one, minusHalf, root2);
         rest.Ok &= (discriminant > 0) | one;
         // Faster than light, both roots share the sign of W.d: the smaller one is the far image.
         speed = smallerRoot ? root1 : root2;
@@ -88,7 +92,7 @@ constexpr int ChunkSize = ChunkPackets * PacketLanes;
 
 // q - 2 floor(q / 2): fmod(q, 2) of a whole number q >= 0 (or infinity or NaN).
 [[gnu::always_inline]] inline Lanes Parity(Lanes q) {
-    return q - 2 * FloorOfNonNegative(q / 2);
+    return q - 2 * FloorOfNonNegative(q * 0.5);  // q / 2, exactly
 }
 
 // What a packet's rays see in one pass: the nearer word, else the floor.
@@ -147,32 +151,39 @@ struct PacketSight {
     return hit;
 }
 
-// The range of slopes y/x and z/x of rays from the pinhole, for the boxes they may meet; a ray
-// that the slopes cannot judge makes the view unusable (as AddToView).
-[[gnu::always_inline]] inline TRayGroupView ViewOf(const PacketRays* rays, int packets) {
-    constexpr double Far = Unbounded;
-    Lanes loY = Splat(Far), hiY = Splat(-Far), loZ = Splat(Far), hiZ = Splat(-Far);
-    LaneMask unusable = NoLanes();
-    for (int p = 0; p < packets; ++p) {
-        const PacketRays& ray = rays[p];
-        const Lanes y = ray.Y / ray.X, z = ray.Z / ray.X;
-        // x - x is 0 exactly for finite x.
-        unusable |= ray.Ok & ((ray.X == 0) | ((y - y) != 0) | ((z - z) != 0));
-        loY = Select(ray.Ok & (y < loY), y, loY);
-        hiY = Select(ray.Ok & (y > hiY), y, hiY);
-        loZ = Select(ray.Ok & (z < loZ), z, loZ);
-        hiZ = Select(ray.Ok & (z > hiZ), z, hiZ);
-    }
+// The slopes y/x and z/x of each lane's ray from the pinhole, as ranges that merge over the rays
+// of a group; a ray that the slopes cannot judge makes them unusable (as AddToView).
+struct SlopeRanges {
+    Lanes LoY, HiY, LoZ, HiZ;
+    LaneMask Unusable;
+};
+
+[[gnu::always_inline]] inline SlopeRanges SlopesOf(const PacketRays& ray) {
+    const Lanes y = ray.Y / ray.X, z = ray.Z / ray.X;
+    const Lanes none = Splat(Unbounded);
+    // x - x is 0 exactly for finite x.
+    return SlopeRanges{Select(ray.Ok, y, none), Select(ray.Ok, y, -none), Select(ray.Ok, z, none),
+                       Select(ray.Ok, z, -none),
+                       ray.Ok & ((ray.X == 0) | ((y - y) != 0) | ((z - z) != 0))};
+}
+
+[[gnu::always_inline]] inline SlopeRanges Merged(const SlopeRanges& a, const SlopeRanges& b) {
+    return SlopeRanges{Select(b.LoY < a.LoY, b.LoY, a.LoY), Select(b.HiY > a.HiY, b.HiY, a.HiY),
+                       Select(b.LoZ < a.LoZ, b.LoZ, a.LoZ), Select(b.HiZ > a.HiZ, b.HiZ, a.HiZ),
+                       a.Unusable | b.Unusable};
+}
+
+[[gnu::always_inline]] inline TRayGroupView ViewOf(const SlopeRanges& ranges) {
     TRayGroupView view = EmptyRayGroupView();
-    if (AnyLane(unusable)) {
+    if (AnyLane(ranges.Unusable)) {
         view.Usable = false;
         return view;
     }
     for (int k = 0; k < PacketLanes; ++k) {
-        view.LoY = std::min(view.LoY, loY[k]);
-        view.HiY = std::max(view.HiY, hiY[k]);
-        view.LoZ = std::min(view.LoZ, loZ[k]);
-        view.HiZ = std::max(view.HiZ, hiZ[k]);
+        view.LoY = std::min(view.LoY, ranges.LoY[k]);
+        view.HiY = std::max(view.HiY, ranges.HiY[k]);
+        view.LoZ = std::min(view.LoZ, ranges.LoZ[k]);
+        view.HiZ = std::max(view.HiZ, ranges.HiZ[k]);
     }
     return view;
 }
@@ -193,16 +204,26 @@ struct PacketSight {
 // are found once, and among them those of each group of packets.
 [[gnu::always_inline]] inline void CastChunkAtWords(const PictureSetup& s, const PacketRays* rest,
                                                     int packets, PacketSight* sight) {
-    const TRayGroupView chunk = ViewOf(rest, packets);
-    const BoxSet among1 = CandidateBoxes(s.Word1, s.Bounds1, chunk);
-    const BoxSet among2 = CandidateBoxes(s.Word2, s.Bounds2, chunk);
-    const BoxSet seen1 = among1 & (s.Pinhole1.PartBoxes[0] | s.Pinhole1.PartBoxes[1]);
-    const BoxSet seen2 = among2 & (s.Pinhole2.PartBoxes[0] | s.Pinhole2.PartBoxes[1]);
-    for (int first = 0; first < packets; first += GroupPackets) {
+    std::array<SlopeRanges, ChunkPackets / GroupPackets> groups;
+    SlopeRanges chunk{};
+    for (int first = 0, g = 0; first < packets; first += GroupPackets, ++g) {
+        SlopeRanges& group = groups[static_cast<std::size_t>(g)];
+        group = SlopesOf(rest[first]);
+        for (int p = first + 1; p < std::min(first + GroupPackets, packets); ++p) {
+            group = Merged(group, SlopesOf(rest[p]));
+        }
+        chunk = g == 0 ? group : Merged(chunk, group);
+    }
+    const TRayGroupView chunkView = ViewOf(chunk);
+    const BoxSet seen1 = CandidateBoxes(s.Word1, s.Bounds1, chunkView) &
+                         (s.Pinhole1.PartBoxes[0] | s.Pinhole1.PartBoxes[1]);
+    const BoxSet seen2 = CandidateBoxes(s.Word2, s.Bounds2, chunkView) &
+                         (s.Pinhole2.PartBoxes[0] | s.Pinhole2.PartBoxes[1]);
+    for (int first = 0, g = 0; first < packets; first += GroupPackets, ++g) {
         const int count = std::min(GroupPackets, packets - first);
         BoxSet candidates1 = 0, candidates2 = 0;
         if ((seen1 | seen2) != 0) {
-            const TRayGroupView group = ViewOf(rest + first, count);
+            const TRayGroupView group = ViewOf(groups[static_cast<std::size_t>(g)]);
             candidates1 = CandidatesOf(s.Word1, s.Bounds1, group, seen1);
             candidates2 = CandidatesOf(s.Word2, s.Bounds2, group, seen2);
         }
@@ -261,15 +282,15 @@ struct PacketSight {
         // alone; two floors, or a floor and nothing, add modulo 256.
         const Lanes second = SeenColour(s, ray, *far);
         const Lanes sum = colour + second;  // whole numbers >= 0, grey levels may pass 255
-        const Lanes added = sum - 256 * FloorOfNonNegative(sum / 256);
+        const Lanes added = sum - 256 * FloorOfNonNegative(sum * (1.0 / 256));
         const Lanes both =
             Select((colour != 0) & (second != 0), added, Select(second == 0, colour, second));
         colour = Select(sight.Word.Found, colour, Select(far->Word.Found, second, both));
     }
     if (!s.Doppler) {
-        for (int k = 0; k < count; ++k) {
-            out[k] = static_cast<std::uint8_t>(std::clamp(colour[k], 0.0, 255.0));
-        }
+        const Lanes index = Select(colour < 0, Splat(0), Select(colour > 255, Splat(255), colour));
+        const PacketBytes bytes = __builtin_convertvector(index, PacketBytes);
+        std::memcpy(out, &bytes, static_cast<std::size_t>(count));
         return;
     }
     // Seen / emitted wavelength along each ray.
@@ -307,18 +328,20 @@ void RenderPacketRow(const PictureSetup& s, int row, std::uint8_t* out) {
     for (int start = 0; start < s.Width; start += ChunkSize) {
         const int width = std::min(ChunkSize, s.Width - start);
         const int packets = (width + PacketLanes - 1) / PacketLanes;
-        std::array<PacketRays, ChunkPackets> rays, rest, floorRays;
+        std::array<PacketRays, ChunkPackets> rays, rest, ownFloorRays;
         std::array<PacketSight, ChunkPackets> sight;
         for (int p = 0; p < packets; ++p) {
             const int first = start + p * PacketLanes;
             rays[p] = PixelRays(s, first, w, std::min(s.Width - first, PacketLanes));
             rest[p] = RestRays(s, rays[p], false);
-            floorRays[p] = floorSharesRestRay ? rest[p]
-                                              : RestFrameOf(rays[p], floorVelocity, s.CameraMoves,
-                                                            s.Relativistic, false);
+            if (!floorSharesRestRay) {
+                ownFloorRays[p] =
+                    RestFrameOf(rays[p], floorVelocity, s.CameraMoves, s.Relativistic, false);
+            }
         }
         CastChunkAtWords(s, rest.data(), packets, sight.data());
-        CastChunkAtFloor(s, floorRays.data(), packets, sight.data());
+        CastChunkAtFloor(s, floorSharesRestRay ? rest.data() : ownFloorRays.data(), packets,
+                         sight.data());
         // A classical camera faster than light receives light from a second direction along the
         // same ray, with the smaller light-speed root, where no word is seen with the larger.
         std::array<PacketSight, ChunkPackets> farSight;
