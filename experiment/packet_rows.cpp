@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "experiment/quick_grey.h"
 #include "experiment/renderer.h"
 #include "geometry/packet_cast.h"
 #include "geometry/word_bounds.h"
@@ -243,17 +244,26 @@ struct SlopeRanges {
     }
 }
 
-// The grey level of a surface of level `colour` seen along a lane's ray (see ScaledByIntensity),
-// for the lanes in `lit`.
+// The grey levels of surfaces of level `colour` seen along the lanes' rays (see
+// ScaledByIntensity), for the lanes in `lit`: from the closed form where it is certain, else lane
+// by lane through the angles.
 [[gnu::always_inline]] inline Lanes GreyLevels(const PictureSetup& s, const PacketRays& ray,
                                                LaneMask lit, Lanes colour) {
-    for (int k = 0; k < PacketLanes; ++k) {
-        if (lit[k] != 0) {
-            colour[k] = ScaledByIntensity(s, static_cast<std::int32_t>(colour[k]), ray.X[k],
-                                          ray.Y[k], ray.Z[k]);
+    const QuickLevels quick = QuickGreyLevels(s, ray.X, ray.Y, ray.Z, colour);
+    Lanes level = quick.Level;
+    if (!s.Doppler) {
+        level = Select(level > 255, Splat(255), level);
+    }
+    const LaneMask uncertain = lit & ~quick.Certain;
+    if (AnyLane(uncertain)) {
+        for (int k = 0; k < PacketLanes; ++k) {
+            if (uncertain[k] != 0) {
+                level[k] = ScaledByIntensity(s, static_cast<std::int32_t>(colour[k]), ray.X[k],
+                                             ray.Y[k], ray.Z[k]);
+            }
         }
     }
-    return colour;
+    return Select(lit, level, colour);
 }
 
 // What a pass sees: the word, else the floor, else nothing (0). In grey levels the intensity

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "experiment/packet_rows.h"
+#include "experiment/quick_grey.h"
 #include "experiment/scene.h"
 #include "experiment/state.h"
 #include "experiment/status_files.h"
@@ -102,50 +103,12 @@ double IntensityAlong(const PictureSetup& s, double x, double y, double z) {
     return IntensityFactor(EmissionAngle(theta, beta, s.Gamma), beta, s.Gamma);
 }
 
-// The same factor from its closed form, without a library call: with sin t = cos(ray, v) the
-// light left at sin h = (sin t - beta) / (1 - beta sin t) (relativistic) or sin t - beta cos^2 t
-// (classical), and the factor is (cos^2 h + gamma^2 (sin h + beta)^2)^(3/2) / (gamma (1 + beta
-// sin h)). It differs from IntensityAlong by rounding only, at most a few millionths of the value
-// while every denominator stays above 1/1000; where the angles come closer to their limits the
-// value is not given (0).
-double QuickIntensityAlong(const PictureSetup& s, double x, double y, double z) {
-    const TVector& v = s.Velocity;
-    const double beta = s.Beta, gamma = s.Gamma;
-    constexpr double Margin = 1e-3;
-    double cosine = (x * v.X + y * v.Y + z * v.Z) / beta;
-    cosine = cosine > 1 ? 1 : (cosine < -1 ? -1 : cosine);
-    double sine;  // of the angle of emission
-    if (gamma > 1) {
-        const double k = 1 - beta * cosine;
-        if (!(k >= Margin)) {
-            return 0;
-        }
-        sine = (cosine - beta) / k;
-    } else {
-        sine = cosine - beta * gamma * gamma * (1 - cosine * cosine);
-    }
-    const double cos2 = 1 - sine * sine, k2 = 1 + beta * sine;
-    if (!(cos2 >= Margin && k2 >= Margin)) {
-        return 0;
-    }
-    const double w = cos2 + gamma * gamma * (sine + beta) * (sine + beta);
-    return w * std::sqrt(w) / (gamma * k2);
-}
-
 std::int32_t ScaledByIntensity(const PictureSetup& s, std::int32_t colour, double x, double y,
                                double z) {
-    double value = 0;
-    // The closed form decides wherever its rounding is certain: farther from a half than its
-    // error can reach. Elsewhere the library's functions decide.
-    const double quick = s.Beta > 0 ? QuickIntensityAlong(s, x, y, z) : 0;
-    const double quickValue = colour * quick / 8;
-    const double nearest = std::nearbyint(quickValue);
-    if (quick > 0 && std::fabs(quickValue) < 1e9 &&
-        std::fabs(std::fabs(quickValue - nearest) - 0.5) > 1e-5 * (std::fabs(quickValue) + 1)) {
-        value = nearest;
-    } else {
-        value = colour * IntensityAlong(s, x, y, z) / 8;
-    }
+    // The closed form decides wherever its rounding is certain, elsewhere the angles decide.
+    const QuickLevels quick = QuickGreyLevels(s, Splat(x), Splat(y), Splat(z), Splat(colour));
+    const double value =
+        quick.Certain[0] != 0 ? quick.Level[0] : colour * IntensityAlong(s, x, y, z) / 8;
     std::int32_t scaled = RoundColour(value);
     if (scaled > 255 && !s.Doppler) {
         scaled = 255;
