@@ -15,7 +15,7 @@ namespace relcam {
 
 namespace {
 
-constexpr int GroupPackets = 2;   // packets of a row whose candidate boxes are found together
+constexpr int GroupPackets = 1;   // packets of a row whose candidate boxes are found together
 constexpr int ChunkPackets = 16;  // packets whose candidates narrow down those of their groups
 constexpr int ChunkSize = ChunkPackets * PacketLanes;
 using PacketBytes = std::uint8_t __attribute__((vector_size(PacketLanes)));
