@@ -113,6 +113,9 @@ struct PacketSight {
     }
     const PinholeFace& face = s.FloorFace;
     const Lanes along = ray.X * face.NX + ray.Y * face.NY + ray.Z * face.NZ;
+    if (!AnyLane(ray.Ok & (along > 0))) {
+        return;  // rays from the sky
+    }
     const Lanes t = -face.Offset / along;
     const Lanes x = 0.0 + ray.X * t, y = 0.0 + ray.Y * t, z = 0.0 + ray.Z * t;
     const Lanes qx = x - face.CX, qy = y - face.CY, qz = z - face.CZ;
