@@ -8,32 +8,38 @@
 set -euo pipefail
 base=$(realpath "$1")
 new=$(realpath "$2")
-peers=${3:-}
+peers=${3:+$(realpath "$3")}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export QT_QPA_PLATFORM=offscreen
 
-# The default picture at rest, large, as a uniform run that never moves (German answers).
-rest_input='1\nn\nn\nj\nj\nn\nn\nn\n-50\n0\n0\n0.025\nn\n-50\n0\n0\n0\n0\n0\n0\n'
 
-cpu_of() {  # cpu_of PROGRAM PICTURES [ARGS...]: CPU seconds of a run
-    local program=$1 pictures=$2; shift 2
-    printf "$rest_input" >in.txt
+# Every mode as a uniform run that never moves: colour, relativistic, camera moving, Doppler,
+# camera turned, and the velocity (the other answers as at rest).
+mode_input() {  # mode_input COLOUR REL CAMERA DOPPLER TURN VX VY
+    printf '1\nn\nn\n%s\nj\n%s\n%s\n%s\n-50\n0\n0\n0.025\n%s\n-50\n0\n0\n0\n%s\n%s\n0\n' "$@"
+}
+rest_mode='j n n n n 0 0'
+
+cpu_of() {  # cpu_of PROGRAM PICTURES MODE [ARGS...]: CPU seconds of a run
+    local program=$1 pictures=$2 mode=$3; shift 3
+    # shellcheck disable=SC2086
+    mode_input $mode >in.txt
     /usr/bin/time -f '%U %S' -o t.txt "$program" --area 1000x700 --max-pictures "$pictures" "$@" \
         <in.txt >/dev/null 2>&1
     awk '{print $1 + $2}' t.txt
 }
-per_picture() {  # per_picture PROGRAM [ARGS...]: ms of CPU per picture
-    local one many
-    many=$(cpu_of "$1" 41 "${@:2}")
-    one=$(cpu_of "$1" 1 "${@:2}")
+per_picture() {  # per_picture PROGRAM MODE [ARGS...]: ms of CPU per picture
+    local many one
+    many=$(cpu_of "$1" 41 "$2" "${@:3}")
+    one=$(cpu_of "$1" 1 "$2" "${@:3}")
     awk -v a="$many" -v b="$one" 'BEGIN {printf "%.2f", (a - b) * 1000 / 40}'
 }
 
 echo "== relcam-batch, large picture at rest, CPU ms per picture (GIF files included)"
-base_rest=$(per_picture "$base/apps/relcam-batch")
-new_rest=$(per_picture "$new/apps/relcam-batch" --threads 1)
+base_rest=$(per_picture "$base/apps/relcam-batch" "$rest_mode")
+new_rest=$(per_picture "$new/apps/relcam-batch" "$rest_mode" --threads 1)
 echo "base:              $base_rest"
 echo "new, --threads 1:  $new_rest"
 
@@ -55,6 +61,23 @@ if [[ -n $peers && -f $peers/at_rest.pov ]] && command -v povray >/dev/null; the
 fi
 
 echo
+echo "== relcam-batch per mode, large pictures, CPU ms per picture (GIF files included)"
+echo "mode: base new(--threads 1) ratio"
+while read -r name mode; do
+    b=$(per_picture "$base/apps/relcam-batch" "$mode")
+    n=$(per_picture "$new/apps/relcam-batch" "$mode" --threads 1)
+    awk -v m="$name" -v b="$b" -v n="$n" 'BEGIN {printf "%-28s %7.2f %6.2f %5.1fx\n", m, b, n, b / n}'
+done <<'MODES'
+at_rest                      j n n n n 0 0
+relativistic_camera          j j j n n -0.99 0
+relativistic_words_doppler   j j n j n -0.99 0
+grey_camera_doppler          n j j j n -0.99 0
+classical_camera_2c          j n j n n -2 0
+classical_words_doppler      j n n j n 0.9 0
+relativistic_words_turned    j j n n j 0.8 0.2
+MODES
+
+echo
 echo "== whole large pictures as the window's steps draw them (GIF included), CPU ms"
 filter='BM_WholePicture/scene:[0-3]$'
 "$base/bench/bench_experiment" --benchmark_filter="$filter" --benchmark_min_time=1 \
@@ -72,7 +95,8 @@ echo "== picture rows into memory, 1 thread and every core (wall ms)"
 echo
 echo "== peak memory (kB) of relcam-batch runs of 50 and 500 pictures"
 for n in 50 500; do
-    printf "$rest_input" >in.txt
+    # shellcheck disable=SC2086
+    mode_input $rest_mode >in.txt
     /usr/bin/time -f '%M' -o m.txt "$new/apps/relcam-batch" --area 1000x700 --max-pictures "$n" \
         <in.txt >/dev/null 2>&1
     echo "$n pictures: $(cat m.txt)"

@@ -7,6 +7,7 @@
 
 #include "experiment/scene.h"
 #include "geometry/alphabet.h"
+#include "geometry/pinhole_word.h"
 #include "geometry/raycast.h"
 #include "geometry/vector.h"
 #include "geometry/word_bounds.h"
@@ -14,6 +15,10 @@
 namespace relcam {
 
 struct TExperiment;
+
+// The lines across the floor under the words' centres, and the mark under the camera, drawn
+// when the camera moves along x only.
+constexpr std::int32_t FloorLineColour = 255, CameraMarkColour = 200;
 
 struct PictureSetup {
     // Pixels: rows and columns count from 0 at the picture's top left corner.
@@ -39,8 +44,11 @@ struct PictureSetup {
 
     // The scene in the words' rest frame.
     TWordSolid Word1{}, Word2{};
-    TWordBounds Bounds1{}, Bounds2{};  // spheres that spare the tests of boxes a ray misses
+    TWordBounds Bounds1{}, Bounds2{};     // spare the tests of boxes that a group of rays misses
+    TPinholeWord Pinhole1{}, Pinhole2{};  // the faces of each word that the camera can see
     TFace Floor{};
+    PinholeFace FloorFace{};  // the floor as rays from the pinhole meet it,
+    bool FloorSeen = false;   // when they can
     // The checker pattern: cell sizes, the far origin and the shift with the moving words.
     double CellX = 20, CellY = 20, OriginX = 0, OriginY = 0, ShiftX = 0, ShiftY = 0;
     // The lines under the words' centres and the mark under the camera (camera moving along x).

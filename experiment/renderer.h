@@ -42,15 +42,17 @@ void RenderRow();
 // each row in its step.
 void SetRenderThreads(int threads);
 
-// The floor seen along a ray already turned into the floor's rest frame, with its checker
-// pattern (floor or mark colour).
-THit CastRestRayAtFloor(const PictureSetup& setup, const TRay& restRay);
 // The angle (degrees) to the plane perpendicular to the motion at which words moving with
 // beta (gamma its Lorentz factor, 1 in a classical picture) emitted the light that reaches the
 // camera at the angle theta (degrees); 91 when there is none.
 double EmissionAngle(double theta, double beta, double gamma);
 // The brightening of light emitted at the angle h (degrees); 0 above 90 degrees.
 double IntensityFactor(double h, double beta, double gamma);
+// The brightness of a grey surface of the given level seen along the unit ray (x, y, z) of the
+// camera, with the intensity factor: level 32 for a white face at D = 1, at most 255 without the
+// Doppler step.
+std::int32_t ScaledByIntensity(const PictureSetup& setup, std::int32_t colour, double x, double y,
+                               double z);
 // The Doppler step of a palette index (spectrum) or grey level for the ratio of seen to emitted
 // wavelength along the pixel's ray.
 std::int32_t IntensityToColour(const PictureSetup& setup, std::int32_t colour,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <set>
 
 #include "experiment/scene.h"
@@ -48,6 +49,44 @@ TEST(IntensityFactor, ClassicalKeepsItsFormula) {
                 1e-12);
     // sin t - beta cos^2 t below -1: no emission angle
     EXPECT_EQ(EmissionAngle(0, 2, 1), 91);
+}
+
+// The grey level of a lit surface: the closed form of the factor is used only where it rounds as
+// the angles computed with the library's functions do; every level must be theirs, also at the
+// speeds where the factor is steep (near c, and a classical camera faster than light), along the
+// motion and across it, and where the value lies near a half.
+TEST(IntensityFactor, GreyLevelsAreThoseOfTheEmissionAngle) {
+    std::mt19937_64 random(161226);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    int checked = 0;
+    for (const double speed : {0.1, 0.6, 0.99, 0.999999, 0.5, 0.9, 1.0, 2.0, 3.0}) {
+        PictureSetup s;
+        s.Relativistic = speed < 1 && speed != 0.5 && speed != 0.9;  // else classical
+        s.Velocity = MakeVector(-speed * 0.8, speed * 0.6, 0);
+        s.Beta = s.Velocity.Length;
+        s.Gamma = s.Relativistic ? 1 / std::sqrt(1 - s.Beta * s.Beta) : 1.0;
+        for (int i = 0; i < 40000; ++i, ++checked) {
+            s.Doppler = i % 2 == 0;
+            TVector d =
+                i % 7 == 0 ? s.Velocity : MakeVector(unit(random), unit(random), unit(random));
+            if (i % 11 == 0) {  // across the motion
+                d = MakeVector(0.6, 0.8, unit(random) * 1e-3);
+            }
+            NormalizeVector(d);
+            const std::int32_t colour = 1 + i % 255;
+            double cosine = DotProduct(d, s.Velocity) / s.Beta;
+            cosine = std::clamp(cosine, -1.0, 1.0);
+            const double theta = (std::numbers::pi / 2 - ArcCos(cosine)) * 180 / std::numbers::pi;
+            const double factor =
+                IntensityFactor(EmissionAngle(theta, s.Beta, s.Gamma), s.Beta, s.Gamma);
+            std::int32_t expected = RoundColour(colour * factor / 8);
+            if (expected > 255 && !s.Doppler) {
+                expected = 255;
+            }
+            ASSERT_EQ(ScaledByIntensity(s, colour, d.X, d.Y, d.Z), expected)
+                << "speed " << speed << " ray " << i;
+        }
+    }
 }
 
 TEST(RoundColour, HalvesToEvenAndSaturates) {

@@ -1,0 +1,378 @@
+#include "experiment/packet_rows.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "experiment/quick_grey.h"
+#include "experiment/renderer.h"
+#include "geometry/packet_cast.h"
+#include "geometry/word_bounds.h"
+
+namespace relcam {
+
+namespace {
+
+constexpr int GroupPackets = 1;   // packets of a row whose candidate boxes are found together
+constexpr int ChunkPackets = 16;  // packets whose candidates narrow down those of their groups
+constexpr int ChunkSize = ChunkPackets * PacketLanes;
+using PacketBytes = std::uint8_t __attribute__((vector_size(PacketLanes)));
+
+// The rays through the pinhole for the film points of columns firstColumn.. of the row at height
+// w (m); lanes from `count` on carry no ray. As MakeRay makes them: the light reaching the film
+// point (u, w) travels along (f, -u, -w), so the picture is upright and not mirrored.
+[[gnu::always_inline]] inline PacketRays PixelRays(const PictureSetup& s, int firstColumn, double w,
+                                                   int count) {
+    const Lanes lane = {0, 1, 2, 3};
+    const Lanes column = Splat(firstColumn) + lane;  // whole numbers: exact
+    const LaneMask inside = lane < count;
+    const Lanes u = column / s.Film.scaleX + s.Film.left;
+    PacketRays ray;
+    ray.X = Splat(s.FocalLength);
+    ray.Y = -u;
+    ray.Z = Splat(-w);
+    const Lanes length = Sqrt(ray.X * ray.X + ray.Y * ray.Y + ray.Z * ray.Z);
+    ray.Ok = inside & (length != 0);
+    Normalize(ray.X, ray.Y, ray.Z);
+    if (s.TurnCamera) {
+        const auto& m = s.CameraTurn.m;
+        const Lanes x = m[0][0] * ray.X + m[0][1] * ray.Y + m[0][2] * ray.Z;
+        const Lanes y = m[1][0] * ray.X + m[1][1] * ray.Y + m[1][2] * ray.Z;
+        const Lanes z = m[2][0] * ray.X + m[2][1] * ray.Y + m[2][2] * ray.Z;
+        ray.X = x;
+        ray.Y = y;
+        ray.Z = z;
+    }
+    return ray;
+}
+
+// The direction of the light relative to a body moving with `velocity` relative to the camera,
+// lane by lane as RestFrameDirection finds it: Ok only where a light speed exists.
+[[gnu::always_inline]] inline PacketRays RestFrameOf(const PacketRays& ray, const TVector& velocity,
+                                                     bool cameraMoves, bool relativistic,
+                                                     bool smallerRoot) {
+    PacketRays rest;
+    rest.Ok = ray.Ok;
+    Lanes speed = Splat(1.0);
+    // Classical picture with the camera moving: the light keeps its speed relative to the body,
+    // and the camera's motion adds to it: |s d - W| = 1, s^2 - 2 (W.d) s + |W|^2 - 1 = 0.
+    if (cameraMoves && !relativistic) {
+        // p / 2 as p * 0.5 and x / 1 as x: the same numbers.
+        const Lanes p = -2 * (velocity.X * ray.X + velocity.Y * ray.Y + velocity.Z * ray.Z);
+        const double q = velocity.Length * velocity.Length - 1.0 * 1.0;
+        const Lanes half = p * 0.5, minusHalf = -p * 0.5;
+        const Lanes discriminant = half * half - q;
+        const Lanes w = Sqrt(discriminant);
+        const Lanes plus = minusHalf + w, minus = minusHalf - w;
+        const LaneMask ordered = plus < minus;
+        Lanes root1 = Select(ordered, plus, minus), root2 = Select(ordered, minus, plus);
+        const LaneMask one = discriminant == 0;
+        root1 = Select(one, minusHalf, root1);
+        root2 = Select(one, minusHalf, root2);
+        rest.Ok &= (discriminant > 0) | one;
+        // Faster than light, both roots share the sign of W.d: the smaller one is the far image.
+        speed = smallerRoot ? root1 : root2;
+    }
+    rest.X = ray.X * speed - velocity.X;
+    rest.Y = ray.Y * speed - velocity.Y;
+    rest.Z = ray.Z * speed - velocity.Z;
+    Normalize(rest.X, rest.Y, rest.Z);
+    return rest;
+}
+
+// As MakeRestRay: the ray itself when nothing moves.
+[[gnu::always_inline]] inline PacketRays RestRays(const PictureSetup& s, const PacketRays& ray,
+                                                  bool smallerRoot) {
+    if (s.Velocity.Length == 0) {
+        return ray;
+    }
+    return RestFrameOf(ray, s.Velocity, s.CameraMoves, s.Relativistic, smallerRoot);
+}
+
+// q - 2 floor(q / 2): fmod(q, 2) of a whole number q >= 0 (or infinity or NaN).
+[[gnu::always_inline]] inline Lanes Parity(Lanes q) {
+    return q - 2 * FloorOfNonNegative(q * 0.5);  // q / 2, exactly
+}
+
+// What a packet's rays see in one pass: the nearer word, else the floor.
+struct PacketSight {
+    PacketHits Word;    // the second word's colour offset included
+    LaneMask Floor;     // where no word is seen and the floor is
+    Lanes FloorColour;  // checker colour of the cell, or of a mark
+};
+
+// The checkered floor along rays already turned into its rest frame.
+[[gnu::always_inline]] inline void CastAtFloor(const PictureSetup& s, const PacketRays& ray,
+                                               PacketSight& sight) {
+    sight.Floor = NoLanes();
+    sight.FloorColour = Lanes{};
+    if (!s.FloorSeen || !AnyLane(ray.Ok)) {
+        return;
+    }
+    const PinholeFace& face = s.FloorFace;
+    const Lanes along = ray.X * face.NX + ray.Y * face.NY + ray.Z * face.NZ;
+    if (!AnyLane(ray.Ok & (along > 0))) {
+        return;  // rays from the sky
+    }
+    const Lanes t = -face.Offset / along;
+    const Lanes x = 0.0 + ray.X * t, y = 0.0 + ray.Y * t, z = 0.0 + ray.Z * t;
+    const Lanes qx = x - face.CX, qy = y - face.CY, qz = z - face.CZ;
+    const Lanes u = qx * face.UX + qy * face.UY + qz * face.UZ;
+    const Lanes v = qx * face.VX + qy * face.VY + qz * face.VZ;
+    sight.Floor = ray.Ok & (along > 0) & (t < 0) & (Abs(u) <= face.HalfU) & (Abs(v) <= face.HalfV);
+    if (!AnyLane(sight.Floor)) {
+        return;
+    }
+    // Cell parities from whole cell counts, in floating point so that no distance is too large
+    // to count.
+    const Lanes i = Parity(FloorOfNonNegative(Abs((x - s.OriginX - s.ShiftX) / s.CellX)));
+    const Lanes j = Parity(FloorOfNonNegative(Abs((y - s.OriginY - s.ShiftY) / s.CellY)));
+    Lanes colour = Select((i + j) == 1, Splat(s.FloorMarkColour), Splat(face.Colour));
+    if (s.FloorMarks) {
+        // The lines across the floor under the two words' centres and the mark under the camera.
+        const LaneMask line = (Abs(x - s.SceneX) < 0.1) | (Abs(x - s.SceneX + s.WordSpacing) < 0.1);
+        const LaneMask camera =
+            (Abs(x) / s.LetterDepth < 0.15) & (Abs(y) / (s.LetterWidth / 5) < 0.15);
+        colour = Select(line, Splat(FloorLineColour), colour);
+        colour = Select(camera, Splat(CameraMarkColour), colour);
+    }
+    sight.FloorColour = colour;
+}
+
+// The nearer of the two words along the rays; at equal distance the first.
+[[gnu::always_inline]] inline PacketHits CastAtWords(const PictureSetup& s, const PacketRays& ray,
+                                                     BoxSet candidates1, BoxSet candidates2) {
+    if ((candidates1 == 0 && candidates2 == 0) || !AnyLane(ray.Ok)) {
+        return PacketHits{NoLanes(), Lanes{}, Lanes{}};
+    }
+    PacketHits hit = CastPacketAtWord(ray, s.Pinhole1, candidates1);
+    const PacketHits second = CastPacketAtWord(ray, s.Pinhole2, candidates2);
+    const LaneMask secondWins = second.Found & (~hit.Found | (hit.Distance > second.Distance));
+    hit.Colour = Select(secondWins, second.Colour + s.SecondWordOffset, hit.Colour);
+    hit.Found |= secondWins;
+    return hit;
+}
+
+// The slopes y/x and z/x of each lane's ray from the pinhole, as ranges that merge over the rays
+// of a group; a ray that the slopes cannot judge makes them unusable (as AddToView).
+struct SlopeRanges {
+    Lanes LoY, HiY, LoZ, HiZ;
+    LaneMask Unusable;
+};
+
+[[gnu::always_inline]] inline SlopeRanges SlopesOf(const PacketRays& ray) {
+    const Lanes y = ray.Y / ray.X, z = ray.Z / ray.X;
+    const Lanes none = Splat(Unbounded);
+    // x - x is 0 exactly for finite x.
+    return SlopeRanges{Select(ray.Ok, y, none), Select(ray.Ok, y, -none), Select(ray.Ok, z, none),
+                       Select(ray.Ok, z, -none),
+                       ray.Ok & ((ray.X == 0) | ((y - y) != 0) | ((z - z) != 0))};
+}
+
+[[gnu::always_inline]] inline SlopeRanges Merged(const SlopeRanges& a, const SlopeRanges& b) {
+    return SlopeRanges{Select(b.LoY < a.LoY, b.LoY, a.LoY), Select(b.HiY > a.HiY, b.HiY, a.HiY),
+                       Select(b.LoZ < a.LoZ, b.LoZ, a.LoZ), Select(b.HiZ > a.HiZ, b.HiZ, a.HiZ),
+                       a.Unusable | b.Unusable};
+}
+
+[[gnu::always_inline]] inline TRayGroupView ViewOf(const SlopeRanges& ranges) {
+    TRayGroupView view = EmptyRayGroupView();
+    if (AnyLane(ranges.Unusable)) {
+        view.Usable = false;
+        return view;
+    }
+    for (int k = 0; k < PacketLanes; ++k) {
+        view.LoY = std::min(view.LoY, ranges.LoY[k]);
+        view.HiY = std::max(view.HiY, ranges.HiY[k]);
+        view.LoZ = std::min(view.LoZ, ranges.LoZ[k]);
+        view.HiZ = std::max(view.HiZ, ranges.HiZ[k]);
+    }
+    return view;
+}
+
+// The boxes of a word that a group's rays may meet, among those of its chunk: box by box when
+// they are few, else from the parts and the letters down.
+[[gnu::always_inline]] inline BoxSet CandidatesOf(const TWordSolid& word, const TWordBounds& bounds,
+                                                  const TRayGroupView& group, BoxSet among) {
+    if (among == 0) {
+        return 0;
+    }
+    constexpr int Few = 12;
+    return std::popcount(among) <= Few ? CandidateBoxesAmong(bounds, group, among)
+                                       : CandidateBoxes(word, bounds, group) & among;
+}
+
+// The words along the rest rays of a chunk of a row: the boxes that any ray of the chunk may meet
+// are found once, and among them those of each group of packets.
+[[gnu::always_inline]] inline void CastChunkAtWords(const PictureSetup& s, const PacketRays* rest,
+                                                    int packets, PacketSight* sight) {
+    std::array<SlopeRanges, ChunkPackets / GroupPackets> groups;
+    SlopeRanges chunk{};
+    for (int first = 0, g = 0; first < packets; first += GroupPackets, ++g) {
+        SlopeRanges& group = groups[static_cast<std::size_t>(g)];
+        group = SlopesOf(rest[first]);
+        for (int p = first + 1; p < std::min(first + GroupPackets, packets); ++p) {
+            group = Merged(group, SlopesOf(rest[p]));
+        }
+        chunk = g == 0 ? group : Merged(chunk, group);
+    }
+    const TRayGroupView chunkView = ViewOf(chunk);
+    const BoxSet seen1 = CandidateBoxes(s.Word1, s.Bounds1, chunkView) &
+                         (s.Pinhole1.PartBoxes[0] | s.Pinhole1.PartBoxes[1]);
+    const BoxSet seen2 = CandidateBoxes(s.Word2, s.Bounds2, chunkView) &
+                         (s.Pinhole2.PartBoxes[0] | s.Pinhole2.PartBoxes[1]);
+    for (int first = 0, g = 0; first < packets; first += GroupPackets, ++g) {
+        const int count = std::min(GroupPackets, packets - first);
+        BoxSet candidates1 = 0, candidates2 = 0;
+        if ((seen1 | seen2) != 0) {
+            const TRayGroupView group = ViewOf(groups[static_cast<std::size_t>(g)]);
+            candidates1 = CandidatesOf(s.Word1, s.Bounds1, group, seen1);
+            candidates2 = CandidatesOf(s.Word2, s.Bounds2, group, seen2);
+        }
+        for (int p = first; p < first + count; ++p) {
+            sight[p].Word = CastAtWords(s, rest[p], candidates1, candidates2);
+        }
+    }
+}
+
+// The floor where no word is seen.
+[[gnu::always_inline]] inline void CastChunkAtFloor(const PictureSetup& s, const PacketRays* rays,
+                                                    int packets, PacketSight* sight) {
+    for (int p = 0; p < packets; ++p) {
+        PacketRays floorRays = rays[p];
+        floorRays.Ok &= ~sight[p].Word.Found;
+        CastAtFloor(s, floorRays, sight[p]);
+    }
+}
+
+// The grey levels of surfaces of level `colour` seen along the lanes' rays (see
+// ScaledByIntensity), for the lanes in `lit`: from the closed form where it is certain, else lane
+// by lane through the angles.
+[[gnu::always_inline]] inline Lanes GreyLevels(const PictureSetup& s, const PacketRays& ray,
+                                               LaneMask lit, Lanes colour) {
+    const QuickLevels quick = QuickGreyLevels(s, ray.X, ray.Y, ray.Z, colour);
+    Lanes level = quick.Level;
+    if (!s.Doppler) {
+        level = Select(level > 255, Splat(255), level);
+    }
+    const LaneMask uncertain = lit & ~quick.Certain;
+    if (AnyLane(uncertain)) {
+        for (int k = 0; k < PacketLanes; ++k) {
+            if (uncertain[k] != 0) {
+                level[k] = ScaledByIntensity(s, static_cast<std::int32_t>(colour[k]), ray.X[k],
+                                             ray.Y[k], ray.Z[k]);
+            }
+        }
+    }
+    return Select(lit, level, colour);
+}
+
+// What a pass sees: the word, else the floor, else nothing (0). In grey levels the intensity
+// factor brightens the words, and the floor when it moves relative to the camera.
+[[gnu::always_inline]] inline Lanes SeenColour(const PictureSetup& s, const PacketRays& ray,
+                                               const PacketSight& sight) {
+    Lanes colour = Select(sight.Word.Found, sight.Word.Colour,
+                          Select(sight.Floor, sight.FloorColour, Splat(0)));
+    if (s.GreyScale) {
+        const LaneMask lit = sight.Word.Found | (s.CameraMoves ? sight.Floor : NoLanes());
+        if (AnyLane(lit)) {
+            colour = GreyLevels(s, ray, lit, colour);
+        }
+    }
+    return colour;
+}
+
+// The pixels' palette indices from what the packets saw; `far` is what the second image's pass
+// saw, or null. The Doppler step is taken lane by lane.
+[[gnu::always_inline]] inline void ColoursOf(const PictureSetup& s, const PacketRays& ray,
+                                             const PacketSight& sight, const PacketSight* far,
+                                             int count, std::uint8_t* out) {
+    Lanes colour = SeenColour(s, ray, sight);
+    if (far != nullptr) {
+        // A word seen in the first pass gets no second one; one seen in the second pass stands
+        // alone; two floors, or a floor and nothing, add modulo 256.
+        const Lanes second = SeenColour(s, ray, *far);
+        const Lanes sum = colour + second;  // whole numbers >= 0, grey levels may pass 255
+        const Lanes added = sum - 256 * FloorOfNonNegative(sum * (1.0 / 256));
+        const Lanes both =
+            Select((colour != 0) & (second != 0), added, Select(second == 0, colour, second));
+        colour = Select(sight.Word.Found, colour, Select(far->Word.Found, second, both));
+    }
+    if (!s.Doppler) {
+        const Lanes index = Select(colour < 0, Splat(0), Select(colour > 255, Splat(255), colour));
+        const PacketBytes bytes = __builtin_convertvector(index, PacketBytes);
+        std::memcpy(out, &bytes, static_cast<std::size_t>(count));
+        return;
+    }
+    // Seen / emitted wavelength along each ray.
+    const TVector& v = s.Velocity;
+    const Lanes along = ray.X * v.X + ray.Y * v.Y + ray.Z * v.Z;
+    Lanes doppler;
+    if (s.Relativistic) {
+        doppler = (1 - along) / s.InverseGamma;
+    } else if (s.CameraMoves) {
+        doppler = 1 / (1 + along);
+    } else {
+        doppler = 1 - along;
+    }
+    for (int k = 0; k < count; ++k) {
+        const std::int32_t c =
+            IntensityToColour(s, static_cast<std::int32_t>(colour[k]), doppler[k]);
+        out[k] = static_cast<std::uint8_t>(std::clamp(c, 0, 255));
+    }
+}
+
+}  // namespace
+
+// Made for the wider vector unit of processors since 2013 as well as for any x86-64 one; the
+// program picks the one that the processor runs, and both give the same pixels.
+#if RELCAM_VECTOR_CLONES
+[[gnu::target_clones("avx2", "default")]]
+#endif
+void RenderPacketRow(const PictureSetup& s, int row, std::uint8_t* out) {
+    const double w = static_cast<double>(-row) / s.Film.scaleY + s.Film.top;
+    // A moving camera sees the floor moving with the words: their rest-frame ray is the floor's
+    // too. A still camera or zero velocity takes the floor's own rest frame, which normalises the
+    // ray once more (its last bits may move).
+    const bool floorSharesRestRay = s.CameraMoves && s.Velocity.Length != 0;
+    const TVector floorVelocity = s.CameraMoves ? s.Velocity : MakeVector(0, 0, 0);
+    for (int start = 0; start < s.Width; start += ChunkSize) {
+        const int width = std::min(ChunkSize, s.Width - start);
+        const int packets = (width + PacketLanes - 1) / PacketLanes;
+        std::array<PacketRays, ChunkPackets> rays, rest, ownFloorRays;
+        std::array<PacketSight, ChunkPackets> sight;
+        for (int p = 0; p < packets; ++p) {
+            const int first = start + p * PacketLanes;
+            rays[p] = PixelRays(s, first, w, std::min(s.Width - first, PacketLanes));
+            rest[p] = RestRays(s, rays[p], false);
+            if (!floorSharesRestRay) {
+                ownFloorRays[p] =
+                    RestFrameOf(rays[p], floorVelocity, s.CameraMoves, s.Relativistic, false);
+            }
+        }
+        CastChunkAtWords(s, rest.data(), packets, sight.data());
+        CastChunkAtFloor(s, floorSharesRestRay ? rest.data() : ownFloorRays.data(), packets,
+                         sight.data());
+        // A classical camera faster than light receives light from a second direction along the
+        // same ray, with the smaller light-speed root, where no word is seen with the larger.
+        std::array<PacketSight, ChunkPackets> farSight;
+        if (s.SecondImage) {
+            std::array<PacketRays, ChunkPackets> far;
+            for (int p = 0; p < packets; ++p) {
+                far[p] = RestRays(s, rays[p], true);
+                far[p].Ok &= ~sight[p].Word.Found;
+            }
+            CastChunkAtWords(s, far.data(), packets, farSight.data());
+            CastChunkAtFloor(s, far.data(), packets, farSight.data());
+        }
+        for (int p = 0; p < packets; ++p) {
+            const int first = p * PacketLanes;
+            ColoursOf(s, rays[p], sight[p], s.SecondImage ? &farSight[p] : nullptr,
+                      std::min(width - first, PacketLanes), out + start + first);
+        }
+    }
+}
+
+}  // namespace relcam

@@ -1,0 +1,96 @@
+// The casts of a packet of rays from the pinhole at boxes and words (see ray_packet.h): each
+// lane finds exactly what CastPinholeRayAtWord finds for its ray, with the same nearest-hit and
+// tie rules. Header only, inlined into the row kernel.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "geometry/pinhole_word.h"
+#include "geometry/ray_packet.h"
+
+namespace relcam {
+
+// What the lanes found: where Found is set, the distance of the hit and the face's colour.
+struct PacketHits {
+    LaneMask Found;
+    Lanes Distance;
+    Lanes Colour;  // palette index, exact in a double
+};
+
+// The lanes' rays against one box: the first face in slot order that a lane's ray meets, as
+// HitRestRayAtBox finds it. The face test is the scalar one with the ray's origin at 0.
+[[gnu::always_inline]] inline PacketHits HitPacketAtBox(const PacketRays& ray,
+                                                        const PinholeBox& box) {
+    PacketHits hits{NoLanes(), Lanes{}, Lanes{}};
+    Lanes px{}, py{}, pz{};
+    for (int f = 0; f < box.FaceCount; ++f) {
+        const PinholeFace& face = box.Faces[static_cast<std::size_t>(f)];
+        const Lanes along = ray.X * face.NX + ray.Y * face.NY + ray.Z * face.NZ;
+        // Only light leaving the face through its outer side is seen, from a face not behind
+        // the pinhole.
+        LaneMask met = ray.Ok & (along > 0) & ~hits.Found;
+        if (!AnyLane(met)) {
+            continue;
+        }
+        const Lanes t = -face.Offset / along;
+        met &= t < 0;
+        const Lanes x = 0.0 + ray.X * t, y = 0.0 + ray.Y * t, z = 0.0 + ray.Z * t;
+        const Lanes qx = x - face.CX, qy = y - face.CY, qz = z - face.CZ;
+        const Lanes u = qx * face.UX + qy * face.UY + qz * face.UZ;
+        const Lanes v = qx * face.VX + qy * face.VY + qz * face.VZ;
+        met &= (Abs(u) <= face.HalfU) & (Abs(v) <= face.HalfV);
+        px = Select(met, x, px);
+        py = Select(met, y, py);
+        pz = Select(met, z, pz);
+        hits.Colour = Select(met, Splat(face.Colour), hits.Colour);
+        hits.Found |= met;
+    }
+    if (AnyLane(hits.Found)) {
+        hits.Distance = Sqrt(px * px + py * py + pz * pz);
+    }
+    return hits;
+}
+
+// Ignored beyond this distance, as in the word casts.
+constexpr double PacketFarAway = 1e11;
+
+// The lanes' rays against a word, given the boxes that any of them may meet: the nearest letter
+// box of each part whose gate (the part's bounds) the ray also meets; the nearer part wins, at
+// equal distance the first, and within a part the earlier box.
+[[gnu::always_inline]] inline PacketHits CastPacketAtWord(const PacketRays& ray,
+                                                          const TPinholeWord& word,
+                                                          BoxSet candidates) {
+    PacketHits kept{NoLanes(), Splat(PacketFarAway), Lanes{}};
+    for (int part = 0; part < 2; ++part) {
+        BoxSet open = candidates & word.PartBoxes[static_cast<std::size_t>(part)];
+        if (open == 0) {
+            continue;
+        }
+        PacketHits best{NoLanes(), Splat(PacketFarAway), Lanes{}};
+        while (open != 0) {
+            const int slot = std::countr_zero(open);
+            open &= open - 1;
+            const PacketHits box = HitPacketAtBox(ray, word.Boxes[static_cast<std::size_t>(slot)]);
+            // Strictly nearer only: on equal distances the earlier box (and letter) wins.
+            const LaneMask nearer = box.Found & (box.Distance < best.Distance);
+            best.Distance = Select(nearer, box.Distance, best.Distance);
+            best.Colour = Select(nearer, box.Colour, best.Colour);
+            best.Found |= nearer;
+        }
+        const LaneMask gated = best.Found & (best.Distance < kept.Distance);
+        if (!AnyLane(gated)) {
+            continue;
+        }
+        PacketRays gateRays = ray;
+        gateRays.Ok &= gated;
+        const LaneMask through =
+            gated & HitPacketAtBox(gateRays, word.Gates[static_cast<std::size_t>(part)]).Found;
+        kept.Distance = Select(through, best.Distance, kept.Distance);
+        kept.Colour = Select(through, best.Colour, kept.Colour);
+        kept.Found |= through;
+    }
+    return kept;
+}
+
+}  // namespace relcam

@@ -1,0 +1,48 @@
+// A word as rays from the camera's pinhole meet it, made once per picture: for every box the
+// faces whose outer side faces the pinhole, in slot order, with the offset of the pinhole from
+// each face's plane worked out once. A ray from the pinhole sees only those faces (light leaving
+// a face through its inner side is never seen), so the packet casts test no other face and
+// compute no offset per ray; what they find is exactly what the box casts find.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "geometry/alphabet.h"
+#include "geometry/raycast.h"
+#include "geometry/word_bounds.h"
+
+namespace relcam {
+
+// A face as the tests of rays from the pinhole read it.
+struct PinholeFace {
+    double NX, NY, NZ;  // outward normal
+    double CX, CY, CZ;  // centre
+    double UX, UY, UZ;  // AxisU
+    double VX, VY, VZ;  // AxisV
+    double HalfU, HalfV;
+    double Offset;  // of the pinhole from the face's plane along the normal, > 0
+    std::int32_t Colour;
+};
+
+struct PinholeBox {
+    std::array<PinholeFace, 6> Faces;  // the faces that can be seen, in slot order
+    std::int32_t FaceCount = 0;
+};
+
+constexpr int WordBoxSlots = MaxWordLetters * MaxLetterBoxes;
+
+struct TPinholeWord {
+    std::array<PinholeBox, WordBoxSlots> Boxes{};  // box b of letter i at MaxLetterBoxes * i + b
+    std::array<PinholeBox, 2> Gates{};             // the first and the second part's bounds
+    std::array<BoxSet, 2> PartBoxes{};  // the boxes of each part that a ray can meet at all
+};
+
+TPinholeWord MakePinholeWord(const TWordSolid& word);
+// The box's faces that a ray from the origin can meet.
+PinholeBox MakePinholeBox(const TBox& box);
+// The face as rays from the origin meet it; false when none can (an invalid face, or the origin
+// on its inner side or in its plane).
+bool SeenFromPinhole(const TFace& face, PinholeFace& seen);
+
+}  // namespace relcam
