@@ -618,21 +618,38 @@ void LiveView::RequestFrame(bool change) {
     if (!renderer_) {
         return;
     }
-    QElapsedTimer since;  // the set-ups below are part of the wait
-    since.start();
+    if (change) {
+        changeIntervalMs_ =
+            lastChange_.isValid() ? static_cast<double>(lastChange_.nsecsElapsed()) / 1e6 : 1e9;
+        lastChange_.start();
+        ++stats_.changes;
+        QElapsedTimer since;  // the set-ups of its frame are part of the wait
+        since.start();
+        waiting_.push_back(since);
+    }
+    // Changes faster than even the first picture of a frame would abandon every frame: once a
+    // change has waited for more than the coarse frame's share of the wait, the frame in flight
+    // is kept until its first picture, and the newest values go next.
+    const bool overtaken =
+        shownSerial_ < lastRequest_ && !pending_.empty() &&
+        static_cast<double>(pending_.begin()->second.nsecsElapsed()) / 1e6 > CoarseAboveMs;
+    if (overtaken) {
+        requestDue_ = true;
+        return;
+    }
+    SubmitFrame(change);
+}
+
+void LiveView::SubmitFrame(bool afterChange) {
+    requestDue_ = false;
     const bool compare = compareBox_->isChecked();
     QSize size(PictureWidth, PictureHeight);
     if (fullSizeBox_->isChecked()) {
         size = FittedPictureSize(picture_->PictureRoom());
     }
-    const double sinceLastChangeMs =
-        lastChange_.isValid() ? static_cast<double>(lastChange_.nsecsElapsed()) / 1e6 : 1e9;
-    if (change) {
-        lastChange_.start();
-    }
     const bool coarse =
-        (change && !Settled()) || CoarseFirst(size.width() * size.height() * (compare ? 2 : 1),
-                                              change ? sinceLastChangeMs : 1e9);
+        (afterChange && !Settled()) || CoarseFirst(size.width() * size.height() * (compare ? 2 : 1),
+                                                   afterChange ? changeIntervalMs_ : 1e9);
     LiveRequest request;
     request.width = size.width();
     request.height = size.height();
@@ -648,10 +665,10 @@ void LiveView::RequestFrame(bool change) {
     }
     const std::uint64_t serial = renderer_->Submit(std::move(request));
     lastRequest_ = serial;
-    if (change) {
-        ++stats_.changes;
-        pending_[serial] = since;
+    for (const QElapsedTimer& since : waiting_) {
+        pending_.emplace(serial, since);
     }
+    waiting_.clear();
 }
 
 // Whether a coarse frame should come before the full one of so many pixels, the changes coming
@@ -694,6 +711,9 @@ void LiveView::ShowFrame(std::shared_ptr<const LiveFrame> frame) {
     picture_->update();
     if (!picture_->isVisible()) {
         FramePainted();  // no paint is coming
+    }
+    if (requestDue_ && shownSerial_ == lastRequest_) {
+        SubmitFrame(true);
     }
 }
 

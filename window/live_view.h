@@ -66,7 +66,9 @@ class LiveView : public QWidget {
     // The newest frame on screen (null before the first).
     std::shared_ptr<const LiveFrame> ShownFrame() const { return shown_; }
     // Whether the full frame of the newest request is on screen.
-    bool Settled() const { return shown_ && shownSerial_ == lastRequest_ && shownFull_; }
+    bool Settled() const {
+        return shown_ && shownSerial_ == lastRequest_ && shownFull_ && !requestDue_;
+    }
     const LiveStatistics& Statistics() const { return stats_; }
     // The picture shown as palette indices (pictures side by side when comparing).
     std::vector<std::uint8_t> ShownIndices(int& width, int& height) const;
@@ -97,6 +99,7 @@ class LiveView : public QWidget {
     // A change of the controls asks for a frame; so do the view's opening and resizing, which
     // are no changes (their frames are not in the latencies).
     void RequestFrame(bool change = true);
+    void SubmitFrame(bool afterChange);
     bool CoarseFirst(double pixels, double changeIntervalMs) const;
     void ShowFrame(std::shared_ptr<const LiveFrame> frame);
     void FramePainted();
@@ -133,7 +136,11 @@ class LiveView : public QWidget {
     std::shared_ptr<const LiveFrame> shown_;
     std::uint64_t shownSerial_ = 0, lastRequest_ = 0;
     bool shownFull_ = false;
-    std::map<std::uint64_t, QElapsedTimer> pending_;  // changes without a frame shown yet
+    // Changes without a frame shown yet: by the request that answers them, and those waiting
+    // for a request while the frame in flight is kept.
+    std::multimap<std::uint64_t, QElapsedTimer> pending_;
+    std::vector<QElapsedTimer> waiting_;
+    bool requestDue_ = false;
     std::vector<QElapsedTimer> painting_;  // changes whose frame is shown but not yet painted
     double msPerPixel_ = 0;  // the render threads' latest pace (0 before the first frame)
     std::deque<qint64> fullFrameTimes_;  // ms on clock_, the last second's
@@ -142,6 +149,7 @@ class LiveView : public QWidget {
     QElapsedTimer dragClock_;
     double dragLatencyMaxMs_ = 0;
     QElapsedTimer lastChange_;
+    double changeIntervalMs_ = 1e9;  // between the latest two changes
 
     // The film being recorded; each frame waits until the next one tells how long it stood.
     std::unique_ptr<GifFilmWriter> film_;
