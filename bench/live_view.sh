@@ -15,9 +15,10 @@ script=$here/../tests/e2e/live_view_e2e.sh
 artifacts=$(mktemp -d)
 trap 'rm -rf "$artifacts"' EXIT
 
-# Single picture, colour, small, relativistic, the words move, Doppler, the default place and
-# focal length, camera not turned, the words at 0.5 c along x (German answers).
-expensive='j j n j n j -50 0 0 0.025 n 0.5 0 0'
+# A uniform sequence in colour, small, relativistic, the words moving at 0.5 c along x, Doppler,
+# the default place, focal length and steps, camera not turned (German answers); the view
+# starts from its first picture.
+expensive='n n j n j n j -50 0 0 0.025 n 300 10 0 0 0.5 0 0'
 
 measure() {  # measure NAME ANSWERS
     local out
