@@ -1,7 +1,8 @@
 // The live view: a window of its own beside the main window, showing the large picture of the
 // experiment while its controls change the speed, the direction and the switches. Every change
-// asks the render threads for a new frame (the one in flight is abandoned); the window only
-// shows the newest finished frame and never waits for one. Also saves the picture shown
+// asks the render threads for a new frame (the one in flight is abandoned, unless the changes
+// come faster than its first picture); the window only shows the newest finished frame and
+// never waits for one. Also saves the picture shown
 // (snapshot) and records the frames into an animated GIF.
 #pragma once
 
