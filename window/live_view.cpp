@@ -40,7 +40,13 @@ constexpr int PictureWidth = 544, PictureHeight = 352;
 const FontSpec OverlayFont{"Courier New", 13, false};
 constexpr int ComparisonGap = 8;  // pixels between the two pictures of a comparison
 constexpr int ReadoutIntervalMs = 250;
-constexpr double CoarseAboveMs = 20;
+// A change is to show its first frame within 50 ms. A full frame that would take more than half
+// of that at the render threads' latest pace (the other half is the margin for a busy machine,
+// the hand-off and the paint) gets a coarse frame first, at a quarter of the cost; so does one
+// that would not be done before the next change, and every change that comes before the full
+// frame of the one before it: a change abandons the frame in flight, and a drag faster than the
+// full frames would show none of them.
+constexpr double CoarseAboveMs = 25;
 
 enum class LiveText {
     Caption,
@@ -193,6 +199,7 @@ class LivePicture : public QWidget {
             }
             painter.drawImage(QRect(QPoint(left, top), size), image);
         }
+        owner_->FramePainted();
     }
     // A picture at the view's own size follows the view's size.
     void resizeEvent(QResizeEvent*) override {
@@ -237,7 +244,7 @@ LiveView::LiveView(const TExperiment& answers, QWidget* parent)
     readoutTimer_.start(ReadoutIntervalMs);
     resize(PictureWidth + 360, PictureHeight + 120);
     picture_->setFocus();
-    RequestFrame();
+    RequestFrame(false);
 }
 
 LiveView::~LiveView() {
@@ -376,24 +383,29 @@ void LiveView::CreateControls() {
     });
     connect(speedSlider_, &QSlider::sliderPressed, this, [this] {
         dragStart_ = stats_;
+        dragLatencyMaxMs_ = 0;
         dragClock_.start();
     });
+    // The frame in flight ends in a full frame anyway: releasing the slider asks for none.
     connect(speedSlider_, &QSlider::sliderReleased, this, [this] {
-        RequestFrame();
         const LiveStatistics& s = stats_;
         const double seconds = dragClock_.elapsed() / 1000.0;
+        const auto perSecond = [seconds](double n) { return seconds > 0 ? n / seconds : 0.0; };
         const int frames = s.framesShown - dragStart_.framesShown;
-        const int changes = s.latencies - dragStart_.latencies;
+        const int changes = s.changes - dragStart_.changes;
+        const int latencies = s.latencies - dragStart_.latencies;
         WriteStatistics(
-            QStringLiteral("drag seconds %1 full_frames %2 fps %3 coarse_frames %4 "
-                           "changes_shown %5 latency_mean_ms %6")
+            QStringLiteral("drag seconds %1 full_frames %2 fps %3 coarse_frames %4 changes %5 "
+                           "changes_per_s %6 latency_mean_ms %7 latency_max_ms %8")
                 .arg(seconds, 0, 'f', 2)
                 .arg(frames)
-                .arg(seconds > 0 ? frames / seconds : 0.0, 0, 'f', 1)
+                .arg(perSecond(frames), 0, 'f', 1)
                 .arg(s.coarseFramesShown - dragStart_.coarseFramesShown)
                 .arg(changes)
-                .arg(changes > 0 ? (s.latencySumMs - dragStart_.latencySumMs) / changes : 0.0, 0,
-                     'f', 1));
+                .arg(perSecond(changes), 0, 'f', 1)
+                .arg(latencies > 0 ? (s.latencySumMs - dragStart_.latencySumMs) / latencies : 0.0,
+                     0, 'f', 1)
+                .arg(dragLatencyMaxMs_, 0, 'f', 1));
     });
     connect(speedBox_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         SetSpeed(values_, v);
@@ -448,7 +460,7 @@ void LiveView::CreateControls() {
     connect(fullSizeBox_, &QAbstractButton::toggled, this, [this] { RequestFrame(); });
     picture_->onResize = [this] {
         if (fullSizeBox_->isChecked()) {
-            RequestFrame();
+            RequestFrame(false);
         }
     };
     connect(snapshotButton_, &QPushButton::clicked, this, &LiveView::Snapshot);
@@ -602,18 +614,42 @@ LivePanelRequest LiveView::PanelFor(const LiveValues& v, int width, int height, 
     return panel;
 }
 
-void LiveView::RequestFrame() {
+void LiveView::RequestFrame(bool change) {
     if (!renderer_) {
         return;
     }
+    if (change) {
+        changeIntervalMs_ =
+            lastChange_.isValid() ? static_cast<double>(lastChange_.nsecsElapsed()) / 1e6 : 1e9;
+        lastChange_.start();
+        ++stats_.changes;
+        QElapsedTimer since;  // the set-ups of its frame are part of the wait
+        since.start();
+        waiting_.push_back(since);
+    }
+    // Changes faster than even the first picture of a frame would abandon every frame: once a
+    // change has waited for more than the coarse frame's share of the wait, the frame in flight
+    // is kept until its first picture, and the newest values go next.
+    const bool overtaken =
+        shownSerial_ < lastRequest_ && !pending_.empty() &&
+        static_cast<double>(pending_.begin()->second.nsecsElapsed()) / 1e6 > CoarseAboveMs;
+    if (overtaken) {
+        requestDue_ = true;
+        return;
+    }
+    SubmitFrame(change);
+}
+
+void LiveView::SubmitFrame(bool afterChange) {
+    requestDue_ = false;
     const bool compare = compareBox_->isChecked();
     QSize size(PictureWidth, PictureHeight);
     if (fullSizeBox_->isChecked()) {
         size = FittedPictureSize(picture_->PictureRoom());
     }
-    // While the slider is dragged a coarse frame comes first, unless full frames are so quick
-    // that it would only delay them.
-    const bool coarse = speedSlider_->isSliderDown() && stats_.lastFrameMs > CoarseAboveMs;
+    const bool coarse =
+        (afterChange && !Settled()) || CoarseFirst(size.width() * size.height() * (compare ? 2 : 1),
+                                                   afterChange ? changeIntervalMs_ : 1e9);
     LiveRequest request;
     request.width = size.width();
     request.height = size.height();
@@ -629,23 +665,38 @@ void LiveView::RequestFrame() {
     }
     const std::uint64_t serial = renderer_->Submit(std::move(request));
     lastRequest_ = serial;
-    QElapsedTimer since;
-    since.start();
-    pending_[serial] = since;
+    for (const QElapsedTimer& since : waiting_) {
+        pending_.emplace(serial, since);
+    }
+    waiting_.clear();
+}
+
+// Whether a coarse frame should come before the full one of so many pixels, the changes coming
+// at the given interval. The pace is that of the latest frame (its own rows, the threads'
+// wake-up excluded), so it follows this machine and its present load; before the first frame
+// there is none.
+bool LiveView::CoarseFirst(double pixels, double changeIntervalMs) const {
+    const double fullMs = msPerPixel_ * pixels;
+    return fullMs > CoarseAboveMs || fullMs > changeIntervalMs;
 }
 
 void LiveView::ShowFrame(std::shared_ptr<const LiveFrame> frame) {
     if (frame->serial < shownSerial_ || (frame->serial == shownSerial_ && shownFull_)) {
         return;  // an older request, or a coarse frame after the full one
     }
-    // The first frame of a request closes it and every older one.
-    if (auto it = pending_.find(frame->serial); it != pending_.end()) {
-        const double latency = static_cast<double>(it->second.nsecsElapsed()) / 1e6;
-        ++stats_.latencies;
-        stats_.latencySumMs += latency;
-        stats_.latencyMaxMs = std::max(stats_.latencyMaxMs, latency);
+    // The first frame of a change answers it and every older change; its latency ends when the
+    // frame has been painted.
+    const auto answered = pending_.upper_bound(frame->serial);
+    for (auto it = pending_.begin(); it != answered; ++it) {
+        painting_.push_back(it->second);
     }
-    pending_.erase(pending_.begin(), pending_.upper_bound(frame->serial));
+    pending_.erase(pending_.begin(), answered);
+    const int pixels = (frame->coarse ? CoarseSize(frame->width) * CoarseSize(frame->height)
+                                      : frame->width * frame->height) *
+                       static_cast<int>(frame->images.size());
+    if (pixels > 0) {
+        msPerPixel_ = frame->passMs / pixels;
+    }
     shown_ = std::move(frame);
     shownSerial_ = shown_->serial;
     shownFull_ = !shown_->coarse;
@@ -658,6 +709,23 @@ void LiveView::ShowFrame(std::shared_ptr<const LiveFrame> frame) {
         RecordFrame();
     }
     picture_->update();
+    if (!picture_->isVisible()) {
+        FramePainted();  // no paint is coming
+    }
+    if (requestDue_ && shownSerial_ == lastRequest_) {
+        SubmitFrame(true);
+    }
+}
+
+void LiveView::FramePainted() {
+    for (const QElapsedTimer& since : painting_) {
+        const double ms = static_cast<double>(since.nsecsElapsed()) / 1e6;
+        ++stats_.latencies;
+        stats_.latencySumMs += ms;
+        stats_.latencyMaxMs = std::max(stats_.latencyMaxMs, ms);
+        dragLatencyMaxMs_ = std::max(dragLatencyMaxMs_, ms);
+    }
+    painting_.clear();
 }
 
 void LiveView::UpdateReadouts() {
@@ -900,13 +968,13 @@ void LiveView::closeEvent(QCloseEvent* event) {
     }
     const LiveStatistics& s = stats_;
     WriteStatistics(QStringLiteral("closed seconds %1 full_frames %2 coarse_frames %3 "
-                                   "last_frame_ms %4 changes_shown %5 latency_mean_ms %6 "
+                                   "last_frame_ms %4 changes %5 latency_mean_ms %6 "
                                    "latency_max_ms %7")
                         .arg(clock_.elapsed() / 1000.0, 0, 'f', 2)
                         .arg(s.framesShown)
                         .arg(s.coarseFramesShown)
                         .arg(s.lastFrameMs, 0, 'f', 2)
-                        .arg(s.latencies)
+                        .arg(s.changes)
                         .arg(s.latencies ? s.latencySumMs / s.latencies : 0.0, 0, 'f', 2)
                         .arg(s.latencyMaxMs, 0, 'f', 2));
     event->accept();

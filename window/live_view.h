@@ -1,7 +1,8 @@
 // The live view: a window of its own beside the main window, showing the large picture of the
 // experiment while its controls change the speed, the direction and the switches. Every change
-// asks the render threads for a new frame (the one in flight is abandoned); the window only
-// shows the newest finished frame and never waits for one. Also saves the picture shown
+// asks the render threads for a new frame (the one in flight is abandoned, unless the changes
+// come faster than its first picture); the window only shows the newest finished frame and
+// never waits for one. Also saves the picture shown
 // (snapshot) and records the frames into an animated GIF.
 #pragma once
 
@@ -15,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "experiment/state.h"
 #include "window/live_view_renderer.h"
@@ -40,7 +42,9 @@ struct LiveStatistics {
     int coarseFramesShown = 0;   // coarse frames
     double lastFrameMs = 0;      // the last full frame, from its request
     double framesPerSecond = 0;  // full frames during the last second
-    // From a change of the controls to its first frame on screen (coarse or full).
+    int changes = 0;             // frames asked for by a change of the controls
+    // From a change of the controls until a frame of it, or of a later change, has been painted
+    // (coarse or full).
     int latencies = 0;
     double latencySumMs = 0, latencyMaxMs = 0;
 };
@@ -63,7 +67,9 @@ class LiveView : public QWidget {
     // The newest frame on screen (null before the first).
     std::shared_ptr<const LiveFrame> ShownFrame() const { return shown_; }
     // Whether the full frame of the newest request is on screen.
-    bool Settled() const { return shown_ && shownSerial_ == lastRequest_ && shownFull_; }
+    bool Settled() const {
+        return shown_ && shownSerial_ == lastRequest_ && shownFull_ && !requestDue_;
+    }
     const LiveStatistics& Statistics() const { return stats_; }
     // The picture shown as palette indices (pictures side by side when comparing).
     std::vector<std::uint8_t> ShownIndices(int& width, int& height) const;
@@ -85,12 +91,19 @@ class LiveView : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    friend class LivePicture;  // tells when a frame has been painted
+
     void CreateControls();
     void CreateActions();
     void SyncControls();
     void Changed();
-    void RequestFrame();
+    // A change of the controls asks for a frame; so do the view's opening and resizing, which
+    // are no changes (their frames are not in the latencies).
+    void RequestFrame(bool change = true);
+    void SubmitFrame(bool afterChange);
+    bool CoarseFirst(double pixels, double changeIntervalMs) const;
     void ShowFrame(std::shared_ptr<const LiveFrame> frame);
+    void FramePainted();
     void UpdateReadouts();
     void StepSpeedByKey(bool up, bool fine);
     void TurnByKey(double degrees);
@@ -124,11 +137,20 @@ class LiveView : public QWidget {
     std::shared_ptr<const LiveFrame> shown_;
     std::uint64_t shownSerial_ = 0, lastRequest_ = 0;
     bool shownFull_ = false;
-    std::map<std::uint64_t, QElapsedTimer> pending_;  // requests without a frame on screen yet
-    std::deque<qint64> fullFrameTimes_;               // ms on clock_, the last second's
+    // Changes without a frame shown yet: by the request that answers them, and those waiting
+    // for a request while the frame in flight is kept.
+    std::multimap<std::uint64_t, QElapsedTimer> pending_;
+    std::vector<QElapsedTimer> waiting_;
+    bool requestDue_ = false;
+    std::vector<QElapsedTimer> painting_;  // changes whose frame is shown but not yet painted
+    double msPerPixel_ = 0;  // the render threads' latest pace (0 before the first frame)
+    std::deque<qint64> fullFrameTimes_;  // ms on clock_, the last second's
     QElapsedTimer clock_;
     LiveStatistics stats_, dragStart_;
     QElapsedTimer dragClock_;
+    double dragLatencyMaxMs_ = 0;
+    QElapsedTimer lastChange_;
+    double changeIntervalMs_ = 1e9;  // between the latest two changes
 
     // The film being recorded; each frame waits until the next one tells how long it stood.
     std::unique_ptr<GifFilmWriter> film_;

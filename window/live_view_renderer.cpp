@@ -19,6 +19,7 @@ struct Pass {
     std::vector<std::vector<std::uint8_t>> pixels;
     int totalRows = 0;
     std::atomic<int> nextRow{0}, rowsDone{0};
+    Clock::time_point start;  // when its first row was taken; written before any other row
 };
 
 QImage ColourImage(const std::vector<std::uint8_t>& indices, int width, int height,
@@ -145,6 +146,9 @@ void LiveRenderer::Work() {
                 if (row >= p.totalRows) {
                     break;
                 }
+                if (row == 0) {
+                    p.start = Clock::now();
+                }
                 const int picture = row / p.height, y = row % p.height;
                 RenderRows(*p.setups[picture], y, y, PixelSink{p.pixels[picture].data(), p.width},
                            &job->cancel);
@@ -188,7 +192,9 @@ void LiveRenderer::Publish(const Job& job, int pass) {
         frame->images.push_back(ColourImage(pixels, r.width, r.height, r.palette));
         frame->indices.push_back(std::move(pixels));
     }
-    frame->renderMs = std::chrono::duration<double, std::milli>(Clock::now() - job.start).count();
+    const Clock::time_point now = Clock::now();
+    frame->renderMs = std::chrono::duration<double, std::milli>(now - job.start).count();
+    frame->passMs = std::chrono::duration<double, std::milli>(now - p.start).count();
     onFrame_(std::move(frame));
 }
 

@@ -47,6 +47,7 @@ struct LiveFrame {
     std::vector<QImage> images;                      // per picture, RGB32
     std::array<ColourValue, 256> palette{};
     double renderMs = 0;  // from the request to this frame
+    double passMs = 0;    // from this pass's first row to this frame: its own rendering time
 };
 
 // The size of a coarse pass: every second row and column.

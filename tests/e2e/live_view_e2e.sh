@@ -5,6 +5,7 @@
 # The view's own frame counter (RELCAM_LIVE_STATS) gives the frames per second of the drag.
 #
 # usage: live_view_e2e.sh <relcam executable> <artifact folder> [drag seconds] [answers]
+#                         [moves a second]
 #   answers: the start dialogue's answers, blank-separated, typed before F5 (a run whose first
 #   picture the view then starts from; "-" for none). Exit 0 passed, 1 failed, 77 skipped.
 set -uo pipefail
@@ -13,6 +14,7 @@ relcam=$(realpath "$1")
 artifacts=$2
 drag_seconds=${3:-3}
 answers=${4:--}
+drag_rate=${5:-60}
 mkdir -p "$artifacts"
 artifacts=$(realpath "$artifacts")
 
@@ -81,22 +83,23 @@ convert "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$artifact
 read -r _ sx sy sw sh _ hx hy < <(grep '^slider' "$work/stats" | tail -1)
 [[ -n "${sh:-}" ]] || fail "the view did not tell where its slider is"
 
-step "dragging the speed slider for $drag_seconds s"
+step "dragging the speed slider for $drag_seconds s, $drag_rate moves a second"
 grep -q '^drag' "$work/stats" && fail "a drag was counted before any"
 xdotool mousemove "$hx" "$hy"
 sleep 0.2
-xdotool mousedown 1
-# Thirty moves a second in one xdotool call, back and forth between a tenth and nine tenths
-# of the slider.
-moves=$((drag_seconds * 30))
-chain=()
-for i in $(seq "$moves"); do
-    phase=$(awk "BEGIN { p = ($i % 100) / 50; if (p > 1) p = 2 - p; print int($sw * (0.1 + 0.8 * p)) }")
-    chain+=(mousemove $((sx + phase)) $((sy + sh / 2)) sleep 0.033)
+# One xdotool call holds the whole drag, back and forth between a tenth and nine tenths of the
+# slider (a sweep of 50 moves); its pauses leave room for the moves themselves, so that the
+# drag lasts about as long as asked.
+moves=$((drag_seconds * drag_rate))
+pause=$(awk -v r="$drag_rate" 'BEGIN { printf "%.4f", 0.9 / r }')
+chain=(mousedown 1)
+for ((i = 1; i <= moves; i++)); do
+    p=$((i % 100))
+    ((p > 50)) && p=$((100 - p))
+    chain+=(mousemove $((sx + sw / 10 + sw * 8 * p / 500)) $((sy + sh / 2)) sleep "$pause")
 done
+chain+=(mousemove $((sx + sw * 9 / 10)) $((sy + sh / 2)) sleep 0.1)
 xdotool "${chain[@]}"
-xdotool mousemove $((sx + sw * 9 / 10)) $((sy + sh / 2))
-sleep 0.1
 xdotool mouseup 1
 sleep 1.5
 crop_view "$work/after.png"

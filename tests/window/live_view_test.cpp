@@ -1,8 +1,9 @@
 // The live view: its start picture equals the first picture relcam-batch saves for the same
 // answers (every mode), the snapshot and film files decode to the picture shown, the controls
 // and keys set exactly the values they show, Compare shows the classical and the relativistic
-// picture, F5 opens the view beside the main window, the texts follow the language, and a
-// storm of changes, resizes and a close in the middle of a frame ends cleanly.
+// picture, F5 opens the view beside the main window, the texts follow the language, changes
+// faster than the frames still show frames, and a storm of changes, resizes and a close in the
+// middle of a frame ends cleanly.
 #include "window/live_view.h"
 
 #include <gif_lib.h>
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -450,6 +452,35 @@ class LiveViewTest : public QObject {
         QCOMPARE(Experiment.CameraVelocity.X, before.CameraVelocity.X);
         view->close();
         QTRY_VERIFY(window.LiveViewWindow() == nullptr);  // deleted on close
+    }
+
+    // Changes far faster than any frame: the picture still follows while they last (frames of
+    // the storm are shown), and once it settles every change has been answered by a painted
+    // frame.
+    void changesFasterThanFramesStillShowFrames() {
+        TestView view(RecordOf({}));
+        view.resize(1600, 1000);  // large pictures: slow frames
+        Child<QCheckBox>(view, "fullSizeBox")->setChecked(true);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(WaitForFullFrame(view));
+        LiveValues v = view.Values();
+        std::uint64_t seen = view.ShownFrame()->serial;
+        int framesDuringStorm = 0;
+        QElapsedTimer clock;
+        clock.start();
+        for (int step = 0; framesDuringStorm < 3 && clock.elapsed() < 30000; ++step) {
+            SetSpeed(v, 0.1 + 0.008 * (step % 100));
+            view.SetValues(v);
+            QCoreApplication::processEvents();
+            if (view.ShownFrame()->serial != seen) {
+                seen = view.ShownFrame()->serial;
+                ++framesDuringStorm;
+            }
+        }
+        QCOMPARE(framesDuringStorm, 3);
+        QVERIFY(WaitForFullFrame(view));
+        QTRY_COMPARE(view.Statistics().latencies, view.Statistics().changes);
     }
 
     // A thousand changes of every kind, resizes, Compare on and off, then closing while a
