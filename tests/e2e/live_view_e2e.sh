@@ -99,11 +99,20 @@ for ((i = 1; i <= moves; i++)); do
     chain+=(mousemove $((sx + sw / 10 + sw * 8 * p / 500)) $((sy + sh / 2)) sleep "$pause")
 done
 chain+=(mousemove $((sx + sw * 9 / 10)) $((sy + sh / 2)) sleep 0.1)
+(sleep "$(awk -v s="$drag_seconds" 'BEGIN { print s * 0.6 }')" &&
+    import -window root "$work/mid.png" 2>/dev/null) &
+mid_shot=$!
 xdotool "${chain[@]}"
 xdotool mouseup 1
+wait "$mid_shot" || true
 sleep 1.5
 crop_view "$work/after.png"
 cp "$work/after.png" "$artifacts/live-e2e-after.png"
+# The whole view half-way through the drag, with its read-outs (the README's picture of it).
+if [[ -f $work/mid.png ]]; then
+    convert "$work/mid.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage \
+        "$artifacts/live-e2e-view-dragged.png"
+fi
 changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 | cut -d' ' -f1)
 echo "   $changed pixels changed"
 (( ${changed%.*} > 5000 )) || fail "the picture hardly changed ($changed pixels)"
