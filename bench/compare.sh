@@ -88,6 +88,16 @@ echo "scene (0 rel. camera, 1 rel. words Doppler, 2 grey Doppler, 3 classical ca
 join -t, base.csv new.csv | awk -F, '{printf "%s %.2f %.2f %.1fx\n", $1, $2, $3, $2 / $3}'
 
 echo
+echo "== a rendered large picture from its rows to the saved GIF file on the Qt surface, CPU ms"
+echo "(scene 0 at rest, 1 camera at -0.99 c with Doppler colours; a build without it shows none)"
+for build in base new; do
+    program=${!build}/bench/bench_window
+    [[ -x $program ]] || continue
+    "$program" --benchmark_filter='BM_RowsToGifFile' --benchmark_min_time=1 --benchmark_format=csv \
+        2>/dev/null | grep '^"BM' | cut -d, -f1,4 | awk -F, -v b="$build" '{printf "%s %s %.2f\n", b, $1, $2}'
+done
+
+echo
 echo "== picture rows into memory, 1 thread and every core (wall ms)"
 "$new/bench/bench_experiment" --benchmark_filter='BM_PictureRows' --benchmark_min_time=1 \
     2>/dev/null | grep '^BM'

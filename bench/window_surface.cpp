@@ -1,9 +1,18 @@
 // The Qt drawing surface at the rates the renderer and the GIF writer use it: one PutPoint per
-// pixel of a row, one PointIndexAt per pixel when a picture is saved, and text lines.
+// pixel of a row, one PointIndexAt per pixel when a picture is saved, text lines, and the whole
+// way of a rendered large picture from its rows to the saved file as relcam-batch goes it.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
+#include <cstdio>
+#include <string>
+#include <vector>
 
+#include "experiment/picture_setup.h"
+#include "experiment/renderer.h"
+#include "experiment/state.h"
+#include "kernel/gif.h"
 #include "kernel/palette.h"
 #include "kernel/raster.h"
 #include "window/image_surface.h"
@@ -63,6 +72,47 @@ void BM_TextLine(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TextLine)->Arg(0)->Arg(1)->ArgName("mono");
+
+// A large picture (544 x 352) rendered once into memory, then per iteration what follows the
+// renderer: the rows into the surface, the overlay lines and the GIF file. Scene 0 is the words at
+// rest, scene 1 the camera at -0.99 c (Doppler colours), whose picture compresses less well.
+void BM_RowsToGifFile(benchmark::State& state) {
+    constexpr int PictureWidth = 544, PictureHeight = 352, Left = 228, Top = 120;
+    relcam::ResetPaletteUnit();
+    relcam::UseSpectrumPalette();
+    relcam::TExperiment answers;
+    answers.WordX = -50;
+    answers.FocalLength = 0.025;
+    if (state.range(0) == 1) {
+        answers.Relativistic = answers.CameraMoves = answers.Doppler = true;
+        answers.CameraVelocity = relcam::MakeVector(-0.99, 0, 0);
+    }
+    const relcam::PictureSetup setup =
+        relcam::MakePictureSetupFromAnswers(answers, PictureWidth, PictureHeight);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(PictureWidth) * PictureHeight);
+    relcam::RenderPicture(setup, relcam::PixelSink{pixels.data(), PictureWidth}, 1);
+
+    relcam::ImageSurface surface(1000, 700);
+    surface.SetFont({"Courier New", 13, false});
+    relcam::DrawingCanvas = &surface;
+    const std::string name = "/tmp/relcam_bench_rows_" + std::to_string(getpid()) + ".gif";
+    for (auto _ : state) {
+        for (int row = 0; row < PictureHeight; ++row) {
+            relcam::PutPoints(Left, Top + row, pixels.data() + row * PictureWidth, PictureWidth);
+        }
+        relcam::SetTextBackground(relcam::BlackIndex);
+        relcam::TextAt(Left + 8, Top + 19, "x = -50.00 m", relcam::WhiteIndex);
+        relcam::TextAt(Left + 8, Top + 29, "y = 0.00 m", relcam::WhiteIndex);
+        relcam::SetTextBackground(relcam::WhiteIndex);
+        benchmark::DoNotOptimize(
+            relcam::SaveGif(name, Left, Top, Left + PictureWidth - 1, Top + PictureHeight - 1));
+    }
+    std::remove(name.c_str());
+    state.SetItemsProcessed(state.iterations() * PictureWidth * PictureHeight);
+    relcam::DrawingCanvas = nullptr;
+    relcam::ResetPaletteUnit();
+}
+BENCHMARK(BM_RowsToGifFile)->Arg(0)->Arg(1)->ArgName("scene")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "kernel/gif.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "kernel/gif_encoding.h"
 #include "kernel/palette.h"
@@ -58,10 +59,37 @@ class ColourLookup {
     std::array<Slot, Size> slots_{};
 };
 
-ColourLookup saveLookup;
+// The size of the picture of the rectangle (x0, y0)..(x1, y1) once it is cut to the largest
+// picture; false for an empty rectangle.
+bool CutSize(int x0, int y0, int x1, int y1, int& width, int& height) {
+    const long long fullWidth = static_cast<long long>(x1) - x0 + 1;
+    const long long fullHeight = static_cast<long long>(y1) - y0 + 1;
+    if (fullWidth < 1 || fullHeight < 1) {
+        return false;
+    }
+    // A larger rectangle is cut to its top-left part.
+    width = static_cast<int>(std::min<long long>(fullWidth, MaxImageWidth));
+    height = static_cast<int>(std::min<long long>(fullHeight, MaxImageHeight));
+    return true;
+}
 
-std::uint8_t SavedPointIndexAt(int x, int y) {
-    return saveLookup.Find(DrawingCanvas ? DrawingCanvas->GetPixel(x, y) : 0);
+// One GIF87a picture of width x height (already cut) whose row y the function gives.
+void EncodePicture(int width, int height, const gif::ColourTable& colours,
+                   const std::function<const std::uint8_t*(int y)>& row,
+                   std::vector<std::uint8_t>& out) {
+    out.reserve(800 + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 2);
+    gif::AppendScreen(out, Signature, width, height, colours);
+    gif::AppendImage(out, width, height, row);
+    out.push_back(gif::Trailer);
+}
+
+bool WriteBytes(std::string_view name, const std::vector<std::uint8_t>& bytes) {
+    gif::OutputFile file;
+    if (!file.Open(name)) {
+        return false;
+    }
+    file.Write(bytes);
+    return file.Close();  // removes the file when the write failed
 }
 
 }  // namespace
@@ -73,39 +101,26 @@ void ResetGifUnit() {
 
 bool EncodeGif(int x0, int y0, int x1, int y1, std::vector<std::uint8_t>& out) {
     out.clear();
-    const long long fullWidth = static_cast<long long>(x1) - x0 + 1;
-    const long long fullHeight = static_cast<long long>(y1) - y0 + 1;
-    if (fullWidth < 1 || fullHeight < 1 || GifPixelSource == nullptr) {
+    int width = 0, height = 0;
+    if (!CutSize(x0, y0, x1, y1, width, height) || GifPixelSource == nullptr) {
         return false;  // nothing to encode
     }
-    // A larger rectangle is cut to its top-left part.
-    const int width = static_cast<int>(std::min<long long>(fullWidth, MaxImageWidth));
-    const int height = static_cast<int>(std::min<long long>(fullHeight, MaxImageHeight));
-
-    out.reserve(800 + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 2);
-    gif::AppendScreen(out, Signature, width, height, GifColourTable);
     std::array<std::uint8_t, MaxImageWidth> row{};
-    gif::AppendImage(out, width, height, [&](int y) {
-        for (int x = 0; x < width; ++x) {
-            row[static_cast<std::size_t>(x)] = GifPixelSource(x0 + x, y0 + y);
-        }
-        return row.data();
-    });
-    out.push_back(gif::Trailer);
+    EncodePicture(
+        width, height, GifColourTable,
+        [&](int y) {
+            for (int x = 0; x < width; ++x) {
+                row[static_cast<std::size_t>(x)] = GifPixelSource(x0 + x, y0 + y);
+            }
+            return row.data();
+        },
+        out);
     return true;
 }
 
 bool WriteGifFile(std::string_view name, int x0, int y0, int x1, int y1) {
     std::vector<std::uint8_t> bytes;
-    if (!EncodeGif(x0, y0, x1, y1, bytes)) {
-        return false;
-    }
-    gif::OutputFile file;
-    if (!file.Open(name)) {
-        return false;
-    }
-    file.Write(bytes);
-    return file.Close();  // removes the file when the write failed
+    return EncodeGif(x0, y0, x1, y1, bytes) && WriteBytes(name, bytes);
 }
 
 bool WriteGifPicture(std::string_view name, int width, int height, const std::uint8_t* indices,
@@ -113,22 +128,14 @@ bool WriteGifPicture(std::string_view name, int width, int height, const std::ui
     if (width < 1 || height < 1 || indices == nullptr) {
         return false;
     }
-    const int shownWidth = std::min(width, MaxImageWidth);
-    const int shownHeight = std::min(height, MaxImageHeight);
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(800 +
-                  static_cast<std::size_t>(shownWidth) * static_cast<std::size_t>(shownHeight) / 2);
-    gif::AppendScreen(bytes, Signature, shownWidth, shownHeight, colourTable);
-    gif::AppendImage(bytes, shownWidth, shownHeight, [&](int y) {
-        return indices + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    });
-    bytes.push_back(gif::Trailer);
-    gif::OutputFile file;
-    if (!file.Open(name)) {
-        return false;
-    }
-    file.Write(bytes);
-    return file.Close();  // removes the file when the write failed
+    EncodePicture(
+        std::min(width, MaxImageWidth), std::min(height, MaxImageHeight), colourTable,
+        [&](int y) {
+            return indices + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        },
+        bytes);
+    return WriteBytes(name, bytes);
 }
 
 bool SaveGif(std::string_view name, int x0, int y0, int x1, int y1) {
@@ -137,12 +144,39 @@ bool SaveGif(std::string_view name, int x0, int y0, int x1, int y1) {
         GifColourTable[3 * i + 1] = PaletteBytes[i].green;
         GifColourTable[3 * i + 2] = PaletteBytes[i].blue;
     }
-    // The pixels are read back as PointIndexAt reads them, through a table of the palette.
-    saveLookup.Build();
-    GifPixelSource = SavedPointIndexAt;
-    const bool saved = WriteGifFile(name, x0, y0, x1, y1);
     GifPixelSource = PointIndexAt;
-    return saved;
+    int width = 0, height = 0;
+    if (!CutSize(x0, y0, x1, y1, width, height)) {
+        return false;
+    }
+    // The pixels are read back a row at a time and turned into indices as PointIndexAt does,
+    // through a table of the palette; neighbours mostly share their colour, so the last answer
+    // is kept.
+    ColourLookup lookup;
+    lookup.Build();
+    std::array<ColourValue, MaxImageWidth> colours{};
+    std::array<std::uint8_t, MaxImageWidth> row{};
+    std::vector<std::uint8_t> bytes;
+    EncodePicture(
+        width, height, GifColourTable,
+        [&](int y) {
+            if (DrawingCanvas != nullptr) {
+                DrawingCanvas->GetRowPixels(x0, y0 + y, colours.data(), width);
+            }
+            ColourValue last = colours[0];
+            std::uint8_t index = lookup.Find(last);
+            for (int x = 0; x < width; ++x) {
+                const ColourValue colour = colours[static_cast<std::size_t>(x)];
+                if (colour != last) {
+                    last = colour;
+                    index = lookup.Find(colour);
+                }
+                row[static_cast<std::size_t>(x)] = index;
+            }
+            return row.data();
+        },
+        bytes);
+    return WriteBytes(name, bytes);
 }
 
 }  // namespace relcam

@@ -17,9 +17,69 @@ constexpr int EndCode = 257;
 constexpr int FirstStringCode = 258;
 constexpr int InitialCodeWidth = 9;
 constexpr int LargestCodeWidth = 12;
-constexpr int HashTableSize = 5101;  // prime, so a probe sequence visits every slot
-constexpr int HashShift = 4;
 constexpr int SubBlockSize = 255;
+
+// The string table: the code of each string (prefix code, pixel) given out since the last clear
+// code. The codes live in a hash table with linear probing whose slot holds the string's key
+// (prefix << 8 | pixel, 20 bits) above its code (12 bits), so a probe is one load; 0 marks an
+// empty slot, as no string has a code below FirstStringCode. Twice as many slots as codes keep
+// the probe runs short. In front of it each code remembers the last string that extended it:
+// along a run of one colour, or a pattern seen before, the next string is found with one load
+// and no hashing, which matters as every pixel waits for the lookup of the pixel before it.
+class StringTable {
+  public:
+    void Clear() {
+        slots_.fill(0);
+        lastExtension_.fill(NoExtension);
+    }
+
+    // The code of the string (prefix, pixel), or -1 when it has none; then slot is where it
+    // belongs.
+    int Find(int prefix, int pixel, std::size_t& slot) {
+        const std::uint32_t last = lastExtension_[static_cast<std::size_t>(prefix)];
+        if (last >> CodeBits == static_cast<std::uint32_t>(pixel)) {
+            return static_cast<int>(last & CodeMask);
+        }
+        const std::uint32_t key =
+            static_cast<std::uint32_t>(prefix) << 8 | static_cast<std::uint32_t>(pixel);
+        std::size_t h = (key * 2654435761u) >> (32 - SlotBits);  // Fibonacci hashing
+        for (;;) {
+            const std::uint32_t entry = slots_[h];
+            if (entry == 0) {
+                slot = h;
+                return -1;
+            }
+            if (entry >> CodeBits == key) {
+                const int code = static_cast<int>(entry & CodeMask);
+                Remember(prefix, pixel, code);
+                return code;
+            }
+            h = (h + 1) & (Slots - 1);
+        }
+    }
+    // Gives the string (prefix, pixel) the code; slot is the one Find named.
+    void Insert(std::size_t slot, int prefix, int pixel, int code) {
+        const std::uint32_t key =
+            static_cast<std::uint32_t>(prefix) << 8 | static_cast<std::uint32_t>(pixel);
+        slots_[slot] = key << CodeBits | static_cast<std::uint32_t>(code);
+        Remember(prefix, pixel, code);
+    }
+
+  private:
+    static constexpr int CodeBits = 12;
+    static constexpr std::uint32_t CodeMask = (1u << CodeBits) - 1;
+    static constexpr int SlotBits = 13;
+    static constexpr std::size_t Slots = std::size_t{1} << SlotBits;
+    static constexpr std::uint32_t NoExtension = ~0u;  // its pixel field matches no pixel
+
+    void Remember(int prefix, int pixel, int code) {
+        lastExtension_[static_cast<std::size_t>(prefix)] =
+            static_cast<std::uint32_t>(pixel) << CodeBits | static_cast<std::uint32_t>(code);
+    }
+
+    std::array<std::uint32_t, Slots> slots_;
+    std::array<std::uint32_t, 4096> lastExtension_;  // pixel << CodeBits | code, by prefix
+};
 
 // The compressor's state for one file: the string table, the code packer and the sub-block
 // under construction. Pixels arrive one row at a time.
@@ -44,18 +104,18 @@ class Encoder {
             started_ = true;
             x = 1;
         }
+        int prefix = prefix_;
         for (; x < count; ++x) {
             const int c = row[x];
-            const int slot = Lookup(prefix_, c);
-            if (code_[slot] >= 0) {
-                prefix_ = code_[slot];
+            std::size_t slot = 0;
+            const int code = strings_.Find(prefix, c, slot);
+            if (code >= 0) {
+                prefix = code;
                 continue;
             }
-            code_[slot] = nextCode_;
-            prefixOf_[slot] = prefix_;
-            suffixOf_[slot] = static_cast<std::uint8_t>(c);
-            WriteCode(prefix_);
-            prefix_ = c;
+            strings_.Insert(slot, prefix, c, nextCode_);
+            WriteCode(prefix);
+            prefix = c;
             ++nextCode_;
             if (nextCode_ > limit_) {
                 ++codeWidth_;
@@ -72,6 +132,7 @@ class Encoder {
                 }
             }
         }
+        prefix_ = prefix;
     }
 
     // The last prefix and the end code at the width in force, then the partial byte and the
@@ -94,21 +155,7 @@ class Encoder {
         codeWidth_ = InitialCodeWidth;
         nextCode_ = FirstStringCode;
         limit_ = 512;
-        code_.fill(-1);
-    }
-
-    // Open addressing with a double-hash step; ends on the match or on the empty slot where
-    // the string belongs.
-    int Lookup(int prefix, int c) const {
-        int h = (c << HashShift) ^ prefix;
-        const int step = h == 0 ? 1 : HashTableSize - h;
-        while (code_[h] >= 0 && (prefixOf_[h] != prefix || suffixOf_[h] != c)) {
-            h -= step;
-            if (h < 0) {
-                h += HashTableSize;
-            }
-        }
-        return h;
+        strings_.Clear();
     }
 
     void AppendByte(std::uint8_t byte) {
@@ -125,9 +172,7 @@ class Encoder {
     }
 
     std::vector<std::uint8_t>& out_;
-    std::array<int, HashTableSize> code_;
-    std::array<int, HashTableSize> prefixOf_{};
-    std::array<std::uint8_t, HashTableSize> suffixOf_{};
+    StringTable strings_;
     int codeWidth_ = InitialCodeWidth, nextCode_ = FirstStringCode, limit_ = 512;
     int prefix_ = 0;
     bool started_ = false;

@@ -27,6 +27,25 @@ ColourValue Raster::GetPixel(int x, int y) const {
     return 0;
 }
 
+void Raster::SetRowPixels(int x, int y, const ColourValue* colours, int count) {
+    const RowSpan on = RowSpanOnSurface(x, y, count, width_, height_);
+    if (on.begin < on.end) {
+        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(y) * width_ + x + on.begin;
+        std::copy(colours + on.begin, colours + on.end, pixels_.begin() + first);
+    }
+}
+
+void Raster::GetRowPixels(int x, int y, ColourValue* colours, int count) const {
+    const RowSpan on = RowSpanOnSurface(x, y, count, width_, height_);
+    std::fill(colours, colours + on.begin, ColourValue{0});
+    if (on.begin < on.end) {
+        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(y) * width_ + x + on.begin;
+        std::copy(pixels_.begin() + first, pixels_.begin() + first + (on.end - on.begin),
+                  colours + on.begin);
+    }
+    std::fill(colours + on.end, colours + std::max(count, 0), ColourValue{0});
+}
+
 namespace {
 
 // Cuts the segment p1 -> p2 to the box [left, right] x [top, bottom] (Liang-Barsky); false when

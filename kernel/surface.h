@@ -2,6 +2,7 @@
 // byte) with a pen, a brush and a font. The window gives a Qt implementation; tests use Raster.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,20 @@ struct FontSpec {
     bool bold = false;
 };
 
+// The pixels i = begin .. end - 1 of the row (x + i, y), 0 <= i < count, that lie on a surface of
+// width x height; begin == end when none does.
+struct RowSpan {
+    int begin = 0, end = 0;
+};
+inline RowSpan RowSpanOnSurface(int x, int y, int count, int width, int height) {
+    if (y < 0 || y >= height || count <= 0) {
+        return {};
+    }
+    const long long begin = std::clamp<long long>(-static_cast<long long>(x), 0, count);
+    const long long end = std::clamp<long long>(static_cast<long long>(width) - x, begin, count);
+    return {static_cast<int>(begin), static_cast<int>(end)};
+}
+
 // All texts are UTF-8.
 class Surface {
   public:
@@ -33,6 +48,12 @@ class Surface {
     virtual void SetRowPixels(int x, int y, const ColourValue* colours, int count) {
         for (int i = 0; i < count; ++i) {
             SetPixel(x + i, y, colours[i]);
+        }
+    }
+    // colours[i] = GetPixel(x + i, y) for i = 0 .. count - 1; a surface may do it in one go.
+    virtual void GetRowPixels(int x, int y, ColourValue* colours, int count) const {
+        for (int i = 0; i < count; ++i) {
+            colours[i] = GetPixel(x + i, y);
         }
     }
     // One pixel wide in the pen colour, unless the pen style is Clear; the end point is not drawn.

@@ -1,5 +1,5 @@
 // The kernel's drawing surface on a QImage. Pixels are written straight into the scan lines
-// (the renderer sets one per ray, GIF saving reads every one back), lines are stepped by
+// (the renderer hands over its rows, GIF saving reads them back), lines are stepped by
 // hand so that the end point is left out exactly as the kernel expects, and only text goes
 // through QPainter. Text is drawn without antialiasing so that every pixel keeps a palette
 // colour; a picture read back index by index must not meet blended edge colours.
@@ -191,19 +191,38 @@ void ImageSurface::SetRowPixels(int x, int y, const ColourValue* colours, int co
         SurfaceAttributes::SetRowPixels(x, y, colours, count);
         return;
     }
-    if (y < 0 || y >= image_.height()) {
-        return;
-    }
-    const int first = std::max(x, 0);
-    const int end =
-        static_cast<int>(std::min<long long>(static_cast<long long>(x) + count, image_.width()));
-    if (first >= end) {
+    const RowSpan on = RowSpanOnSurface(x, y, count, image_.width(), image_.height());
+    if (on.begin == on.end) {
         return;
     }
     QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-    for (int column = first; column < end; ++column) {
-        line[column] = ToQRgb(colours[column - x]);
+    for (int i = on.begin; i < on.end; ++i) {
+        line[x + i] = ToQRgb(colours[i]);
     }
+}
+
+// The GIF writer reads a saved picture back a row at a time.
+void ImageSurface::GetRowPixels(int x, int y, ColourValue* colours, int count) const {
+    const bool packed = IsPacked32(image_), mono = IsMono(image_);
+    if (!packed && !mono) {
+        SurfaceAttributes::GetRowPixels(x, y, colours, count);
+        return;
+    }
+    const RowSpan on = RowSpanOnSurface(x, y, count, image_.width(), image_.height());
+    std::fill(colours, colours + on.begin, ColourValue{0});
+    if (on.begin < on.end && packed) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+        for (int i = on.begin; i < on.end; ++i) {
+            colours[i] = FromQRgb(line[x + i]);
+        }
+    } else if (on.begin < on.end) {
+        const uchar* line = image_.constScanLine(y);
+        for (int i = on.begin; i < on.end; ++i) {
+            const int column = x + i;
+            colours[i] = (line[column >> 3] & (0x80 >> (column & 7))) ? 0xFFFFFFu : 0u;
+        }
+    }
+    std::fill(colours + on.end, colours + std::max(count, 0), ColourValue{0});
 }
 
 ColourValue ImageSurface::GetPixel(int x, int y) const {

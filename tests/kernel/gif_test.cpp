@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
+#include <utility>
 
 #include "kernel/palette.h"
 #include "kernel/raster.h"
@@ -127,6 +130,75 @@ int CountClearCodes(const std::vector<std::uint8_t>& data) {
     return clears;
 }
 
+// The whole GIF87a file of the top-left 1280 x 1024 pixels of p as the format defines it, written
+// for clarity rather than speed: the string table is a map from (prefix code, pixel) to code, the
+// code width grows once code 2^width has been given out, and a clear code follows code 4095.
+// The writer must produce this file byte for byte, however it keeps its table.
+std::vector<std::uint8_t> ReferenceFile(const Picture& p,
+                                        const std::array<std::uint8_t, 768>& table) {
+    const int width = std::min(p.width, 1280), height = std::min(p.height, 1024);
+    std::vector<std::uint8_t> file = {'G', 'I', 'F', '8', '7', 'a'};
+    const auto word = [&file](int value) {
+        file.push_back(static_cast<std::uint8_t>(value & 0xFF));
+        file.push_back(static_cast<std::uint8_t>(value >> 8));
+    };
+    word(width);
+    word(height);
+    file.insert(file.end(), {0xF7, 0, 0});
+    file.insert(file.end(), table.begin(), table.end());
+    file.push_back(',');
+    word(0);
+    word(0);
+    word(width);
+    word(height);
+    file.insert(file.end(), {0, 8});
+
+    std::vector<std::uint8_t> data;
+    std::uint32_t bits = 0;
+    int bitCount = 0, codeWidth = 9, next = 258;
+    const auto emit = [&](int code) {
+        bits |= static_cast<std::uint32_t>(code) << bitCount;
+        for (bitCount += codeWidth; bitCount >= 8; bitCount -= 8, bits >>= 8) {
+            data.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+        }
+    };
+    std::map<std::pair<int, int>, int> strings;
+    emit(256);
+    int prefix = p.At(0, 0);
+    for (int i = 1; i < width * height; ++i) {
+        const int c = p.At(i % width, i / width);
+        if (const auto found = strings.find({prefix, c}); found != strings.end()) {
+            prefix = found->second;
+            continue;
+        }
+        emit(prefix);
+        const int code = next++;
+        strings[{prefix, c}] = code;
+        prefix = c;
+        if (code == 4095) {
+            emit(256);
+            strings.clear();
+            codeWidth = 9;
+            next = 258;
+        } else if (code == 1 << codeWidth) {
+            ++codeWidth;
+        }
+    }
+    emit(prefix);
+    emit(257);
+    if (bitCount > 0) {
+        data.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+    }
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        const std::size_t count = std::min<std::size_t>(255, data.size() - at);
+        file.push_back(static_cast<std::uint8_t>(count));
+        file.insert(file.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                    data.begin() + static_cast<std::ptrdiff_t>(at + count));
+    }
+    file.insert(file.end(), {0, ';'});
+    return file;
+}
+
 class GifTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -208,6 +280,74 @@ TEST_F(GifTest, SmallPicturesOfManyShapesDecode) {
     }
     picture = {640, 480, std::vector<std::uint8_t>(640 * 480, 7)};  // one colour: long strings
     ExpectRoundTrip("flat.gif");
+}
+
+// Pictures that drive the string table every way: random pixels (a clear code every few
+// thousand pixels), two colours (long strings), a grey ramp, one colour over more than the
+// largest picture (cut to 1280 x 1024), rows of a camera-like scene, and tiny pictures. Each
+// file equals the reference stream, whether the pixels come from a pixel source or are read
+// back from a drawing in the grey palette (every level its own entry) by SaveGif.
+TEST_F(GifTest, FilesEqualTheReferenceStream) {
+    struct Case {
+        const char* name;
+        int width, height;
+        int (*index)(int x, int y, std::mt19937& random);
+    };
+    const Case cases[] = {
+        {"random", 1300, 200,
+         [](int, int, std::mt19937& r) { return static_cast<int>(r() & 0xFF); }},
+        {"two_colours", 640, 480,
+         [](int, int, std::mt19937& r) { return static_cast<int>(r() & 1); }},
+        {"grey_ramp", 700, 300, [](int x, int y, std::mt19937&) { return (x + 3 * y) % 256; }},
+        {"one_colour_cut", 1290, 1030, [](int, int, std::mt19937&) { return 200; }},
+        {"scene_rows", 544, 352,
+         [](int x, int y, std::mt19937&) {
+             if (y < 140) {
+                 return 255;
+             }
+             const int depth = y - 139;
+             return ((x - 272) * 8 / depth + 4000 / depth) & 1 ? 60 + depth / 6 : 150 + depth / 8;
+         }},
+        {"one_pixel", 1, 1, [](int, int, std::mt19937&) { return 9; }},
+        {"row_of_255", 255, 1, [](int x, int, std::mt19937&) { return x; }},
+        {"column", 1, 300, [](int, int y, std::mt19937&) { return y % 3; }},
+    };
+    for (std::size_t i = 0; i < GifColourTable.size(); ++i) {
+        GifColourTable[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    }
+    const std::array<std::uint8_t, 768> sourceTable = GifColourTable;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(11);
+        picture = {c.width, c.height, {}};
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                picture.indices.push_back(static_cast<std::uint8_t>(c.index(x, y, random)));
+            }
+        }
+        GifColourTable = sourceTable;
+        GifPixelSource = PictureSource;
+        std::vector<std::uint8_t> encoded;
+        ASSERT_TRUE(EncodeGif(0, 0, c.width - 1, c.height - 1, encoded));
+        EXPECT_TRUE(encoded == ReferenceFile(picture, sourceTable)) << "pixel source";
+
+        UseGreyPalette();
+        Raster raster(c.width + 5, c.height + 3);
+        DrawingCanvas = &raster;
+        for (int y = 0; y < c.height; ++y) {
+            PutPoints(5, y + 3, picture.indices.data() + static_cast<std::size_t>(y) * c.width,
+                      c.width);
+        }
+        std::array<std::uint8_t, 768> grey{};
+        for (std::size_t i = 0; i < grey.size(); ++i) {
+            grey[i] = static_cast<std::uint8_t>(i / 3);
+        }
+        const fs::path file = dir / "saved.gif";
+        ASSERT_TRUE(SaveGif(file.string(), 5, 3, c.width + 4, c.height + 2));
+        EXPECT_TRUE(ReadFile(file) == ReferenceFile(picture, grey)) << "read back by SaveGif";
+        DrawingCanvas = nullptr;
+        ResetPaletteUnit();
+    }
 }
 
 // Pixels 0, 1, ..., 254 in a row: every pair is new, so the additions are codes 258..511

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 
 namespace relcam {
 namespace {
@@ -17,6 +19,33 @@ int CountColour(const Raster& r, ColourValue colour) {
         }
     }
     return n;
+}
+
+// Rows set and read in one go are clipped at every edge exactly as single pixels are; a row
+// read off the surface gives 0 and nothing is written beyond its count.
+TEST(Raster, RowPixelsAreClippedLikeSinglePixels) {
+    Raster raster(6, 3, Back);
+    const ColourValue row[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    raster.SetRowPixels(-1, 1, row, 8);  // reaches past both edges
+    raster.SetRowPixels(0, -1, row, 8);  // rows outside are ignored
+    raster.SetRowPixels(0, 3, row, 8);
+    raster.SetRowPixels(7, 0, row, 8);
+    for (int x = 0; x < 6; ++x) {
+        EXPECT_EQ(raster.GetPixel(x, 1), row[x + 1]);
+        EXPECT_EQ(raster.GetPixel(x, 0), Back);
+        EXPECT_EQ(raster.GetPixel(x, 2), Back);
+    }
+    for (int y = -1; y <= 3; ++y) {
+        for (int x : {-9, -2, 0, 3, 6}) {
+            ColourValue read[9];
+            std::fill(std::begin(read), std::end(read), Pen);
+            raster.GetRowPixels(x, y, read, 8);
+            for (int i = 0; i < 8; ++i) {
+                EXPECT_EQ(read[i], raster.GetPixel(x + i, y)) << x << "," << y << " +" << i;
+            }
+            EXPECT_EQ(read[8], Pen);
+        }
+    }
 }
 
 struct LineCase {

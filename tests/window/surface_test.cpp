@@ -1,10 +1,12 @@
 // The Qt drawing surface against what the kernel relies on: colour values in and out,
 // the end point of lines, the cells of rectangles and text, palette-only text pixels (the
-// GIF writer reads every pixel back as a palette index) and the font families.
+// GIF writer reads every pixel back as a palette index, a row at a time) and the font families.
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QTest>
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "kernel/palette.h"
@@ -82,6 +84,34 @@ class SurfaceTest : public QObject {
             QCOMPARE(surface.GetPixel(x, 1), row[x + 1]);
             QCOMPARE(surface.GetPixel(x, 0), 0xFFFFFFu);
             QCOMPARE(surface.GetPixel(x, 2), 0xFFFFFFu);
+        }
+    }
+
+    // A row read in one go gives what GetPixel gives pixel by pixel, 0 off the surface, for the
+    // colour, the 1-bit and any other image format.
+    void rowPixelsReadBackLikeSinglePixels_data() {
+        QTest::addColumn<int>("format");
+        QTest::newRow("colour") << static_cast<int>(QImage::Format_RGB32);
+        QTest::newRow("mono") << static_cast<int>(QImage::Format_Mono);
+        QTest::newRow("indexed") << static_cast<int>(QImage::Format_Indexed8);
+    }
+    void rowPixelsReadBackLikeSinglePixels() {
+        QFETCH(int, format);
+        ImageSurface surface(21, 4, format == QImage::Format_Mono);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 21; ++x)
+                surface.SetPixel(x, y, (x * 37 + y * 11) % 3 == 0 ? 0x0000FFu * x : 0xFFFFFFu);
+        if (format == QImage::Format_Indexed8)
+            surface.Image() = surface.Image().convertToFormat(QImage::Format_Indexed8);
+        for (int y = -1; y <= 4; ++y) {
+            for (int x : {-3, 0, 7, 19, 25}) {
+                ColourValue row[30];
+                std::fill(std::begin(row), std::end(row), 0x123456u);
+                surface.GetRowPixels(x, y, row, 29);
+                for (int i = 0; i < 29; ++i)
+                    QCOMPARE(row[i], surface.GetPixel(x + i, y));
+                QCOMPARE(row[29], 0x123456u);  // nothing beyond count is written
+            }
         }
     }
 
