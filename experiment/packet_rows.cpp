@@ -147,8 +147,9 @@ struct PacketSight {
     if ((candidates1 == 0 && candidates2 == 0) || !AnyLane(ray.Ok)) {
         return PacketHits{NoLanes(), Lanes{}, Lanes{}};
     }
-    PacketHits hit = CastPacketAtWord(ray, s.Pinhole1, candidates1);
-    const PacketHits second = CastPacketAtWord(ray, s.Pinhole2, candidates2);
+    const PacketSlopes slopes = SlopesOfRays(ray);
+    PacketHits hit = CastPacketAtWord(ray, slopes, s.Pinhole1, candidates1);
+    const PacketHits second = CastPacketAtWord(ray, slopes, s.Pinhole2, candidates2);
     const LaneMask secondWins = second.Found & (~hit.Found | (hit.Distance > second.Distance));
     hit.Colour = Select(secondWins, second.Colour + s.SecondWordOffset, hit.Colour);
     hit.Found |= secondWins;

@@ -18,18 +18,40 @@ struct PacketHits {
     Lanes Colour;  // palette index, exact in a double
 };
 
+// The slopes y/x and z/x of the lanes' rays, by which the boxes' bounds judge them; NaN (never
+// judged) for a ray along the plane x = 0 or with slopes beyond any number.
+struct PacketSlopes {
+    Lanes Y, Z;
+};
+
+[[gnu::always_inline]] inline PacketSlopes SlopesOfRays(const PacketRays& ray) {
+    const Lanes y = ray.Y / ray.X, z = ray.Z / ray.X;
+    // x - x is 0 exactly for finite x.
+    const LaneMask unusable = (ray.X == 0) | ((y - y) != 0) | ((z - z) != 0);
+    const Lanes nan = Splat(__builtin_nan(""));
+    return PacketSlopes{Select(unusable, nan, y), Select(unusable, nan, z)};
+}
+
 // The lanes' rays against one box: the first face in slot order that a lane's ray meets, as
-// HitRestRayAtBox finds it. The face test is the scalar one with the ray's origin at 0.
+// HitRestRayAtBox finds it. The face test is the scalar one with the ray's origin at 0; rays
+// whose slopes lie outside the box's bounds surely miss it and are not tested.
 [[gnu::always_inline]] inline PacketHits HitPacketAtBox(const PacketRays& ray,
+                                                        const PacketSlopes& slopes,
                                                         const PinholeBox& box) {
     PacketHits hits{NoLanes(), Lanes{}, Lanes{}};
+    const BoundBox& b = box.Bounds;
+    const LaneMask near = ray.Ok & ~((slopes.Y < b.LoY) | (slopes.Y > b.HiY) | (slopes.Z < b.LoZ) |
+                                     (slopes.Z > b.HiZ));
+    if (!AnyLane(near)) {
+        return hits;
+    }
     Lanes px{}, py{}, pz{};
     for (int f = 0; f < box.FaceCount; ++f) {
         const PinholeFace& face = box.Faces[static_cast<std::size_t>(f)];
         const Lanes along = ray.X * face.NX + ray.Y * face.NY + ray.Z * face.NZ;
         // Only light leaving the face through its outer side is seen, from a face not behind
         // the pinhole.
-        LaneMask met = ray.Ok & (along > 0) & ~hits.Found;
+        LaneMask met = near & (along > 0) & ~hits.Found;
         if (!AnyLane(met)) {
             continue;
         }
@@ -59,6 +81,7 @@ constexpr double PacketFarAway = 1e11;
 // box of each part whose gate (the part's bounds) the ray also meets; the nearer part wins, at
 // equal distance the first, and within a part the earlier box.
 [[gnu::always_inline]] inline PacketHits CastPacketAtWord(const PacketRays& ray,
+                                                          const PacketSlopes& slopes,
                                                           const TPinholeWord& word,
                                                           BoxSet candidates) {
     PacketHits kept{NoLanes(), Splat(PacketFarAway), Lanes{}};
@@ -71,7 +94,8 @@ constexpr double PacketFarAway = 1e11;
         while (open != 0) {
             const int slot = std::countr_zero(open);
             open &= open - 1;
-            const PacketHits box = HitPacketAtBox(ray, word.Boxes[static_cast<std::size_t>(slot)]);
+            const PacketHits box =
+                HitPacketAtBox(ray, slopes, word.Boxes[static_cast<std::size_t>(slot)]);
             // Strictly nearer only: on equal distances the earlier box (and letter) wins.
             const LaneMask nearer = box.Found & (box.Distance < best.Distance);
             best.Distance = Select(nearer, box.Distance, best.Distance);
@@ -85,7 +109,8 @@ constexpr double PacketFarAway = 1e11;
         PacketRays gateRays = ray;
         gateRays.Ok &= gated;
         const LaneMask through =
-            gated & HitPacketAtBox(gateRays, word.Gates[static_cast<std::size_t>(part)]).Found;
+            gated &
+            HitPacketAtBox(gateRays, slopes, word.Gates[static_cast<std::size_t>(part)]).Found;
         kept.Distance = Select(through, best.Distance, kept.Distance);
         kept.Colour = Select(through, best.Colour, kept.Colour);
         kept.Found |= through;

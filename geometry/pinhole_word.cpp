@@ -38,8 +38,11 @@ TPinholeWord MakePinholeWord(const TWordSolid& word) {
     if (!word.Valid) {
         return seen;  // no box can be met
     }
+    const TWordBounds bounds = MakeWordBounds(word);
     seen.Gates[0] = MakePinholeBox(word.FirstBounds);
     seen.Gates[1] = MakePinholeBox(word.SecondBounds);
+    seen.Gates[0].Bounds = bounds.Parts[0];
+    seen.Gates[1].Bounds = bounds.Parts[1];
     for (int i = 0; i < word.LetterCount && i < MaxWordLetters; ++i) {
         const TLetterSolid& letter = word.Letters[static_cast<std::size_t>(i)];
         if (!letter.Valid) {
@@ -50,6 +53,7 @@ TPinholeWord MakePinholeWord(const TWordSolid& word) {
             const int slot = MaxLetterBoxes * i + b;
             PinholeBox& box = seen.Boxes[static_cast<std::size_t>(slot)];
             box = MakePinholeBox(letter.Boxes[static_cast<std::size_t>(b)]);
+            box.Bounds = bounds.Boxes[static_cast<std::size_t>(i)][static_cast<std::size_t>(b)];
             // A part whose gate cannot be met hides its letters.
             if (box.FaceCount > 0 && seen.Gates[static_cast<std::size_t>(part)].FaceCount > 0) {
                 seen.PartBoxes[static_cast<std::size_t>(part)] |= BoxSet{1} << slot;

@@ -28,6 +28,7 @@ struct PinholeFace {
 struct PinholeBox {
     std::array<PinholeFace, 6> Faces;  // the faces that can be seen, in slot order
     std::int32_t FaceCount = 0;
+    BoundBox Bounds;  // the slopes of the lines from the pinhole that may meet the box
 };
 
 constexpr int WordBoxSlots = MaxWordLetters * MaxLetterBoxes;

@@ -65,7 +65,8 @@ TEST(PacketCast, EveryLaneFindsWhatItsRayFinds) {
                 }
             }
             for (const BoxSet candidates : {AllBoxes, CandidateBoxes(*word, bounds, view)}) {
-                const PacketHits hits = CastPacketAtWord(rays, seen, candidates);
+                const PacketHits hits =
+                    CastPacketAtWord(rays, SlopesOfRays(rays), seen, candidates);
                 for (int k = 0; k < PacketLanes; ++k) {
                     const THit hit =
                         CastPinholeRayAtWord(single[k], rays.Ok[k] != 0, *word, bounds);
