@@ -10,17 +10,10 @@
 
 #include "geometry/alphabet.h"
 #include "geometry/word_bounds.h"
+#include "tests/geometry/box_corner.h"
 
 namespace relcam {
 namespace {
-
-TVector CornerOf(const TBox& box, int which) {
-    const TFace& face = box.Faces[(which >> 2) & 1];
-    TVector u = face.AxisU, v = face.AxisV;
-    ScaleVector(u, (which & 1) != 0 ? face.HalfU : -face.HalfU);
-    ScaleVector(v, (which & 2) != 0 ? face.HalfV : -face.HalfV);
-    return AddVectors(face.Centre, AddVectors(u, v));
-}
 
 TEST(PacketCast, EveryLaneFindsWhatItsRayFinds) {
     const FaceColours colours{3, 4, 5, 6, 7, 8};

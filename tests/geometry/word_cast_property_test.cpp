@@ -8,6 +8,7 @@
 #include <random>
 
 #include "geometry/alphabet.h"
+#include "tests/geometry/box_corner.h"
 
 namespace relcam {
 namespace {
@@ -91,15 +92,6 @@ THit WordBoxByBox(const TRay& ray, const TWordSolid& word, const Motion& m, int 
         }
     }
     return result;
-}
-
-// One of the eight corners of a box, taken from its front and back faces.
-TVector CornerOf(const TBox& box, int which) {
-    const TFace& face = box.Faces[(which >> 2) & 1];
-    TVector u = face.AxisU, v = face.AxisV;
-    ScaleVector(u, (which & 1) != 0 ? face.HalfU : -face.HalfU);
-    ScaleVector(v, (which & 2) != 0 ? face.HalfV : -face.HalfV);
-    return AddVectors(face.Centre, AddVectors(u, v));
 }
 
 void ExpectSameHit(const THit& a, const THit& b, int i) {
