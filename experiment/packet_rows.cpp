@@ -15,7 +15,7 @@ namespace relcam {
 
 namespace {
 
-constexpr int GroupPackets = 1;   // packets of a row whose candidate boxes are found together
+constexpr int WordPackets = 4;  // packets whose candidate boxes are found together   // packets of a row whose candidate boxes are found together
 constexpr int ChunkPackets = 16;  // packets whose candidates narrow down those of their groups
 constexpr int ChunkSize = ChunkPackets * PacketLanes;
 using PacketBytes = std::uint8_t __attribute__((vector_size(PacketLanes)));
@@ -209,30 +209,18 @@ struct SlopeRanges {
 // are found once, and among them those of each group of packets.
 [[gnu::always_inline]] inline void CastChunkAtWords(const PictureSetup& s, const PacketRays* rest,
                                                     int packets, PacketSight* sight) {
-    std::array<SlopeRanges, ChunkPackets / GroupPackets> groups;
-    SlopeRanges chunk{};
-    for (int first = 0, g = 0; first < packets; first += GroupPackets, ++g) {
-        SlopeRanges& group = groups[static_cast<std::size_t>(g)];
-        group = SlopesOf(rest[first]);
-        for (int p = first + 1; p < std::min(first + GroupPackets, packets); ++p) {
-            group = Merged(group, SlopesOf(rest[p]));
+    for (int first = 0; first < packets; first += WordPackets) {
+        const int last = std::min(first + WordPackets, packets);
+        SlopeRanges slopes = SlopesOf(rest[first]);
+        for (int p = first + 1; p < last; ++p) {
+            slopes = Merged(slopes, SlopesOf(rest[p]));
         }
-        chunk = g == 0 ? group : Merged(chunk, group);
-    }
-    const TRayGroupView chunkView = ViewOf(chunk);
-    const BoxSet seen1 = CandidateBoxes(s.Word1, s.Bounds1, chunkView) &
-                         (s.Pinhole1.PartBoxes[0] | s.Pinhole1.PartBoxes[1]);
-    const BoxSet seen2 = CandidateBoxes(s.Word2, s.Bounds2, chunkView) &
-                         (s.Pinhole2.PartBoxes[0] | s.Pinhole2.PartBoxes[1]);
-    for (int first = 0, g = 0; first < packets; first += GroupPackets, ++g) {
-        const int count = std::min(GroupPackets, packets - first);
-        BoxSet candidates1 = 0, candidates2 = 0;
-        if ((seen1 | seen2) != 0) {
-            const TRayGroupView group = ViewOf(groups[static_cast<std::size_t>(g)]);
-            candidates1 = CandidatesOf(s.Word1, s.Bounds1, group, seen1);
-            candidates2 = CandidatesOf(s.Word2, s.Bounds2, group, seen2);
-        }
-        for (int p = first; p < first + count; ++p) {
+        const TRayGroupView view = ViewOf(slopes);
+        const BoxSet candidates1 = CandidateBoxes(s.Word1, s.Bounds1, view) &
+                                   (s.Pinhole1.PartBoxes[0] | s.Pinhole1.PartBoxes[1]);
+        const BoxSet candidates2 = CandidateBoxes(s.Word2, s.Bounds2, view) &
+                                   (s.Pinhole2.PartBoxes[0] | s.Pinhole2.PartBoxes[1]);
+        for (int p = first; p < last; ++p) {
             sight[p].Word = CastAtWords(s, rest[p], candidates1, candidates2);
         }
     }
