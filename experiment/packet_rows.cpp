@@ -15,8 +15,8 @@ namespace relcam {
 
 namespace {
 
-constexpr int WordPackets = 4;  // packets whose candidate boxes are found together   // packets of a row whose candidate boxes are found together
-constexpr int ChunkPackets = 16;  // packets whose candidates narrow down those of their groups
+constexpr int WordPackets = 4;    // packets whose candidate boxes are found together
+constexpr int ChunkPackets = 16;  // packets cast one after the other, step by step
 constexpr int ChunkSize = ChunkPackets * PacketLanes;
 using PacketBytes = std::uint8_t __attribute__((vector_size(PacketLanes)));
 
@@ -191,18 +191,6 @@ struct SlopeRanges {
         view.HiZ = std::max(view.HiZ, ranges.HiZ[k]);
     }
     return view;
-}
-
-// The boxes of a word that a group's rays may meet, among those of its chunk: box by box when
-// they are few, else from the parts and the letters down.
-[[gnu::always_inline]] inline BoxSet CandidatesOf(const TWordSolid& word, const TWordBounds& bounds,
-                                                  const TRayGroupView& group, BoxSet among) {
-    if (among == 0) {
-        return 0;
-    }
-    constexpr int Few = 12;
-    return std::popcount(among) <= Few ? CandidateBoxesAmong(bounds, group, among)
-                                       : CandidateBoxes(word, bounds, group) & among;
 }
 
 // The words along the rest rays of a chunk of a row: the boxes that any ray of the chunk may meet

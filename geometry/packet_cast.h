@@ -106,11 +106,18 @@ constexpr double PacketFarAway = 1e11;
         if (!AnyLane(gated)) {
             continue;
         }
+        // Rays through the inner part of the gate's face towards the camera surely meet it;
+        // the others are tested.
+        const PinholeBox& gate = word.Gates[static_cast<std::size_t>(part)];
+        const LaneMask sure = gated & (ray.X > 0) & (slopes.Y >= gate.SureLoY) &
+                              (slopes.Y <= gate.SureHiY) & (slopes.Z >= gate.SureLoZ) &
+                              (slopes.Z <= gate.SureHiZ);
+        LaneMask through = sure;
         PacketRays gateRays = ray;
-        gateRays.Ok &= gated;
-        const LaneMask through =
-            gated &
-            HitPacketAtBox(gateRays, slopes, word.Gates[static_cast<std::size_t>(part)]).Found;
+        gateRays.Ok &= gated & ~sure;
+        if (AnyLane(gateRays.Ok)) {
+            through |= gateRays.Ok & HitPacketAtBox(gateRays, slopes, gate).Found;
+        }
         kept.Distance = Select(through, best.Distance, kept.Distance);
         kept.Colour = Select(through, best.Colour, kept.Colour);
         kept.Found |= through;
