@@ -94,6 +94,8 @@ TPinholeWord MakePinholeWord(const TWordSolid& word) {
             continue;
         }
         const int part = i < word.SplitIndex ? 0 : 1;
+        seen.LetterBounds[static_cast<std::size_t>(i)] =
+            bounds.Letters[static_cast<std::size_t>(i)];
         for (int b = 0; b < letter.BoxCount && b < MaxLetterBoxes; ++b) {
             const int slot = MaxLetterBoxes * i + b;
             PinholeBox& box = seen.Boxes[static_cast<std::size_t>(slot)];

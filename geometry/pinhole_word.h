@@ -40,6 +40,7 @@ constexpr int WordBoxSlots = MaxWordLetters * MaxLetterBoxes;
 struct TPinholeWord {
     std::array<PinholeBox, WordBoxSlots> Boxes{};  // box b of letter i at MaxLetterBoxes * i + b
     std::array<PinholeBox, 2> Gates{};             // the first and the second part's bounds
+    std::array<BoundBox, MaxWordLetters> LetterBounds{};  // around each letter's boxes
     std::array<BoxSet, 2> PartBoxes{};  // the boxes of each part that a ray can meet at all
 };
 
