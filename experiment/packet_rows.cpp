@@ -15,8 +15,8 @@ namespace relcam {
 
 namespace {
 
-constexpr int GroupPackets = 1;   // packets of a row whose candidate boxes are found together
-constexpr int ChunkPackets = 16;  // packets whose candidates narrow down those of their groups
+constexpr int WordPackets = 4;    // packets whose candidate boxes are found together
+constexpr int ChunkPackets = 16;  // packets cast one after the other, step by step
 constexpr int ChunkSize = ChunkPackets * PacketLanes;
 using PacketBytes = std::uint8_t __attribute__((vector_size(PacketLanes)));
 
@@ -193,46 +193,22 @@ struct SlopeRanges {
     return view;
 }
 
-// The boxes of a word that a group's rays may meet, among those of its chunk: box by box when
-// they are few, else from the parts and the letters down.
-[[gnu::always_inline]] inline BoxSet CandidatesOf(const TWordSolid& word, const TWordBounds& bounds,
-                                                  const TRayGroupView& group, BoxSet among) {
-    if (among == 0) {
-        return 0;
-    }
-    constexpr int Few = 12;
-    return std::popcount(among) <= Few ? CandidateBoxesAmong(bounds, group, among)
-                                       : CandidateBoxes(word, bounds, group) & among;
-}
-
 // The words along the rest rays of a chunk of a row: the boxes that any ray of the chunk may meet
 // are found once, and among them those of each group of packets.
 [[gnu::always_inline]] inline void CastChunkAtWords(const PictureSetup& s, const PacketRays* rest,
                                                     int packets, PacketSight* sight) {
-    std::array<SlopeRanges, ChunkPackets / GroupPackets> groups;
-    SlopeRanges chunk{};
-    for (int first = 0, g = 0; first < packets; first += GroupPackets, ++g) {
-        SlopeRanges& group = groups[static_cast<std::size_t>(g)];
-        group = SlopesOf(rest[first]);
-        for (int p = first + 1; p < std::min(first + GroupPackets, packets); ++p) {
-            group = Merged(group, SlopesOf(rest[p]));
+    for (int first = 0; first < packets; first += WordPackets) {
+        const int last = std::min(first + WordPackets, packets);
+        SlopeRanges slopes = SlopesOf(rest[first]);
+        for (int p = first + 1; p < last; ++p) {
+            slopes = Merged(slopes, SlopesOf(rest[p]));
         }
-        chunk = g == 0 ? group : Merged(chunk, group);
-    }
-    const TRayGroupView chunkView = ViewOf(chunk);
-    const BoxSet seen1 = CandidateBoxes(s.Word1, s.Bounds1, chunkView) &
-                         (s.Pinhole1.PartBoxes[0] | s.Pinhole1.PartBoxes[1]);
-    const BoxSet seen2 = CandidateBoxes(s.Word2, s.Bounds2, chunkView) &
-                         (s.Pinhole2.PartBoxes[0] | s.Pinhole2.PartBoxes[1]);
-    for (int first = 0, g = 0; first < packets; first += GroupPackets, ++g) {
-        const int count = std::min(GroupPackets, packets - first);
-        BoxSet candidates1 = 0, candidates2 = 0;
-        if ((seen1 | seen2) != 0) {
-            const TRayGroupView group = ViewOf(groups[static_cast<std::size_t>(g)]);
-            candidates1 = CandidatesOf(s.Word1, s.Bounds1, group, seen1);
-            candidates2 = CandidatesOf(s.Word2, s.Bounds2, group, seen2);
-        }
-        for (int p = first; p < first + count; ++p) {
+        const TRayGroupView view = ViewOf(slopes);
+        const BoxSet candidates1 = CandidateBoxes(s.Word1, s.Bounds1, view) &
+                                   (s.Pinhole1.PartBoxes[0] | s.Pinhole1.PartBoxes[1]);
+        const BoxSet candidates2 = CandidateBoxes(s.Word2, s.Bounds2, view) &
+                                   (s.Pinhole2.PartBoxes[0] | s.Pinhole2.PartBoxes[1]);
+        for (int p = first; p < last; ++p) {
             sight[p].Word = CastAtWords(s, rest[p], candidates1, candidates2);
         }
     }

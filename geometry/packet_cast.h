@@ -32,6 +32,14 @@ struct PacketSlopes {
     return PacketSlopes{Select(unusable, nan, y), Select(unusable, nan, z)};
 }
 
+// The lanes whose rays may meet what lies within the bounds: those whose slopes the bounds do
+// not surely reject.
+[[gnu::always_inline]] inline LaneMask NearBounds(const PacketRays& ray, const PacketSlopes& slopes,
+                                                  const BoundBox& b) {
+    return ray.Ok &
+           ~((slopes.Y < b.LoY) | (slopes.Y > b.HiY) | (slopes.Z < b.LoZ) | (slopes.Z > b.HiZ));
+}
+
 // The lanes' rays against one box: the first face in slot order that a lane's ray meets, as
 // HitRestRayAtBox finds it. The face test is the scalar one with the ray's origin at 0; rays
 // whose slopes lie outside the box's bounds surely miss it and are not tested.
@@ -39,9 +47,7 @@ struct PacketSlopes {
                                                         const PacketSlopes& slopes,
                                                         const PinholeBox& box) {
     PacketHits hits{NoLanes(), Lanes{}, Lanes{}};
-    const BoundBox& b = box.Bounds;
-    const LaneMask near = ray.Ok & ~((slopes.Y < b.LoY) | (slopes.Y > b.HiY) | (slopes.Z < b.LoZ) |
-                                     (slopes.Z > b.HiZ));
+    const LaneMask near = NearBounds(ray, slopes, box.Bounds);
     if (!AnyLane(near)) {
         return hits;
     }
@@ -90,12 +96,31 @@ constexpr double PacketFarAway = 1e11;
         if (open == 0) {
             continue;
         }
+        // Only rays that may pass the part's gate, and of those only rays that may meet a
+        // letter, are cast at its boxes.
+        const PinholeBox& gate = word.Gates[static_cast<std::size_t>(part)];
+        PacketRays partRays = ray;
+        partRays.Ok = NearBounds(ray, slopes, gate.Bounds);
+        if (!AnyLane(partRays.Ok)) {
+            continue;
+        }
         PacketHits best{NoLanes(), Splat(PacketFarAway), Lanes{}};
+        PacketRays letterRays = partRays;
+        int letter = -1;
         while (open != 0) {
             const int slot = std::countr_zero(open);
+            if (slot / MaxLetterBoxes != letter) {
+                letter = slot / MaxLetterBoxes;
+                letterRays.Ok = NearBounds(partRays, slopes,
+                                           word.LetterBounds[static_cast<std::size_t>(letter)]);
+                if (!AnyLane(letterRays.Ok)) {
+                    open &= ~(((BoxSet{1} << MaxLetterBoxes) - 1) << (MaxLetterBoxes * letter));
+                    continue;
+                }
+            }
             open &= open - 1;
             const PacketHits box =
-                HitPacketAtBox(ray, slopes, word.Boxes[static_cast<std::size_t>(slot)]);
+                HitPacketAtBox(letterRays, slopes, word.Boxes[static_cast<std::size_t>(slot)]);
             // Strictly nearer only: on equal distances the earlier box (and letter) wins.
             const LaneMask nearer = box.Found & (box.Distance < best.Distance);
             best.Distance = Select(nearer, box.Distance, best.Distance);
@@ -106,11 +131,17 @@ constexpr double PacketFarAway = 1e11;
         if (!AnyLane(gated)) {
             continue;
         }
+        // Rays through the inner part of the gate's face towards the camera surely meet it;
+        // the others are tested.
+        const LaneMask sure = gated & (ray.X > 0) & (slopes.Y >= gate.SureLoY) &
+                              (slopes.Y <= gate.SureHiY) & (slopes.Z >= gate.SureLoZ) &
+                              (slopes.Z <= gate.SureHiZ);
+        LaneMask through = sure;
         PacketRays gateRays = ray;
-        gateRays.Ok &= gated;
-        const LaneMask through =
-            gated &
-            HitPacketAtBox(gateRays, slopes, word.Gates[static_cast<std::size_t>(part)]).Found;
+        gateRays.Ok &= gated & ~sure;
+        if (AnyLane(gateRays.Ok)) {
+            through |= gateRays.Ok & HitPacketAtBox(gateRays, slopes, gate).Found;
+        }
         kept.Distance = Select(through, best.Distance, kept.Distance);
         kept.Colour = Select(through, best.Colour, kept.Colour);
         kept.Found |= through;

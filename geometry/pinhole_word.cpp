@@ -1,5 +1,7 @@
 #include "geometry/pinhole_word.h"
 
+#include <cmath>
+
 namespace relcam {
 
 bool SeenFromPinhole(const TFace& face, PinholeFace& seen) {
@@ -20,6 +22,48 @@ bool SeenFromPinhole(const TFace& face, PinholeFace& seen) {
     return true;
 }
 
+namespace {
+
+// The slopes of the lines from the pinhole through the inner part of a face at x = c.X < 0 with
+// the normal (1, 0, 0) and edges along y and z: there the face test computes the hit point
+// y = d.Y * (c.X / d.X) to a few units in the last place, and |u|, |v| (exact differences from the
+// centre) stay below the half edges when the slopes keep a millionth of the edge (and a billionth
+// of the face's distance) away from them.
+void SetSureSlopes(const PinholeFace& f, PinholeBox& box) {
+    if (!(f.NX == 1 && f.NY == 0 && f.NZ == 0 && f.CX < 0 && f.UX == 0 && f.VX == 0)) {
+        return;
+    }
+    double halfY, halfZ;
+    if (std::fabs(f.UY) == 1 && f.UZ == 0 && f.VY == 0 && std::fabs(f.VZ) == 1) {
+        halfY = f.HalfU;
+        halfZ = f.HalfV;
+    } else if (f.UY == 0 && std::fabs(f.UZ) == 1 && std::fabs(f.VY) == 1 && f.VZ == 0) {
+        halfY = f.HalfV;
+        halfZ = f.HalfU;
+    } else {
+        return;
+    }
+    const double scale = std::fabs(f.CX) + std::fabs(f.CY) + std::fabs(f.CZ) + halfY + halfZ;
+    const double marginY = 1e-6 * halfY + 1e-9 * scale, marginZ = 1e-6 * halfZ + 1e-9 * scale;
+    if (!(marginY < halfY && marginZ < halfZ && std::isfinite(scale))) {
+        return;
+    }
+    // y = slope * c.X lies within c.Y +/- (halfY - margin); c.X < 0 turns the order round.
+    box.SureLoY = (f.CY + (halfY - marginY)) / f.CX;
+    box.SureHiY = (f.CY - (halfY - marginY)) / f.CX;
+    box.SureLoZ = (f.CZ + (halfZ - marginZ)) / f.CX;
+    box.SureHiZ = (f.CZ - (halfZ - marginZ)) / f.CX;
+    // The quotients' own rounding.
+    const double slackY = 1e-12 * (std::fabs(box.SureLoY) + std::fabs(box.SureHiY) + 1);
+    const double slackZ = 1e-12 * (std::fabs(box.SureLoZ) + std::fabs(box.SureHiZ) + 1);
+    box.SureLoY += slackY;
+    box.SureHiY -= slackY;
+    box.SureLoZ += slackZ;
+    box.SureHiZ -= slackZ;
+}
+
+}  // namespace
+
 PinholeBox MakePinholeBox(const TBox& box) {
     PinholeBox seen;
     if (!box.Valid) {
@@ -27,6 +71,7 @@ PinholeBox MakePinholeBox(const TBox& box) {
     }
     for (const TFace& face : box.Faces) {
         if (SeenFromPinhole(face, seen.Faces[static_cast<std::size_t>(seen.FaceCount)])) {
+            SetSureSlopes(seen.Faces[static_cast<std::size_t>(seen.FaceCount)], seen);
             ++seen.FaceCount;
         }
     }
@@ -49,6 +94,8 @@ TPinholeWord MakePinholeWord(const TWordSolid& word) {
             continue;
         }
         const int part = i < word.SplitIndex ? 0 : 1;
+        seen.LetterBounds[static_cast<std::size_t>(i)] =
+            bounds.Letters[static_cast<std::size_t>(i)];
         for (int b = 0; b < letter.BoxCount && b < MaxLetterBoxes; ++b) {
             const int slot = MaxLetterBoxes * i + b;
             PinholeBox& box = seen.Boxes[static_cast<std::size_t>(slot)];

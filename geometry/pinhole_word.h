@@ -29,6 +29,10 @@ struct PinholeBox {
     std::array<PinholeFace, 6> Faces;  // the faces that can be seen, in slot order
     std::int32_t FaceCount = 0;
     BoundBox Bounds;  // the slopes of the lines from the pinhole that may meet the box
+    // The slopes of lines that surely meet it: those through the inner part of a face that
+    // squarely faces the camera (normal +x, edges along y and z), farther from its edges than
+    // the face test's rounding can reach. Empty (Lo > Hi) for any other box.
+    double SureLoY = 1, SureHiY = 0, SureLoZ = 1, SureHiZ = 0;
 };
 
 constexpr int WordBoxSlots = MaxWordLetters * MaxLetterBoxes;
@@ -36,6 +40,7 @@ constexpr int WordBoxSlots = MaxWordLetters * MaxLetterBoxes;
 struct TPinholeWord {
     std::array<PinholeBox, WordBoxSlots> Boxes{};  // box b of letter i at MaxLetterBoxes * i + b
     std::array<PinholeBox, 2> Gates{};             // the first and the second part's bounds
+    std::array<BoundBox, MaxWordLetters> LetterBounds{};  // around each letter's boxes
     std::array<BoxSet, 2> PartBoxes{};  // the boxes of each part that a ray can meet at all
 };
 

@@ -192,22 +192,6 @@ BoxSet CandidateBoxes(const TWordSolid& word, const TWordBounds& bounds,
     return set;
 }
 
-BoxSet CandidateBoxesAmong(const TWordBounds& bounds, const TRayGroupView& view, BoxSet among) {
-    if (!view.Usable) {
-        return among;
-    }
-    BoxSet set = 0;
-    for (BoxSet open = among; open != 0; open &= open - 1) {
-        const int slot = std::countr_zero(open);
-        if (slot < MaxWordLetters * MaxLetterBoxes &&
-            ViewMisses(bounds.Boxes[slot / MaxLetterBoxes][slot % MaxLetterBoxes], view)) {
-            continue;
-        }
-        set |= BoxSet{1} << slot;
-    }
-    return set;
-}
-
 TWordBounds MakeWordBounds(const TWordSolid& word) {
     TWordBounds bounds;
     bounds.Parts[0] = BoxBounds(word.FirstBounds);

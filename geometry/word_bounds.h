@@ -49,8 +49,6 @@ using BoxSet = std::uint64_t;
 constexpr BoxSet AllBoxes = ~BoxSet{0};
 static_assert(MaxLetterBoxes * MaxWordLetters <= 64);
 BoxSet CandidateBoxes(const TWordSolid& word, const TWordBounds& bounds, const TRayGroupView& view);
-// The same for a group whose rays lie within a larger group with the candidates `among`.
-BoxSet CandidateBoxesAmong(const TWordBounds& bounds, const TRayGroupView& view, BoxSet among);
 
 // CastRestRayAtWord(rest, restOk, word) for a rest ray starting at the origin, whose group's
 // candidate boxes are given (AllBoxes where the ray belongs to no group).
