@@ -4,11 +4,11 @@
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 #include "experiment/packet_rows.h"
 #include "experiment/quick_grey.h"
+#include "experiment/row_workers.h"
 #include "experiment/scene.h"
 #include "experiment/state.h"
 #include "experiment/status_files.h"
@@ -154,13 +154,8 @@ void RenderPicture(const PictureSetup& setup, PixelSink sink, int threads,
         }
     };
     threads = std::clamp(threads, 1, std::max(1, setup.Height));
-    std::vector<std::jthread> helpers;
-    helpers.reserve(static_cast<std::size_t>(threads - 1));
-    for (int i = 1; i < threads; ++i) {
-        helpers.emplace_back(work);
-    }
-    work();
-}  // the helpers join here
+    RunOnRowWorkers(threads - 1, work);
+}
 
 void SetRenderThreads(int threads) {
     renderThreads = std::max(1, threads);

@@ -1,0 +1,88 @@
+#include "experiment/row_workers.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace relcam {
+
+namespace {
+
+class RowWorkers {
+  public:
+    ~RowWorkers() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+    }  // the threads join here
+
+    void Run(int helpers, RowJob work) {
+        const std::lock_guard onePicture(picture_);
+        {
+            const std::lock_guard lock(mutex_);
+            while (static_cast<int>(threads_.size()) < helpers) {
+                const int index = static_cast<int>(threads_.size());
+                threads_.emplace_back([this, index] { Serve(index); });
+            }
+            job_ = work;
+            wanted_ = helpers;
+            running_ = helpers;
+            ++generation_;
+        }
+        wake_.notify_all();
+        work.Run(work.Work);
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return running_ == 0; });
+        job_ = RowJob{};
+    }
+
+  private:
+    // Thread `index` takes part in every picture that wants at least index + 1 helpers.
+    void Serve(int index) {
+        std::uint64_t served = 0;
+        for (;;) {
+            RowJob job{};
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock,
+                           [&] { return stop_ || (generation_ != served && index < wanted_); });
+                if (stop_) {
+                    return;
+                }
+                served = generation_;
+                job = job_;
+            }
+            job.Run(job.Work);
+            const std::lock_guard lock(mutex_);
+            if (--running_ == 0) {
+                done_.notify_one();
+            }
+        }
+    }
+
+    std::mutex picture_;  // one picture at a time
+    std::mutex mutex_;    // guards what follows
+    std::condition_variable wake_, done_;
+    RowJob job_{};
+    std::uint64_t generation_ = 0;
+    int wanted_ = 0, running_ = 0;
+    bool stop_ = false;
+    std::vector<std::jthread> threads_;  // last, so that they join before the rest goes
+};
+
+}  // namespace
+
+void RunOnRowWorkers(int helpers, RowJob work) {
+    if (helpers <= 0) {
+        work.Run(work.Work);
+        return;
+    }
+    static RowWorkers workers;
+    workers.Run(helpers, work);
+}
+
+}  // namespace relcam
