@@ -191,7 +191,7 @@ void BM_PictureRows(benchmark::State& state) {
         setupAllocations += allocations - start;
         RenderPicture(setup, PixelSink{pixels.data(), width}, threads);
     }
-    // Threads are started per picture (one allocation each); the rows allocate nothing.
+    // The helping threads are kept from picture to picture; the rows allocate nothing.
     state.counters["allocs_per_picture"] =
         static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
     state.counters["setup_allocs"] =
