@@ -31,5 +31,6 @@ if [[ "${RELCAM_SKIP_SANITIZERS:-0}" != 1 ]]; then
         run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DRELCAM_SANITIZE=ON -DRELCAM_BUILD_BENCH=OFF \
             -DRELCAM_VECTOR_CLONES=OFF
     TSAN_OPTIONS=halt_on_error=1 \
-        run_threaded build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRELCAM_TSAN=ON -DRELCAM_BUILD_BENCH=OFF
+        run_threaded build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRELCAM_TSAN=ON -DRELCAM_BUILD_BENCH=OFF \
+            -DRELCAM_VECTOR_CLONES=OFF
 fi
