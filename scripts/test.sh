@@ -22,7 +22,7 @@ run_threaded() {
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
     cmake --build "$dir" -j "$jobs" --target experiment_tests relcam-batch window_live_view_test
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
-        -R 'Picture|SetupFromAnswers|Renderer|batch\.|window\.live_view'
+        -R 'Picture|SetupFromAnswers|Renderer|RowWorkers|batch\.|window\.live_view'
 }
 
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
