@@ -32,12 +32,7 @@ mkdir "$work/run"
 cd "$work/run"
 "$relcam" >"$work/relcam.log" 2>&1 &
 app_pid=$!
-question=$(wait_window 30 '^(Eingabe|Input)$') || fail "no language question"
-main=$(wait_window 10 '^relcam') || fail "no main window"
-focus "$question"
-sleep 0.3
-xdotool type --delay 30 '1'
-xdotool key Return
+answer_german
 sleep 1
 focus "$main"
 xdotool key space
@@ -94,11 +89,5 @@ md5sum -c --quiet "$work/pictures.md5" || fail "the run's pictures changed"
 
 step "Ctrl+C ends the program"
 focus "$main"
-xdotool key ctrl+c
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "relcam still runs after Ctrl+C"
-wait "$app_pid"
-status=$?
-app_pid=""
-(( status == 0 )) || fail "relcam ended with status $status"
+end_with_ctrl_c
 echo "PASS: screenshot in $artifacts/film-e2e.png"

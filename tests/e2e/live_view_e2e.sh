@@ -39,12 +39,7 @@ step "relcam starts; German; the information page is cleared"
 cd "$work"
 RELCAM_LIVE_STATS="$work/stats" "$relcam" >"$work/relcam.log" 2>&1 &
 app_pid=$!
-question=$(wait_window 30 '^(Eingabe|Input)$') || fail "no language question"
-main=$(wait_window 10 '^relcam') || fail "no main window"
-focus "$question"
-sleep 0.3
-xdotool type --delay 30 '1'
-xdotool key Return
+answer_german
 sleep 1
 focus "$main"
 xdotool key space
@@ -161,12 +156,6 @@ xdotool key Escape
 sleep 0.3
 
 step "Ctrl+C ends the program"
-xdotool key ctrl+c
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "relcam still runs after Ctrl+C"
-wait "$app_pid"
-status=$?
-app_pid=""
-(( status == 0 )) || fail "relcam ended with status $status"
+end_with_ctrl_c
 cp "$work/stats" "$artifacts/live-e2e-figures.txt"
 echo "PASS"

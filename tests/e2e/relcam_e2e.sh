@@ -40,13 +40,8 @@ step "relcam starts in an empty folder ($work) and asks for the language"
 cd "$work"
 "$relcam" >"$work/relcam.log" 2>&1 &
 app_pid=$!
-question=$(wait_window 30 '^(Eingabe|Input)$') || fail "no language question"
-main=$(wait_window 10 '^relcam') || fail "no main window"
+answer_german
 [[ "$(xdotool getwindowname "$main")" == "relcam" ]] || fail "caption is not the program name"
-focus "$question"
-sleep 0.3
-xdotool type --delay 30 '1'
-xdotool key Return
 
 step "the German information page is shown and a key clears it"
 text_area="700x300+10+30"
@@ -179,11 +174,5 @@ fi
 
 step "Ctrl+C ends the program"
 focus "$main"
-xdotool key ctrl+c
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "relcam still runs after Ctrl+C"
-wait "$app_pid"
-status=$?
-app_pid=""
-(( status == 0 )) || fail "relcam ended with status $status"
+end_with_ctrl_c
 echo "PASS: screenshot in $artifacts/relcam-e2e.png"

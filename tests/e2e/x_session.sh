@@ -54,3 +54,25 @@ start_x_server() {
     wm_pid=$!
     sleep 0.5
 }
+
+# Waits for relcam's language question and main window (its id in `main`) and answers German.
+answer_german() {
+    local question
+    question=$(wait_window 30 '^(Eingabe|Input)$') || fail "no language question"
+    main=$(wait_window 10 '^relcam') || fail "no main window"
+    focus "$question"
+    sleep 0.3
+    xdotool type --delay 30 '1'
+    xdotool key Return
+}
+
+# Ctrl+C in the focused window must end relcam (app_pid) within 10 s with status 0.
+end_with_ctrl_c() {
+    local status=0
+    xdotool key ctrl+c
+    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app_pid" 2>/dev/null && fail "relcam still runs after Ctrl+C"
+    wait "$app_pid" || status=$?
+    app_pid=""
+    (( status == 0 )) || fail "relcam ended with status $status"
+}
