@@ -183,11 +183,13 @@ struct SlopeRanges {
         view.Usable = false;
         return view;
     }
+    // As std::min and std::max, written out: the AVX2 build of this file must not make its own
+    // copies of library templates that the rest of the program shares.
     for (int k = 0; k < PacketLanes; ++k) {
-        view.LoY = std::min(view.LoY, ranges.LoY[k]);
-        view.HiY = std::max(view.HiY, ranges.HiY[k]);
-        view.LoZ = std::min(view.LoZ, ranges.LoZ[k]);
-        view.HiZ = std::max(view.HiZ, ranges.HiZ[k]);
+        view.LoY = ranges.LoY[k] < view.LoY ? ranges.LoY[k] : view.LoY;
+        view.HiY = view.HiY < ranges.HiY[k] ? ranges.HiY[k] : view.HiY;
+        view.LoZ = ranges.LoZ[k] < view.LoZ ? ranges.LoZ[k] : view.LoZ;
+        view.HiZ = view.HiZ < ranges.HiZ[k] ? ranges.HiZ[k] : view.HiZ;
     }
     return view;
 }
@@ -302,12 +304,12 @@ struct SlopeRanges {
 
 }  // namespace
 
-// Made for the wider vector unit of processors since 2013 as well as for any x86-64 one; the
-// program picks the one that the processor runs, and both give the same pixels.
-#if RELCAM_VECTOR_CLONES
-[[gnu::target_clones("avx2", "default")]]
+// This file is built twice: for any x86-64 processor, and with AVX2 (see packet_rows.h).
+#if defined(__AVX2__)
+void RenderPacketRowAvx2(const PictureSetup& s, int row, std::uint8_t* out) {
+#else
+void RenderPacketRowPortable(const PictureSetup& s, int row, std::uint8_t* out) {
 #endif
-void RenderPacketRow(const PictureSetup& s, int row, std::uint8_t* out) {
     const double w = static_cast<double>(-row) / s.Film.scaleY + s.Film.top;
     // A moving camera sees the floor moving with the words: their rest-frame ray is the floor's
     // too. A still camera or zero velocity takes the floor's own rest frame, which normalises the

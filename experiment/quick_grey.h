@@ -11,6 +11,7 @@
 #include "geometry/ray_packet.h"
 
 namespace relcam {
+inline namespace RELCAM_LANES_BUILD {
 
 struct QuickLevels {
     Lanes Level;  // colour * factor / 8 rounded, where Certain
@@ -48,4 +49,5 @@ struct QuickLevels {
     return QuickLevels{nearest, certain};
 }
 
+}  // namespace RELCAM_LANES_BUILD
 }  // namespace relcam

@@ -10,6 +10,7 @@
 #include "geometry/ray_packet.h"
 
 namespace relcam {
+inline namespace RELCAM_LANES_BUILD {
 
 // What the lanes found: where Found is set, the distance of the hit and the face's colour.
 struct PacketHits {
@@ -149,4 +150,5 @@ constexpr double PacketFarAway = 1e11;
     return kept;
 }
 
+}  // namespace RELCAM_LANES_BUILD
 }  // namespace relcam

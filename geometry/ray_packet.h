@@ -1,15 +1,24 @@
 // Four neighbouring rays of a row at once: the lanes of a packet and the few operations the
 // packet casts need. Every lane operation is the IEEE operation of the scalar code (add,
-// multiply, divide, square root, comparisons), so a lane's result equals, bit for bit, what the
-// scalar code computes for that ray; the compiler maps the lanes onto the machine's vector
-// registers. Header only: its functions are meant to be inlined into the row kernel.
+// multiply, divide, square root, floor, comparisons), so a lane's result equals, bit for bit,
+// what the scalar code computes for that ray; the compiler maps the lanes onto the machine's
+// vector registers. Header only: its functions are meant to be inlined into the row kernel, which
+// is built once for any x86-64 processor and once for those with AVX2 (see packet_rows.h).
 #pragma once
-
-#include <emmintrin.h>
 
 #include <cstdint>
 
+#if defined(__AVX2__)
+#include <immintrin.h>
+// Each build of the kernel gets its own names for these helpers, so that the linker never
+// mixes the AVX2 code of one into the other.
+#define RELCAM_LANES_BUILD lanes_avx2
+#else
+#define RELCAM_LANES_BUILD lanes_portable
+#endif
+
 namespace relcam {
+inline namespace RELCAM_LANES_BUILD {
 
 constexpr int PacketLanes = 4;
 
@@ -29,34 +38,50 @@ struct PacketRays {
 [[gnu::always_inline]] inline LaneMask NoLanes() {
     return LaneMask{};
 }
-// a where the mask is set, else b (bit operations, on any vector unit).
+// a where the mask is set, else b.
 [[gnu::always_inline]] inline LaneMask Select(LaneMask m, LaneMask a, LaneMask b) {
+#if defined(__AVX2__)
+    return (LaneMask)_mm256_blendv_pd((__m256d)b, (__m256d)a, (__m256d)m);
+#else
     return (m & a) | (~m & b);
+#endif
 }
 [[gnu::always_inline]] inline Lanes Select(LaneMask m, Lanes a, Lanes b) {
     return (Lanes)Select(m, (LaneMask)a, (LaneMask)b);
 }
 [[gnu::always_inline]] inline bool AnyLane(LaneMask m) {
+#if defined(__AVX2__)
+    return _mm256_testz_si256((__m256i)m, (__m256i)m) == 0;
+#else
     return ((m[0] | m[1]) | (m[2] | m[3])) != 0;
+#endif
 }
 // Clears the sign bit.
 [[gnu::always_inline]] inline Lanes Abs(Lanes a) {
     return (Lanes)((LaneMask)a & INT64_MAX);
 }
-// Correctly rounded like std::sqrt, on the two halves of the packet.
+// Correctly rounded like std::sqrt, lane by lane; the compiler makes one vector square root of
+// it, as wide as the machine's vector unit allows (the kernel is built without errno).
 [[gnu::always_inline]] inline Lanes Sqrt(Lanes a) {
-    const __m128d low = _mm_sqrt_pd(__builtin_shufflevector(a, a, 0, 1));
-    const __m128d high = _mm_sqrt_pd(__builtin_shufflevector(a, a, 2, 3));
-    return __builtin_shufflevector(low, high, 0, 1, 2, 3);
+    Lanes root;
+    for (int k = 0; k < PacketLanes; ++k) {
+        root[k] = __builtin_sqrt(a[k]);
+    }
+    return root;
 }
-// floor(a) for a >= 0, NaN and infinity: below 2^52, adding and taking away 2^52 rounds a to a
-// whole number (both steps exact), which is one too large where it rounded up; from 2^52 on
-// every double is whole.
+// floor(a) for a >= 0, NaN and infinity. The basic vector unit has no rounding instruction:
+// below 2^52, adding and taking away 2^52 rounds a to a whole number (both steps exact), which
+// is one too large where it rounded up; from 2^52 on every double is whole. Both give floor's
+// bits (a -0 aside, which no caller passes).
 [[gnu::always_inline]] inline Lanes FloorOfNonNegative(Lanes a) {
+#if defined(__AVX2__)
+    return _mm256_round_pd(a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+#else
     constexpr double Whole = 4503599627370496.0;  // 2^52
     const Lanes rounded = (a + Whole) - Whole;
     const Lanes floored = rounded - Select(rounded > a, Splat(1.0), Splat(0.0));
     return Select(a < Whole, floored, a);
+#endif
 }
 
 // Lane-wise NormalizeVector: divided by the length where it is positive, else kept.
@@ -68,4 +93,5 @@ struct PacketRays {
     z = Select(positive, z / length, z);
 }
 
+}  // namespace RELCAM_LANES_BUILD
 }  // namespace relcam

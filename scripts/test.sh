@@ -28,9 +28,7 @@ run_threaded() {
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [[ "${RELCAM_SKIP_SANITIZERS:-0}" != 1 ]]; then
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DRELCAM_SANITIZE=ON -DRELCAM_BUILD_BENCH=OFF \
-            -DRELCAM_VECTOR_CLONES=OFF
+        run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DRELCAM_SANITIZE=ON -DRELCAM_BUILD_BENCH=OFF
     TSAN_OPTIONS=halt_on_error=1 \
-        run_threaded build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRELCAM_TSAN=ON -DRELCAM_BUILD_BENCH=OFF \
-            -DRELCAM_VECTOR_CLONES=OFF
+        run_threaded build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRELCAM_TSAN=ON -DRELCAM_BUILD_BENCH=OFF
 fi

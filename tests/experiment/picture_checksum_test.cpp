@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "experiment/packet_rows.h"
 #include "experiment/renderer.h"
 #include "experiment/scene.h"
 #include "experiment/state.h"
@@ -85,10 +86,11 @@ std::uint64_t Mix(std::uint64_t hash, std::uint32_t value) {
     return hash;
 }
 
-// The three ways to the pixels: the window's steps, the rows of the set-up made from the
-// record (on several threads where the picture is rendered whole), and the set-up made from
-// the answers alone.
-enum class Path { WindowSteps, SetupRows, SetupFromAnswers };
+// The ways to the pixels: the window's steps, the rows of the set-up made from the record (on
+// several threads where the picture is rendered whole), the set-up made from the answers alone,
+// and the set-up's rows from the portable build of the row kernel, which the program uses only
+// where the processor lacks AVX2.
+enum class Path { WindowSteps, SetupRows, SetupFromAnswers, PortableKernel };
 
 class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamInterface<SceneCase> {
   protected:
@@ -148,11 +150,15 @@ class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamIn
             const int width = e.PicRight - e.PicLeft + 1, height = e.PicBottom - e.PicTop + 1;
             pixels.assign(static_cast<std::size_t>(width) * height, 0);
             const PixelSink sink{pixels.data(), width};
-            if (path == Path::SetupRows || path == Path::SetupFromAnswers) {
-                const PictureSetup setup =
-                    path == Path::SetupRows ? MakePictureSetup(e)
-                                            : MakePictureSetupFromAnswers(answers, width, height);
-                if (c.rowStep == 1) {
+            if (path != Path::WindowSteps) {
+                const PictureSetup setup = path == Path::SetupFromAnswers
+                                               ? MakePictureSetupFromAnswers(answers, width, height)
+                                               : MakePictureSetup(e);
+                if (path == Path::PortableKernel) {
+                    for (int row = 0; row < height; row += c.rowStep) {
+                        RenderPacketRowPortable(setup, row, pixels.data() + row * width);
+                    }
+                } else if (c.rowStep == 1) {
                     RenderPicture(setup, sink, 3);
                 } else {
                     for (int row = 0; row < height; row += c.rowStep) {
@@ -189,6 +195,11 @@ TEST_P(PictureChecksumTest, WindowStepsDrawTheRecordedPicture) {
 TEST_P(PictureChecksumTest, SetupRowsDrawTheRecordedPicture) {
     const SceneCase& c = GetParam();
     EXPECT_EQ(Checksum(c, Path::SetupRows), c.checksum);
+}
+
+TEST_P(PictureChecksumTest, PortableKernelDrawsTheRecordedPicture) {
+    const SceneCase& c = GetParam();
+    EXPECT_EQ(Checksum(c, Path::PortableKernel), c.checksum);
 }
 
 // The set-up made from the answers alone gives the first large picture of the run.
