@@ -18,6 +18,9 @@ constexpr int WordPackets = 4;    // packets whose candidate boxes are found tog
 constexpr int ChunkPackets = 16;  // packets cast one after the other, step by step
 constexpr int ChunkSize = ChunkPackets * PacketLanes;
 using PacketBytes = std::uint8_t __attribute__((vector_size(PacketLanes)));
+static_assert(PacketLanes == 4, "the lowest bytes of four lanes are picked below");
+using PacketInts = std::int32_t __attribute__((vector_size(PacketLanes * 4)));
+using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4)));
 
 // The rays through the pinhole for the film points of columns firstColumn.. of the row at height
 // w (m); lanes from `count` on carry no ray. As MakeRay makes them: the light reaching the film
@@ -280,8 +283,14 @@ struct SlopeRanges {
     }
     if (!s.Doppler) {
         const Lanes index = Select(colour < 0, Splat(0), Select(colour > 255, Splat(255), colour));
-        const PacketBytes bytes = __builtin_convertvector(index, PacketBytes);
-        std::memcpy(out, &bytes, static_cast<std::size_t>(count));
+        // Whole numbers 0 .. 255: their lowest bytes.
+        const auto bytes = (PacketIntBytes)__builtin_convertvector(index, PacketInts);
+        const PacketBytes lowest = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12);
+        if (count == PacketLanes) {
+            std::memcpy(out, &lowest, PacketLanes);
+        } else {
+            std::memcpy(out, &lowest, static_cast<std::size_t>(count));
+        }
         return;
     }
     // Seen / emitted wavelength along each ray.
