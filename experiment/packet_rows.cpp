@@ -158,10 +158,11 @@ struct PacketSight {
     return hit;
 }
 
-// The slopes y/x and z/x of each lane's ray from the pinhole, as ranges that merge over the rays
-// of a group; a ray that the slopes cannot judge makes them unusable (as AddToView).
+// The slopes y/x and z/x of each lane's ray from the pinhole and its x, as ranges that merge
+// over the rays of a group; a ray that the slopes cannot judge makes them unusable (as
+// AddToView).
 struct SlopeRanges {
-    Lanes LoY, HiY, LoZ, HiZ;
+    Lanes LoY, HiY, LoZ, HiZ, LoX, HiX;
     LaneMask Unusable;
 };
 
@@ -169,14 +170,22 @@ struct SlopeRanges {
     const Lanes y = ray.Y / ray.X, z = ray.Z / ray.X;
     const Lanes none = Splat(Unbounded);
     // x - x is 0 exactly for finite x.
-    return SlopeRanges{Select(ray.Ok, y, none), Select(ray.Ok, y, -none), Select(ray.Ok, z, none),
+    return SlopeRanges{Select(ray.Ok, y, none),
+                       Select(ray.Ok, y, -none),
+                       Select(ray.Ok, z, none),
                        Select(ray.Ok, z, -none),
+                       Select(ray.Ok, ray.X, none),
+                       Select(ray.Ok, ray.X, -none),
                        ray.Ok & ((ray.X == 0) | ((y - y) != 0) | ((z - z) != 0))};
 }
 
 [[gnu::always_inline]] inline SlopeRanges Merged(const SlopeRanges& a, const SlopeRanges& b) {
-    return SlopeRanges{Select(b.LoY < a.LoY, b.LoY, a.LoY), Select(b.HiY > a.HiY, b.HiY, a.HiY),
-                       Select(b.LoZ < a.LoZ, b.LoZ, a.LoZ), Select(b.HiZ > a.HiZ, b.HiZ, a.HiZ),
+    return SlopeRanges{Select(b.LoY < a.LoY, b.LoY, a.LoY),
+                       Select(b.HiY > a.HiY, b.HiY, a.HiY),
+                       Select(b.LoZ < a.LoZ, b.LoZ, a.LoZ),
+                       Select(b.HiZ > a.HiZ, b.HiZ, a.HiZ),
+                       Select(b.LoX < a.LoX, b.LoX, a.LoX),
+                       Select(b.HiX > a.HiX, b.HiX, a.HiX),
                        a.Unusable | b.Unusable};
 }
 
@@ -193,6 +202,8 @@ struct SlopeRanges {
         view.HiY = view.HiY < ranges.HiY[k] ? ranges.HiY[k] : view.HiY;
         view.LoZ = ranges.LoZ[k] < view.LoZ ? ranges.LoZ[k] : view.LoZ;
         view.HiZ = view.HiZ < ranges.HiZ[k] ? ranges.HiZ[k] : view.HiZ;
+        view.LoX = ranges.LoX[k] < view.LoX ? ranges.LoX[k] : view.LoX;
+        view.HiX = view.HiX < ranges.HiX[k] ? ranges.HiX[k] : view.HiX;
     }
     return view;
 }
@@ -284,7 +295,7 @@ struct SlopeRanges {
     if (!s.Doppler) {
         const Lanes index = Select(colour < 0, Splat(0), Select(colour > 255, Splat(255), colour));
         // Whole numbers 0 .. 255: their lowest bytes.
-        const auto bytes = (PacketIntBytes)__builtin_convertvector(index, PacketInts);
+        const auto bytes = (PacketIntBytes) __builtin_convertvector(index, PacketInts);
         const PacketBytes lowest = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12);
         if (count == PacketLanes) {
             std::memcpy(out, &lowest, PacketLanes);

@@ -33,12 +33,12 @@ struct PacketSlopes {
     return PacketSlopes{Select(unusable, nan, y), Select(unusable, nan, z)};
 }
 
-// The lanes whose rays may meet what lies within the bounds: those whose slopes the bounds do
-// not surely reject.
+// The lanes whose rays may meet what lies within the bounds: those whose slopes and direction
+// the bounds do not surely reject.
 [[gnu::always_inline]] inline LaneMask NearBounds(const PacketRays& ray, const PacketSlopes& slopes,
                                                   const BoundBox& b) {
-    return ray.Ok &
-           ~((slopes.Y < b.LoY) | (slopes.Y > b.HiY) | (slopes.Z < b.LoZ) | (slopes.Z > b.HiZ));
+    return ray.Ok & ~((slopes.Y < b.LoY) | (slopes.Y > b.HiY) | (slopes.Z < b.LoZ) |
+                      (slopes.Z > b.HiZ) | (ray.X * b.RaySign < 0));
 }
 
 // The lanes' rays against one box: the first face in slot order that a lane's ray meets, as

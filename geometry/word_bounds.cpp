@@ -77,6 +77,7 @@ BoundBox BoxBounds(const TBox& box) {
     if (!std::isfinite(bounds.LoY + bounds.HiY + bounds.LoZ + bounds.HiZ)) {
         return BoundBox{};
     }
+    bounds.RaySign = hiX < 0 ? 1 : -1;
     bounds.Bounded = true;
     return bounds;
 }
@@ -89,9 +90,13 @@ BoundBox Enclosing(const BoundBox* inner, int count) {
     }
     outer.LoY = outer.LoZ = kNoBound;
     outer.HiY = outer.HiZ = -kNoBound;
+    outer.RaySign = inner[0].RaySign;
     for (int i = 0; i < count; ++i) {
         if (!inner[i].Bounded) {
             return BoundBox{};
+        }
+        if (inner[i].RaySign != outer.RaySign) {
+            outer.RaySign = 0;  // boxes on both sides of x = 0
         }
         outer.LoY = std::min(outer.LoY, inner[i].LoY);
         outer.HiY = std::max(outer.HiY, inner[i].HiY);
@@ -103,17 +108,17 @@ BoundBox Enclosing(const BoundBox* inner, int count) {
 }
 
 // The ray as the bounds see it, made once per ray. A ray along the plane x = 0 is never culled:
-// its slopes are NaN, which no comparison rejects.
+// its slopes and x are NaN, which no comparison rejects.
 struct RaySlabs {
-    double y, z;
+    double y, z, x;
     bool usable;
 };
 
 RaySlabs SlabsOf(const TVector& d) {
-    RaySlabs r{d.Y / d.X, d.Z / d.X, false};
+    RaySlabs r{d.Y / d.X, d.Z / d.X, d.X, false};
     r.usable = d.X != 0 && std::isfinite(r.y) && std::isfinite(r.z);
     if (!r.usable) {
-        r.y = r.z = std::numeric_limits<double>::quiet_NaN();
+        r.y = r.z = r.x = std::numeric_limits<double>::quiet_NaN();
     }
     return r;
 }
@@ -121,12 +126,15 @@ RaySlabs SlabsOf(const TVector& d) {
 // Unbounded boxes have infinite ranges and unusable rays NaN slopes: neither is ever rejected.
 // The four tests are or-ed without branches; their order does not matter.
 inline bool SurelyMisses(const BoundBox& b, const RaySlabs& r) {
-    return (r.y < b.LoY) | (r.y > b.HiY) | (r.z < b.LoZ) | (r.z > b.HiZ);
+    return (r.y < b.LoY) | (r.y > b.HiY) | (r.z < b.LoZ) | (r.z > b.HiZ) | (r.x * b.RaySign < 0);
 }
 
 // Whether the bounds and the group's view can share a ray.
 inline bool ViewMisses(const BoundBox& b, const TRayGroupView& v) {
-    return b.Bounded && (v.HiY < b.LoY || v.LoY > b.HiY || v.HiZ < b.LoZ || v.LoZ > b.HiZ);
+    // The largest d.X * RaySign of the group's rays: none of them has the side's sign.
+    const double reach = b.RaySign > 0 ? v.HiX : -v.LoX;
+    return b.Bounded && (v.HiY < b.LoY || v.LoY > b.HiY || v.HiZ < b.LoZ || v.LoZ > b.HiZ ||
+                         (b.RaySign != 0 && reach <= 0));
 }
 
 void CastAtLetter(const TRay& rest, const RaySlabs& slabs, const TLetterSolid& letter,
@@ -151,7 +159,7 @@ void CastAtLetter(const TRay& rest, const RaySlabs& slabs, const TLetterSolid& l
 }  // namespace
 
 TRayGroupView EmptyRayGroupView() {
-    return {kNoBound, -kNoBound, kNoBound, -kNoBound, true};
+    return {kNoBound, -kNoBound, kNoBound, -kNoBound, kNoBound, -kNoBound, true};
 }
 
 void AddToView(TRayGroupView& view, const TRay& rest) {
@@ -164,6 +172,8 @@ void AddToView(TRayGroupView& view, const TRay& rest) {
     view.HiY = std::max(view.HiY, r.y);
     view.LoZ = std::min(view.LoZ, r.z);
     view.HiZ = std::max(view.HiZ, r.z);
+    view.LoX = std::min(view.LoX, r.x);
+    view.HiX = std::max(view.HiX, r.x);
 }
 
 BoxSet CandidateBoxes(const TWordSolid& word, const TWordBounds& bounds,

@@ -21,8 +21,12 @@ constexpr double Unbounded = std::numeric_limits<double>::infinity();
 // take their extremes over a box at its corners, as long as the box lies wholly on one side of
 // the plane x = 0.
 // Unbounded ranges are infinite, so that a ray's test needs no flag.
+// A cast only sees what lies behind the ray's start against its direction (p = t d, t < 0), so a
+// box wholly at x < 0 is met only by rays with d.X > 0, and one at x > 0 only with d.X < 0:
+// RaySign is the sign that d.X must have, or 0 where either may.
 struct BoundBox {
     double LoY = -Unbounded, HiY = Unbounded, LoZ = -Unbounded, HiZ = Unbounded;
+    double RaySign = 0;
     bool Bounded = false;  // false: nothing can be spared (a box reaching the plane x = 0)
 };
 
@@ -34,10 +38,11 @@ struct TWordBounds {
 
 TWordBounds MakeWordBounds(const TWordSolid& word);
 
-// The view of a group of neighbouring rays (a piece of a row): the ranges of their d.Y/d.X and
-// d.Z/d.X. Rays are added one by one; one that the bounds cannot judge makes the view unusable.
+// The view of a group of neighbouring rays (a piece of a row): the ranges of their d.Y/d.X,
+// d.Z/d.X and d.X. Rays are added one by one; one that the bounds cannot judge makes the view
+// unusable.
 struct TRayGroupView {
-    double LoY, HiY, LoZ, HiZ;
+    double LoY, HiY, LoZ, HiZ, LoX, HiX;
     bool Usable;
 };
 TRayGroupView EmptyRayGroupView();

@@ -1,7 +1,8 @@
 // Four rays from the pinhole cast at a word at once must find, lane by lane, exactly what the
 // ray-by-ray cast finds: the same box face, the same distance to the last bit, the same colour,
-// also for rays aimed at the corners of letter boxes and of the parts' bounds, and whichever
-// candidate boxes the group of rays is given.
+// also for rays aimed at the corners of letter boxes and of the parts' bounds, for words in
+// front of the pinhole and behind it, for rays looking away, and whichever candidate boxes the
+// group of rays is given.
 #include "geometry/packet_cast.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,16 @@ namespace {
 
 TEST(PacketCast, EveryLaneFindsWhatItsRayFinds) {
     const FaceColours colours{3, 4, 5, 6, 7, 8};
-    TWordSolid near{}, turned{};
+    TWordSolid near{}, turned{}, behind{};
     BuildWordSolid("Photon", MakeVector(-50, 0, 0), 3, 50, 10, 90, colours, near);
     BuildWordSolid("LichtuhrÄX", MakeVector(-150, 20, 5), 4, 30, 10, 60, colours, turned);
+    BuildWordSolid("Welle", MakeVector(70, -10, 3), 2, 40, 10, 120, colours, behind);
     std::mt19937_64 random(20261216);
     std::uniform_real_distribution<double> unit(-1, 1);
     std::uniform_int_distribution<int> pick(0, 1 << 20);
     int found = 0;
-    for (const TWordSolid* word : {&near, &turned}) {
+    for (const TWordSolid* word : {&near, &turned, &behind}) {
+        const double front = word == &behind ? 1 : -1;  // the side of x = 0 the word is on
         const TPinholeWord seen = MakePinholeWord(*word);
         const TWordBounds bounds = MakeWordBounds(*word);
         for (int packet = 0; packet < 20000; ++packet) {
@@ -34,7 +37,7 @@ TEST(PacketCast, EveryLaneFindsWhatItsRayFinds) {
             for (int k = 0; k < PacketLanes; ++k) {
                 TVector d;
                 if (packet % 2 == 0) {  // towards the word, as the camera's rays go
-                    d = MakeVector(-1, 0.8 * unit(random), 0.6 * unit(random));
+                    d = MakeVector(front, 0.8 * unit(random), 0.6 * unit(random));
                 } else {  // at, or a hair beside, a corner of a letter box or a part's bounds
                     const TLetterSolid& letter = word->Letters[pick(random) % word->LetterCount];
                     const TBox& box =
@@ -47,8 +50,11 @@ TEST(PacketCast, EveryLaneFindsWhatItsRayFinds) {
                                    c.Y * (1 + nudge * unit(random)),
                                    c.Z * (1 + nudge * unit(random)));
                 }
-                // The light travels from the word to the camera.
-                single[k] = MakeRay(MakeVector(0, 0, 0), MakeVector(-d.X, -d.Y, -d.Z));
+                // The light travels from the word to the camera; in some lanes from the
+                // opposite side.
+                const double away = k == 1 && packet % 3 == 0 ? -1 : 1;
+                single[k] =
+                    MakeRay(MakeVector(0, 0, 0), MakeVector(-away * d.X, -away * d.Y, -away * d.Z));
                 rays.X[k] = single[k].Direction.X;
                 rays.Y[k] = single[k].Direction.Y;
                 rays.Z[k] = single[k].Direction.Z;
@@ -61,8 +67,13 @@ TEST(PacketCast, EveryLaneFindsWhatItsRayFinds) {
                 const PacketHits hits =
                     CastPacketAtWord(rays, SlopesOfRays(rays), seen, candidates);
                 for (int k = 0; k < PacketLanes; ++k) {
-                    const THit hit =
+                    const THit hit = CastRestRayAtWord(single[k], rays.Ok[k] != 0, *word);
+                    const THit pinhole =
                         CastPinholeRayAtWord(single[k], rays.Ok[k] != 0, *word, bounds);
+                    ASSERT_EQ(pinhole.Found, hit.Found) << "packet " << packet << " lane " << k;
+                    if (hit.Found) {
+                        ASSERT_EQ(pinhole.Point.Length, hit.Point.Length) << "packet " << packet;
+                    }
                     ASSERT_EQ(hits.Found[k] != 0, hit.Found)
                         << "packet " << packet << " lane " << k;
                     if (hit.Found) {
@@ -74,7 +85,7 @@ TEST(PacketCast, EveryLaneFindsWhatItsRayFinds) {
             }
         }
     }
-    EXPECT_GT(found, 50000);  // the rays do meet the words
+    EXPECT_GT(found, 75000);  // the rays do meet the words
 }
 
 }  // namespace
