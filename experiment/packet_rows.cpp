@@ -276,6 +276,19 @@ struct SlopeRanges {
     return colour;
 }
 
+// The colours of the first `count` lanes, cut to 0 .. 255, as palette indices.
+[[gnu::always_inline]] inline void StoreIndices(Lanes colour, int count, std::uint8_t* out) {
+    const Lanes index = Select(colour < 0, Splat(0), Select(colour > 255, Splat(255), colour));
+    // Whole numbers 0 .. 255: their lowest bytes.
+    const auto bytes = (PacketIntBytes) __builtin_convertvector(index, PacketInts);
+    const PacketBytes lowest = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12);
+    if (count == PacketLanes) {
+        std::memcpy(out, &lowest, PacketLanes);
+    } else {
+        std::memcpy(out, &lowest, static_cast<std::size_t>(count));
+    }
+}
+
 // The pixels' palette indices from what the packets saw; `far` is what the second image's pass
 // saw, or null. The Doppler step is taken lane by lane.
 [[gnu::always_inline]] inline void ColoursOf(const PictureSetup& s, const PacketRays& ray,
@@ -293,15 +306,17 @@ struct SlopeRanges {
         colour = Select(sight.Word.Found, colour, Select(far->Word.Found, second, both));
     }
     if (!s.Doppler) {
-        const Lanes index = Select(colour < 0, Splat(0), Select(colour > 255, Splat(255), colour));
-        // Whole numbers 0 .. 255: their lowest bytes.
-        const auto bytes = (PacketIntBytes) __builtin_convertvector(index, PacketInts);
-        const PacketBytes lowest = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12);
-        if (count == PacketLanes) {
-            std::memcpy(out, &lowest, PacketLanes);
-        } else {
-            std::memcpy(out, &lowest, static_cast<std::size_t>(count));
-        }
+        StoreIndices(colour, count, out);
+        return;
+    }
+    // Black and the marks keep their colour, and so does a floor at rest relative to the camera
+    // (as IntensityToColour decides): a packet that sees nothing else needs no Doppler step.
+    LaneMask keeps = (colour == 0) | (colour == CameraMarkColour) | (colour == FloorLineColour);
+    if (!s.CameraMoves) {
+        keeps |= (colour == s.FloorColour) | (colour == s.FloorMarkColour);
+    }
+    if (!AnyLane(~keeps)) {
+        StoreIndices(colour, count, out);
         return;
     }
     // Seen / emitted wavelength along each ray.
