@@ -38,7 +38,7 @@ struct PacketSlopes {
 [[gnu::always_inline]] inline LaneMask NearBounds(const PacketRays& ray, const PacketSlopes& slopes,
                                                   const BoundBox& b) {
     return ray.Ok & ~((slopes.Y < b.LoY) | (slopes.Y > b.HiY) | (slopes.Z < b.LoZ) |
-                      (slopes.Z > b.HiZ) | (ray.X * b.RaySign < 0));
+                      (slopes.Z > b.HiZ) | (ray.X < b.LoX) | (ray.X > b.HiX));
 }
 
 // The lanes' rays against one box: the first face in slot order that a lane's ray meets, as

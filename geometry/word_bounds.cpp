@@ -77,7 +77,7 @@ BoundBox BoxBounds(const TBox& box) {
     if (!std::isfinite(bounds.LoY + bounds.HiY + bounds.LoZ + bounds.HiZ)) {
         return BoundBox{};
     }
-    bounds.RaySign = hiX < 0 ? 1 : -1;
+    (hiX < 0 ? bounds.LoX : bounds.HiX) = 0;
     bounds.Bounded = true;
     return bounds;
 }
@@ -88,16 +88,14 @@ BoundBox Enclosing(const BoundBox* inner, int count) {
     if (count <= 0) {
         return outer;
     }
-    outer.LoY = outer.LoZ = kNoBound;
-    outer.HiY = outer.HiZ = -kNoBound;
-    outer.RaySign = inner[0].RaySign;
+    outer.LoY = outer.LoZ = outer.LoX = kNoBound;
+    outer.HiY = outer.HiZ = outer.HiX = -kNoBound;
     for (int i = 0; i < count; ++i) {
         if (!inner[i].Bounded) {
             return BoundBox{};
         }
-        if (inner[i].RaySign != outer.RaySign) {
-            outer.RaySign = 0;  // boxes on both sides of x = 0
-        }
+        outer.LoX = std::min(outer.LoX, inner[i].LoX);
+        outer.HiX = std::max(outer.HiX, inner[i].HiX);
         outer.LoY = std::min(outer.LoY, inner[i].LoY);
         outer.HiY = std::max(outer.HiY, inner[i].HiY);
         outer.LoZ = std::min(outer.LoZ, inner[i].LoZ);
@@ -124,17 +122,16 @@ RaySlabs SlabsOf(const TVector& d) {
 }
 
 // Unbounded boxes have infinite ranges and unusable rays NaN slopes: neither is ever rejected.
-// The four tests are or-ed without branches; their order does not matter.
+// The tests are or-ed without branches; their order does not matter.
 inline bool SurelyMisses(const BoundBox& b, const RaySlabs& r) {
-    return (r.y < b.LoY) | (r.y > b.HiY) | (r.z < b.LoZ) | (r.z > b.HiZ) | (r.x * b.RaySign < 0);
+    return (r.y < b.LoY) | (r.y > b.HiY) | (r.z < b.LoZ) | (r.z > b.HiZ) | (r.x < b.LoX) |
+           (r.x > b.HiX);
 }
 
 // Whether the bounds and the group's view can share a ray.
 inline bool ViewMisses(const BoundBox& b, const TRayGroupView& v) {
-    // The largest d.X * RaySign of the group's rays: none of them has the side's sign.
-    const double reach = b.RaySign > 0 ? v.HiX : -v.LoX;
     return b.Bounded && (v.HiY < b.LoY || v.LoY > b.HiY || v.HiZ < b.LoZ || v.LoZ > b.HiZ ||
-                         (b.RaySign != 0 && reach <= 0));
+                         v.HiX < b.LoX || v.LoX > b.HiX);
 }
 
 void CastAtLetter(const TRay& rest, const RaySlabs& slabs, const TLetterSolid& letter,

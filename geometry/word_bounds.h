@@ -20,13 +20,13 @@ constexpr double Unbounded = std::numeric_limits<double>::infinity();
 // in the direction d meets the box only if d.Y/d.X and d.Z/d.X lie in the ranges: y/x and z/x
 // take their extremes over a box at its corners, as long as the box lies wholly on one side of
 // the plane x = 0.
-// Unbounded ranges are infinite, so that a ray's test needs no flag.
 // A cast only sees what lies behind the ray's start against its direction (p = t d, t < 0), so a
-// box wholly at x < 0 is met only by rays with d.X > 0, and one at x > 0 only with d.X < 0:
-// RaySign is the sign that d.X must have, or 0 where either may.
+// box wholly at x < 0 is met only by rays with d.X > 0, and one at x > 0 only with d.X < 0: the
+// range of d.X is [0, inf) or (-inf, 0]. Unbounded ranges are infinite, so that a ray's test
+// needs no flag.
 struct BoundBox {
     double LoY = -Unbounded, HiY = Unbounded, LoZ = -Unbounded, HiZ = Unbounded;
-    double RaySign = 0;
+    double LoX = -Unbounded, HiX = Unbounded;  // of the ray's d.X
     bool Bounded = false;  // false: nothing can be spared (a box reaching the plane x = 0)
 };
 
