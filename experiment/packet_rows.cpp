@@ -350,7 +350,7 @@ void RenderPacketRowPortable(const PictureSetup& s, int row, std::uint8_t* out) 
     // too. A still camera or zero velocity takes the floor's own rest frame, which normalises the
     // ray once more (its last bits may move).
     const bool floorSharesRestRay = s.CameraMoves && s.Velocity.Length != 0;
-    const TVector floorVelocity = s.CameraMoves ? s.Velocity : MakeVector(0, 0, 0);
+    const TVector floorVelocity = s.CameraMoves ? s.Velocity : TVector{};  // at rest: all 0
     for (int start = 0; start < s.Width; start += ChunkSize) {
         const int width = std::min(ChunkSize, s.Width - start);
         const int packets = (width + PacketLanes - 1) / PacketLanes;
