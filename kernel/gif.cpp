@@ -69,9 +69,12 @@ class ColourLookup {
         std::uint8_t index = 0;
         int x = 0;
         for (; x + 8 <= count; x += 8) {
-            ColourValue differ = 0;
-            for (int i = 0; i < 8; ++i) {
-                differ |= colours[x + i] ^ last;
+            const std::uint64_t twice = last * 0x100000001ull;  // last in both halves
+            std::uint64_t differ = 0;
+            for (int i = 0; i < 8; i += 2) {
+                std::uint64_t two = 0;
+                std::memcpy(&two, colours + x + i, sizeof two);
+                differ |= two ^ twice;
             }
             if (differ == 0) {
                 std::memset(indices + x, index, 8);
