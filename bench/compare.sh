@@ -89,7 +89,7 @@ join -t, base.csv new.csv | awk -F, '{printf "%s %.2f %.2f %.1fx\n", $1, $2, $3,
 
 echo
 echo "== a rendered large picture from its rows to the saved GIF file on the Qt surface, CPU ms"
-echo "(scene 0 at rest, 1 camera at -0.99 c with Doppler colours; a build without it shows none)"
+echo "(scene 0 at rest, 1 camera at -0.99 c with Doppler colours, 2 without; a build without it shows none)"
 for build in base new; do
     program=${!build}/bench/bench_window
     [[ -x $program ]] || continue

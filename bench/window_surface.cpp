@@ -75,7 +75,9 @@ BENCHMARK(BM_TextLine)->Arg(0)->Arg(1)->ArgName("mono");
 
 // A large picture (544 x 352) rendered once into memory, then per iteration what follows the
 // renderer: the rows into the surface, the overlay lines and the GIF file. Scene 0 is the words at
-// rest, scene 1 the camera at -0.99 c (Doppler colours), whose picture compresses less well.
+// rest, scene 1 the camera at -0.99 c (Doppler colours), whose picture compresses less well, scene
+// 2 the same camera without Doppler colours: long runs of sky and floor beside a fine checker
+// pattern near the horizon.
 void BM_RowsToGifFile(benchmark::State& state) {
     constexpr int PictureWidth = 544, PictureHeight = 352, Left = 228, Top = 120;
     relcam::ResetPaletteUnit();
@@ -83,8 +85,9 @@ void BM_RowsToGifFile(benchmark::State& state) {
     relcam::TExperiment answers;
     answers.WordX = -50;
     answers.FocalLength = 0.025;
-    if (state.range(0) == 1) {
-        answers.Relativistic = answers.CameraMoves = answers.Doppler = true;
+    if (state.range(0) >= 1) {
+        answers.Relativistic = answers.CameraMoves = true;
+        answers.Doppler = state.range(0) == 1;
         answers.CameraVelocity = relcam::MakeVector(-0.99, 0, 0);
     }
     const relcam::PictureSetup setup =
@@ -112,7 +115,7 @@ void BM_RowsToGifFile(benchmark::State& state) {
     relcam::DrawingCanvas = nullptr;
     relcam::ResetPaletteUnit();
 }
-BENCHMARK(BM_RowsToGifFile)->Arg(0)->Arg(1)->ArgName("scene")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowsToGifFile)->DenseRange(0, 2)->ArgName("scene")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -216,17 +216,8 @@ void PutPoint(int x, int y, int index) {
 }
 
 void PutPoints(int x, int y, const std::uint8_t* indices, int count) {
-    if (!DrawingCanvas) {
-        return;
-    }
-    constexpr int Piece = 256;
-    std::array<ColourValue, Piece> colours;
-    for (int done = 0; done < count; done += Piece) {
-        const int n = std::min(Piece, count - done);
-        for (int i = 0; i < n; ++i) {
-            colours[static_cast<std::size_t>(i)] = ColourAt(indices[done + i]);
-        }
-        DrawingCanvas->SetRowPixels(x + done, y, colours.data(), n);
+    if (DrawingCanvas) {
+        DrawingCanvas->SetRowIndices(x, y, indices, count, PaletteColours);
     }
 }
 

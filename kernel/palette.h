@@ -47,7 +47,7 @@ double GreenWeight(double wavelength);
 double BlueWeight(double wavelength);
 
 void PutPoint(int x, int y, int index);
-// PutPoint(x + i, y, indices[i]) for i = 0 .. count - 1, handed to the canvas in pieces of a row.
+// PutPoint(x + i, y, indices[i]) for i = 0 .. count - 1, handed to the canvas as one row.
 void PutPoints(int x, int y, const std::uint8_t* indices, int count);
 std::uint8_t PointIndexAt(int x, int y);
 void DrawLine(int x1, int y1, int x2, int y2, int index);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,6 +49,21 @@ class Surface {
     virtual void SetRowPixels(int x, int y, const ColourValue* colours, int count) {
         for (int i = 0; i < count; ++i) {
             SetPixel(x + i, y, colours[i]);
+        }
+    }
+    // SetPixel(x + i, y, palette[indices[i]]) for i = 0 .. count - 1: a row of palette indices,
+    // as the renderer makes them; a surface may turn the palette into its own pixels once and
+    // write the row in one go.
+    virtual void SetRowIndices(int x, int y, const std::uint8_t* indices, int count,
+                               const std::array<ColourValue, 256>& palette) {
+        constexpr int Piece = 256;
+        std::array<ColourValue, Piece> colours;
+        for (int done = 0; done < count; done += Piece) {
+            const int n = std::min(Piece, count - done);
+            for (int i = 0; i < n; ++i) {
+                colours[static_cast<std::size_t>(i)] = palette[indices[done + i]];
+            }
+            SetRowPixels(x + done, y, colours.data(), n);
         }
     }
     // colours[i] = GetPixel(x + i, y) for i = 0 .. count - 1; a surface may do it in one go.

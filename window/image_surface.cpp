@@ -201,6 +201,29 @@ void ImageSurface::SetRowPixels(int x, int y, const ColourValue* colours, int co
     }
 }
 
+void ImageSurface::SetRowIndices(int x, int y, const std::uint8_t* indices, int count,
+                                 const std::array<ColourValue, 256>& palette) {
+    if (!IsPacked32(image_)) {
+        SurfaceAttributes::SetRowIndices(x, y, indices, count, palette);
+        return;
+    }
+    const RowSpan on = RowSpanOnSurface(x, y, count, image_.width(), image_.height());
+    if (on.begin == on.end) {
+        return;
+    }
+    if (!paletteKnown_ || palette != palette_) {
+        palette_ = palette;
+        for (std::size_t i = 0; i < palette.size(); ++i) {
+            paletteRgb_[i] = ToQRgb(palette[i]);
+        }
+        paletteKnown_ = true;
+    }
+    QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    for (int i = on.begin; i < on.end; ++i) {
+        line[x + i] = paletteRgb_[indices[i]];
+    }
+}
+
 // The GIF writer reads a saved picture back a row at a time.
 void ImageSurface::GetRowPixels(int x, int y, ColourValue* colours, int count) const {
     const bool packed = IsPacked32(image_), mono = IsMono(image_);

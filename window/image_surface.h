@@ -29,6 +29,8 @@ class ImageSurface final : public SurfaceAttributes {
     void SetPixel(int x, int y, ColourValue colour) override;
     ColourValue GetPixel(int x, int y) const override;
     void SetRowPixels(int x, int y, const ColourValue* colours, int count) override;
+    void SetRowIndices(int x, int y, const std::uint8_t* indices, int count,
+                       const std::array<ColourValue, 256>& palette) override;
     void GetRowPixels(int x, int y, ColourValue* colours, int count) const override;
     void Line(int x1, int y1, int x2, int y2) override;
     void FillRect(int left, int top, int right, int bottom) override;
@@ -41,6 +43,10 @@ class ImageSurface final : public SurfaceAttributes {
   private:
     QImage image_;
     QFont qfont_;
+    // The last palette SetRowIndices was given and its colours as Qt pixels.
+    std::array<ColourValue, 256> palette_{};
+    std::array<QRgb, 256> paletteRgb_{};
+    bool paletteKnown_ = false;
 };
 
 }  // namespace relcam

@@ -284,9 +284,10 @@ TEST_F(GifTest, SmallPicturesOfManyShapesDecode) {
 
 // Pictures that drive the string table every way: random pixels (a clear code every few
 // thousand pixels), two colours (long strings), a grey ramp, one colour over more than the
-// largest picture (cut to 1280 x 1024), rows of a camera-like scene, and tiny pictures. Each
-// file equals the reference stream, whether the pixels come from a pixel source or are read
-// back from a drawing in the grey palette (every level its own entry) by SaveGif.
+// largest picture (cut to 1280 x 1024), rows of a camera-like scene, long runs of many colours,
+// and tiny pictures. Each file equals the reference stream, whether the pixels come from a pixel
+// source or are read back from a drawing in the grey palette (every level its own entry) by
+// SaveGif.
 TEST_F(GifTest, FilesEqualTheReferenceStream) {
     struct Case {
         const char* name;
@@ -307,6 +308,15 @@ TEST_F(GifTest, FilesEqualTheReferenceStream) {
              }
              const int depth = y - 139;
              return ((x - 272) * 8 / depth + 4000 / depth) & 1 ? 60 + depth / 6 : 150 + depth / 8;
+         }},
+        // Runs of 300 pixels on average, many across rows, in 48 colours: long strings of one
+        // colour that fill the dictionary, so clear codes and wider codes fall inside runs.
+        {"runs", 1000, 800,
+         [](int, int, std::mt19937& r) {
+             if (picture.indices.empty() || r() % 300 == 0) {
+                 return static_cast<int>(r() % 48);
+             }
+             return static_cast<int>(picture.indices.back());
          }},
         {"one_pixel", 1, 1, [](int, int, std::mt19937&) { return 9; }},
         {"row_of_255", 255, 1, [](int x, int, std::mt19937&) { return x; }},

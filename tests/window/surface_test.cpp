@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <set>
 
@@ -85,6 +86,34 @@ class SurfaceTest : public QObject {
             QCOMPARE(surface.GetPixel(x, 0), 0xFFFFFFu);
             QCOMPARE(surface.GetPixel(x, 2), 0xFFFFFFu);
         }
+    }
+
+    // A row of palette indices writes the palette's colours, clipped as a row of colours is; a
+    // palette changed between two rows is used for the second.
+    void rowIndicesWriteTheirPaletteColours_data() {
+        QTest::addColumn<bool>("mono");
+        QTest::newRow("colour") << false;
+        QTest::newRow("mono") << true;
+    }
+    void rowIndicesWriteTheirPaletteColours() {
+        QFETCH(bool, mono);
+        ImageSurface byIndex(6, 3, mono), byColour(6, 3, mono);
+        std::array<ColourValue, 256> palette{};
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            palette[i] = static_cast<ColourValue>(i * 0x010305 % 0x1000000);
+        const std::uint8_t indices[] = {9, 200, 3, 3, 255, 0, 17, 80};
+        for (int y = -1; y <= 3; ++y) {
+            ColourValue colours[8];
+            for (int i = 0; i < 8; ++i)
+                colours[i] = palette[indices[i]];
+            byIndex.SetRowIndices(-1, y, indices, 8, palette);  // past both edges
+            byColour.SetRowPixels(-1, y, colours, 8);
+            palette[3] = 0x00FFFFu - static_cast<ColourValue>(y + 1);
+            palette[200] ^= 0xFFFFFFu;
+        }
+        QCOMPARE(byIndex.Image(), byColour.Image());
+        if (!mono)
+            QCOMPARE(byIndex.GetPixel(1, 2), 0x00FFFFu - 2);
     }
 
     // A row read in one go gives what GetPixel gives pixel by pixel, 0 off the surface, for the
