@@ -146,14 +146,25 @@ void RenderRows(const PictureSetup& s, int firstRow, int lastRow, PixelSink sink
 
 void RenderPicture(const PictureSetup& setup, PixelSink sink, int threads,
                    const std::atomic<bool>* cancel) {
-    // Rows differ much in cost (sky, words, floor), so they are handed out one by one.
+    threads = std::clamp(threads, 1, std::max(1, setup.Height));
+    // Rows differ much in cost (sky, words, floor). Each thread takes a share of the rows left
+    // that shrinks to single rows towards the end: the threads finish together, meet rarely at
+    // the shared counter, and seldom write neighbouring rows at the same time.
     std::atomic<int> nextRow{0};
     const auto work = [&] {
-        for (int row = nextRow++; row < setup.Height; row = nextRow++) {
-            RenderRows(setup, row, row, sink, cancel);
+        int first = nextRow.load(std::memory_order_relaxed);
+        for (;;) {
+            const int left = setup.Height - first;
+            if (left <= 0) {
+                return;
+            }
+            const int take = std::max(1, left / (2 * threads));
+            if (nextRow.compare_exchange_weak(first, first + take, std::memory_order_relaxed)) {
+                RenderRows(setup, first, first + take - 1, sink, cancel);
+                first = nextRow.load(std::memory_order_relaxed);
+            }
         }
     };
-    threads = std::clamp(threads, 1, std::max(1, setup.Height));
     RunOnRowWorkers(threads - 1, work);
 }
 

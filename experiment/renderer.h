@@ -29,8 +29,8 @@ struct PixelSink {
 void RenderRows(const PictureSetup& setup, int firstRow, int lastRow, PixelSink sink,
                 const std::atomic<bool>* cancel = nullptr);
 // The whole picture on `threads` threads (the caller's one among them); the pixels are the same
-// for every number of threads. Rows are handed out one at a time from a shared counter; the
-// helping threads are kept from picture to picture (experiment/row_workers.h).
+// for every number of threads. Rows are handed out from a shared counter, in shares that shrink
+// to single rows; the helping threads are kept from picture to picture (experiment/row_workers.h).
 void RenderPicture(const PictureSetup& setup, PixelSink sink, int threads,
                    const std::atomic<bool>* cancel = nullptr);
 

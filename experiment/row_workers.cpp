@@ -1,5 +1,7 @@
 #include "experiment/row_workers.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -35,8 +37,20 @@ class RowWorkers {
         }
         wake_.notify_all();
         work.Run(work.Work);
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return running_ == 0; });
+        // The helpers are at most a row behind: waiting for them by looking costs less than
+        // sleeping, as waking a sleeping thread takes longer than a row here.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+        for (int turn = 1; running_.load(std::memory_order_acquire) != 0; ++turn) {
+            if (turn % 64 == 0 && std::chrono::steady_clock::now() > giveUp) {
+                std::unique_lock lock(mutex_);
+                done_.wait(lock, [this] { return running_.load() == 0; });
+                break;
+            }
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();  // let the other thread of the core run
+#endif
+        }
+        const std::lock_guard lock(mutex_);
         job_ = RowJob{};
     }
 
@@ -57,8 +71,8 @@ class RowWorkers {
                 job = job_;
             }
             job.Run(job.Work);
-            const std::lock_guard lock(mutex_);
-            if (--running_ == 0) {
+            if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                const std::lock_guard lock(mutex_);  // the caller may be about to sleep
                 done_.notify_one();
             }
         }
@@ -69,7 +83,8 @@ class RowWorkers {
     std::condition_variable wake_, done_;
     RowJob job_{};
     std::uint64_t generation_ = 0;
-    int wanted_ = 0, running_ = 0;
+    int wanted_ = 0;
+    std::atomic<int> running_ = 0;  // helpers still at the picture
     bool stop_ = false;
     std::vector<std::jthread> threads_;  // last, so that they join before the rest goes
 };
