@@ -98,9 +98,20 @@ for build in base new; do
 done
 
 echo
-echo "== picture rows into memory, 1 thread and every core (wall ms)"
-"$new/bench/bench_experiment" --benchmark_filter='BM_PictureRows' --benchmark_min_time=1 \
-    2>/dev/null | grep '^BM'
+echo "== picture rows into memory, 1 thread and every core (wall ms, the least of 3 alternating runs)"
+echo "scene: 1 thread, every core, ratio"
+cores=$(nproc)
+for _ in 1 2 3; do
+    for scene in 0 1 2 3 4 5 6; do
+        for threads in 1 "$cores"; do
+            "$new/bench/bench_experiment" --benchmark_min_time=0.5 --benchmark_format=csv \
+                --benchmark_filter="BM_PictureRows/scene:$scene/threads:$threads/" 2>/dev/null |
+                grep '^"BM' | cut -d, -f3 | sed "s/^/$scene $threads /"
+        done
+    done
+done | awk '{k = $1 " " $2; if (!(k in least) || $3 < least[k]) least[k] = $3}
+    END {for (k in least) print k, least[k]}' | sort -n -k1,1 -k2,2 | paste -d' ' - - |
+    awk '{printf "%s %.3f %.3f %.3f\n", $1, $3, $6, $6 / $3}'
 
 echo
 echo "== peak memory (kB) of relcam-batch runs of 50 and 500 pictures"
