@@ -37,8 +37,8 @@ class RowWorkers {
         }
         wake_.notify_all();
         work.Run(work.Work);
-        // The helpers are at most a row behind: waiting for them by looking costs less than
-        // sleeping, as waking a sleeping thread takes longer than a row here.
+        // The helpers are at most a few rows behind: waiting for them by looking costs less
+        // than sleeping, as waking a sleeping thread takes longer than a row here.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
         for (int turn = 1; running_.load(std::memory_order_acquire) != 0; ++turn) {
             if (turn % 64 == 0 && std::chrono::steady_clock::now() > giveUp) {
