@@ -182,7 +182,8 @@ void RunOnce(int maxPictures, std::ostream& out) {
             out.flush();
         }
         // The bound ends a run between pictures only.
-        if (Running && pictures >= maxPictures && Experiment.Run.CurrentRow == Experiment.Run.PicTop) {
+        if (Running && pictures >= maxPictures &&
+            Experiment.Run.CurrentRow == Experiment.Run.PicTop) {
             Running = false;
             StatusLeft.clear();
             StatusRight.clear();

@@ -83,7 +83,6 @@ void SetUpScene(Scene scene) {
     PrepareExperimentStart();
     Language = 1;
     RunAnswers& e = Experiment.Answers;
-        RunProgress& run = Experiment.Run;
     e.SinglePicture = false;
     e.LargeAnswer = std::string(1, 'j');  // (a string literal trips a false gcc 12 warning)
     e.WordX = -50;
@@ -125,8 +124,7 @@ void SetUpScene(Scene scene) {
 
 void BM_RenderRow(benchmark::State& state) {
     SetUpScene(static_cast<Scene>(state.range(0)));
-    RunAnswers& e = Experiment.Answers;
-        RunProgress& run = Experiment.Run;
+    RunProgress& run = Experiment.Run;
     const int middle = (run.PicTop + run.PicBottom) / 2;
     const long before = allocations;
     for (auto _ : state) {
@@ -155,8 +153,7 @@ void BM_WholePicture(benchmark::State& state) {
     }
     std::filesystem::current_path(folder);
     SetUpScene(static_cast<Scene>(state.range(0)));
-    RunAnswers& e = Experiment.Answers;
-        RunProgress& run = Experiment.Run;
+    RunProgress& run = Experiment.Run;
     for (auto _ : state) {
         run.CurrentRow = run.PicTop;
         PreparePicture();
@@ -185,14 +182,14 @@ void BM_PictureRows(benchmark::State& state) {
     SetUpScene(static_cast<Scene>(state.range(0)));
     const int threads = static_cast<int>(state.range(1));
     RunAnswers& e = Experiment.Answers;
-        RunProgress& run = Experiment.Run;
+    RunProgress& run = Experiment.Run;
     const int width = run.PicRight - run.PicLeft + 1, height = run.PicBottom - run.PicTop + 1;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
     long setupAllocations = 0;
     const long before = allocations;
     for (auto _ : state) {
         const long start = allocations;
-        const PictureSetup setup = MakePictureSetup(e);
+        const PictureSetup setup = MakePictureSetup(e, run.Moment, run.Film, width, height);
         setupAllocations += allocations - start;
         RenderPicture(setup, PixelSink{pixels.data(), width}, threads);
     }

@@ -191,7 +191,7 @@ void StartDialogue() {
     }
 
     ForgetSequence();  // the film command offers only the pictures of this run from now on
-    PrepareRun();  // an accelerated motion starts from rest
+    PrepareRun();      // an accelerated motion starts from rest
     TitleText = std::string(Text(K::GenerationTitle));
     // Only keys typed during the run may stop it: an ESC pressed while nothing ran, or left
     // over from an earlier run, would otherwise end this one at its first row.

@@ -77,8 +77,8 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
     // The words in their rest frame, the second wordSpacing behind the first along -x.
     TVector centre = MakeVector(sceneX, sceneY, a.WordZ);
     if (a.TurnCamera) {
-        s.CameraTurn = TurnCameraToWord(centre, s.Velocity, wordSpacing, a.CameraMoves,
-                                        a.Relativistic);
+        s.CameraTurn =
+            TurnCameraToWord(centre, s.Velocity, wordSpacing, a.CameraMoves, a.Relativistic);
     }
     const RunWords words = WordsOfRun(a.Relativistic);
     const FaceColours faces = WordFaceColours(a.GreyScale);
@@ -87,8 +87,8 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
     s.Bounds1 = MakeWordBounds(s.Word1);
     s.Pinhole1 = MakePinholeWord(s.Word1);
     centre.X -= wordSpacing;
-    BuildWordSolid(words.second, centre, words.secondSplit, letterWidth, letterDepth,
-                   letterHeight, faces, s.Word2);
+    BuildWordSolid(words.second, centre, words.secondSplit, letterWidth, letterDepth, letterHeight,
+                   faces, s.Word2);
     s.Bounds2 = MakeWordBounds(s.Word2);
     s.Pinhole2 = MakePinholeWord(s.Word2);
 

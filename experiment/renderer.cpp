@@ -18,7 +18,6 @@ namespace {
 constexpr double Degrees = 180.0 / std::numbers::pi;
 constexpr double ColourLimit = 1 << 30;  // far beyond any palette, far below overflow
 
-
 }  // namespace
 
 std::int32_t RoundColour(double value) {

@@ -21,10 +21,10 @@ double GammaMinusOne(double speed);
 
 // What a run derives once from its answers for the motion.
 struct RunMotion {
-    double StartX = 0;         // m, where the first word stands at the first picture
-    double Acceleration = 0;   // m/s^2 (accelerated runs)
-    double TotalTime = 0;      // s, time of the last picture (accelerated runs)
-    double TimeStep = 0;       // s, between pictures (accelerated runs)
+    double StartX = 0;        // m, where the first word stands at the first picture
+    double Acceleration = 0;  // m/s^2 (accelerated runs)
+    double TotalTime = 0;     // s, time of the last picture (accelerated runs)
+    double TimeStep = 0;      // s, between pictures (accelerated runs)
 };
 // The dialogue makes sure that an accelerated run's constants can be formed: 0 < |FinalSpeed| < 1,
 // a finite distance X2 - WordX other than 0 and at least two pictures.

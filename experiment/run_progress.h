@@ -13,9 +13,9 @@ namespace relcam {
 
 struct RunProgress {
     std::int32_t PicLeft = 0, PicTop = 0, PicRight = 0, PicBottom = 0;  // all edges inclusive
-    FilmWindow Film;        // of the picture's pixels
-    RunMotion Motion;       // constants of the run's motion
-    PictureMoment Moment;   // of the picture being drawn
+    FilmWindow Film;                                                    // of the picture's pixels
+    RunMotion Motion;             // constants of the run's motion
+    PictureMoment Moment;         // of the picture being drawn
     std::int32_t CurrentRow = 0;  // the row the next step renders
     bool Aborted = false;         // ESC during the run
     // Finished pictures over the program's lifetime: the number of the next picture's file.

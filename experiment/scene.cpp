@@ -49,7 +49,8 @@ FilmWindow LargePictureFilm(std::int32_t width, std::int32_t height) {
 }
 
 RunWords WordsOfRun(bool relativistic) {
-    return relativistic ? RunWords{"Photon", "Lichtuhr", 3, 4} : RunWords{"Kompass", "Uhrwerk", 4, 4};
+    return relativistic ? RunWords{"Photon", "Lichtuhr", 3, 4}
+                        : RunWords{"Kompass", "Uhrwerk", 4, 4};
 }
 
 const SceneColours& SceneColoursOf(bool greyScale) {

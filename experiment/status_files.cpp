@@ -90,8 +90,8 @@ void ShowRunHeader() {
 void ShowHeaderRest() {
     const RunAnswers& a = Experiment.Answers;
     TextAt(0, 3 * LineHeight, Text(TextKey::WordCentreLabel), 0);
-    TextAt(HeaderColumn, 3 * LineHeight,
-           ShownX() + " " + ShownY() + " " + FormatReal(a.WordZ, 2.2), 0);
+    TextAt(HeaderColumn, 3 * LineHeight, ShownX() + " " + ShownY() + " " + FormatReal(a.WordZ, 2.2),
+           0);
     TextAt(0, 5 * LineHeight, Joined(Text(TextKey::FocalLengthLabel), a.FocalLengthText) + " m", 0);
 }
 
@@ -117,8 +117,9 @@ void FinishPicture(std::uint8_t* indices) {
         run.LastPictureSaved =
             WriteGifPicture(a.PictureName, width, height, indices, PaletteRgbTable(), &saved);
         // A file that could not be written is reported instead of its name; the run goes on.
-        StatusRight = run.LastPictureSaved ? a.PictureName
-                                           : Joined(Text(TextKey::WriteFailedMessage), a.PictureName);
+        StatusRight = run.LastPictureSaved
+                          ? a.PictureName
+                          : Joined(Text(TextKey::WriteFailedMessage), a.PictureName);
     }
     if (!a.SinglePicture) {
         NoteSequencePicture(a.Relativistic, a.CameraMoves, number, a.PictureName,

@@ -262,7 +262,8 @@ void IndicesAsShown(int x0, int y0, int width, int height, int redrawnRows, std:
     std::array<std::uint8_t, 256> shown{};
     for (std::size_t i = 0; i < 256; ++i) {
         const ColourValue colour = ColourAt(static_cast<int>(i));
-        shown[i] = lookup.Find(DrawingCanvas != nullptr ? DrawingCanvas->StoredColour(colour) : colour);
+        shown[i] =
+            lookup.Find(DrawingCanvas != nullptr ? DrawingCanvas->StoredColour(colour) : colour);
     }
     const std::size_t total = w * static_cast<std::size_t>(height);
     for (std::size_t p = static_cast<std::size_t>(readBack) * w; p < total; ++p) {

@@ -151,9 +151,10 @@ class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamIn
             pixels.assign(static_cast<std::size_t>(width) * height, 0);
             const PixelSink sink{pixels.data(), width};
             if (path != Path::WindowSteps) {
-                const PictureSetup setup = path == Path::SetupFromAnswers
-                                               ? MakePictureSetupFromAnswers(answers, width, height)
-                                               : MakePictureSetup(answers, e.Moment, e.Film, width, height);
+                const PictureSetup setup =
+                    path == Path::SetupFromAnswers
+                        ? MakePictureSetupFromAnswers(answers, width, height)
+                        : MakePictureSetup(answers, e.Moment, e.Film, width, height);
                 if (path == Path::PortableKernel) {
                     for (int row = 0; row < height; row += c.rowStep) {
                         RenderPacketRowPortable(setup, row, pixels.data() + row * width);

@@ -156,7 +156,6 @@ class PictureTest : public ExperimentTest {
     }
     void Scene(bool relativistic, bool cameraMoves, bool greyScale, bool doppler, TVector v) {
         RunAnswers& e = Experiment.Answers;
-        RunProgress& run = Experiment.Run;
         e.Relativistic = relativistic;
         e.CameraMoves = cameraMoves;
         e.GreyScale = greyScale;
@@ -264,7 +263,7 @@ TEST_F(PictureTest, GreyRelativisticWordsAtHighSpeedAreLit) {
 TEST_F(PictureTest, EscapeEndsThePictureUnfinished) {
     Scene(false, false, false, false, MakeVector(0, 0, 0));
     RunAnswers& e = Experiment.Answers;
-        RunProgress& run = Experiment.Run;
+    RunProgress& run = Experiment.Run;
     e.SinglePicture = true;
     e.LargeAnswer = "n";
     PrepareRun();

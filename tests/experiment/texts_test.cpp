@@ -68,7 +68,7 @@ TEST(Texts, StartValues) {
               "\"PHOTON LICHTUHR\" und \"KOMPASS UHRWERK\" & (beschleunigt) & & "
               "relcam – Physik-Unterricht & Version 2.2 vom 12.11.2000");
     const RunAnswers& e = Experiment.Answers;
-        RunProgress& run = Experiment.Run;
+    RunProgress& run = Experiment.Run;
     EXPECT_EQ(e.RelativisticAnswer, "n");
     EXPECT_EQ(e.AcceleratedAnswer, "j");
     EXPECT_EQ(e.VxText, "-0.99");
