@@ -176,7 +176,7 @@ BENCHMARK(BM_WholePicture)
     ->Arg(TurnedRelativisticWords)
     ->Unit(benchmark::kMillisecond);
 
-// The picture's set-up made from the record and every row rendered into memory on the given
+// The picture's set-up made from the run and every row rendered into memory on the given
 // number of threads: what a live view or the batch program pays per picture, without the file.
 void BM_PictureRows(benchmark::State& state) {
     SetUpScene(static_cast<Scene>(state.range(0)));

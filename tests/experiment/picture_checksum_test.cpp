@@ -86,7 +86,7 @@ std::uint64_t Mix(std::uint64_t hash, std::uint32_t value) {
     return hash;
 }
 
-// The ways to the pixels: the window's steps, the rows of the set-up made from the record (on
+// The ways to the pixels: the window's steps, the rows of the set-up made from the run (on
 // several threads where the picture is rendered whole), the set-up made from the answers alone,
 // and the set-up's rows from the portable build of the row kernel, which the program uses only
 // where the processor lacks AVX2.
