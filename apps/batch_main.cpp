@@ -12,9 +12,11 @@
 #include <thread>
 
 #include "apps/batch_platform.h"
+#include "experiment/picture_files.h"
 #include "experiment/sequence_film.h"
 #include "experiment/startup.h"
 #include "experiment/state.h"
+#include "experiment/status_files.h"
 #include "experiment/stepping.h"
 #include "kernel/console.h"
 #include "kernel/gif_film.h"
@@ -147,16 +149,25 @@ extern "C" void OnInterrupt(int) {
     interruptRequested = 1;
 }
 
-void ReportPicture(std::ostream& out) {
-    const RunProgress& run = Experiment.Run;
-    const std::string& name = Experiment.Answers.PictureName;
-    if (!run.LastPictureSaveTried) {
-        out << "picture:  " << name << " (a single small picture is not saved)\n";
-    } else if (run.LastPictureSaved) {
-        out << "saved:    " << name << "\n";
+void ReportPicture(const PictureFileResult& picture, std::ostream& out) {
+    if (!picture.tried) {
+        out << "picture:  " << picture.name << " (a single small picture is not saved)\n";
+    } else if (picture.saved) {
+        out << "saved:    " << picture.name << "\n";
     } else {
-        out << "failed:   could not write " << name << "\n";
-        std::cerr << "relcam-batch: could not write " << name << "\n";
+        out << "failed:   could not write " << picture.name << "\n";
+        std::cerr << "relcam-batch: could not write " << picture.name << "\n";
+    }
+}
+
+// The pictures whose files are written by now, in order.
+void ReportWrittenPictures(std::ostream& out) {
+    const std::vector<PictureFileResult> written = TakeReportedPictures();
+    for (const PictureFileResult& picture : written) {
+        ReportPicture(picture, out);
+    }
+    if (!written.empty()) {
+        out.flush();
     }
 }
 
@@ -178,18 +189,19 @@ void RunOnce(int maxPictures, std::ostream& out) {
         if (Experiment.Run.FrameNumber != frame) {
             frame = Experiment.Run.FrameNumber;
             ++pictures;
-            ReportPicture(out);
-            out.flush();
         }
         // The bound ends a run between pictures only.
         if (Running && pictures >= maxPictures &&
             Experiment.Run.CurrentRow == Experiment.Run.PicTop) {
             Running = false;
+            FinishRunFiles();
             StatusLeft.clear();
             StatusRight.clear();
             bounded = true;
         }
+        ReportWrittenPictures(out);
     }
+    ReportWrittenPictures(out);
     std::signal(SIGINT, SIG_DFL);
     interruptRequested = 0;
     KeyBuffer.clear();
@@ -240,6 +252,9 @@ int main(int argc, char** argv) {
     // The rows of a picture do not depend on each other: every core can take some.
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     SetRenderThreads(options.threads > 0 ? options.threads : std::max(cores, 1));
+    // Each picture's file is compressed and written while the next picture renders.
+    WritePictureFilesAside(true);
+    KeepReportedPictures(true);
 
     // The window's picture layer: screen-sized, with the window's font and its text metrics.
     ScreenWidth = std::max(options.width, MinScreenWidth);

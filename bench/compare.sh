@@ -114,6 +114,29 @@ done | awk '{k = $1 " " $2; if (!(k in least) || $3 < least[k]) least[k] = $3}
     awk '{printf "%s %.3f %.3f %.3f\n", $1, $3, $6, $6 / $3}'
 
 echo
+echo "== relcam-batch wall ms per large picture, --threads 1 and 2 (files written beside the"
+echo "   rendering in the new build), the least of 3 alternating runs: base new, 2 / 1 threads"
+wall_of() {  # wall_of PROGRAM PICTURES THREADS: wall seconds of a run at rest
+    # shellcheck disable=SC2086
+    mode_input $rest_mode >in.txt
+    /usr/bin/time -f '%e' -o t.txt "$1" --area 1000x700 --max-pictures "$2" --threads "$3" \
+        <in.txt >/dev/null 2>&1
+    cat t.txt
+}
+for _ in 1 2 3; do
+    for build in base new; do
+        for threads in 1 2; do
+            program=${!build}/apps/relcam-batch
+            many=$(wall_of "$program" 41 "$threads")
+            one=$(wall_of "$program" 1 "$threads")
+            echo "$build $threads $(awk -v a="$many" -v b="$one" 'BEGIN {print (a - b) * 1000 / 40}')"
+        done
+    done
+done | awk '{k = $1 " " $2; if (!(k in least) || $3 < least[k]) least[k] = $3}
+    END {for (k in least) print k, least[k]}' | sort | paste -d' ' - - |
+    awk '{printf "%s 1 thread %.2f, 2 threads %.2f, ratio %.3f\n", $1, $3, $6, $6 / $3}'
+
+echo
 echo "== peak memory (kB) of relcam-batch runs of 50 and 500 pictures"
 for n in 50 500; do
     # shellcheck disable=SC2086

@@ -1,8 +1,8 @@
 #include "experiment/sequence_film.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
 #include "experiment/status_files.h"
@@ -60,13 +60,18 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 // The picture's file when it still holds exactly the bytes written.
 bool ReadAsSaved(const SequencePicture& picture, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
-    std::ifstream in(picture.name, std::ios::binary);
-    if (!in || picture.file.size <= GifPictureImageStart + 1) {
+    if (picture.file.size <= GifPictureImageStart + 1) {
         return false;
     }
-    bytes.resize(picture.file.size + 1);  // one byte more shows a longer file
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::size_t>(in.gcount()) != picture.file.size) {
+    std::FILE* file = std::fopen(picture.name.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    // One byte more than written shows a longer file.
+    bytes.resize(picture.file.size + 1);
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    if (got != picture.file.size) {
         return false;
     }
     bytes.pop_back();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "experiment/picture_files.h"
 #include "experiment/sequence_film.h"
 #include "experiment/state.h"
 #include "experiment/texts.h"
@@ -95,6 +96,34 @@ void ShowHeaderRest() {
     TextAt(0, 5 * LineHeight, Joined(Text(TextKey::FocalLengthLabel), a.FocalLengthText) + " m", 0);
 }
 
+namespace {
+
+bool keepReports = false;
+std::vector<PictureFileResult> reported;
+
+// What became of a finished picture, told in the status line, the run's progress and its
+// sequence.
+void Tell(const PictureFileResult& picture) {
+    const RunAnswers& a = Experiment.Answers;
+    RunProgress& run = Experiment.Run;
+    run.LastPictureSaveTried = picture.tried;
+    run.LastPictureSaved = picture.saved;
+    if (picture.tried) {
+        // A file that could not be written is reported instead of its name; the run goes on.
+        StatusRight =
+            picture.saved ? picture.name : Joined(Text(TextKey::WriteFailedMessage), picture.name);
+    }
+    if (!a.SinglePicture) {
+        NoteSequencePicture(a.Relativistic, a.CameraMoves, picture.number, picture.name,
+                            picture.saved, picture.file);
+    }
+    if (keepReports) {
+        reported.push_back(picture);
+    }
+}
+
+}  // namespace
+
 void FinishPicture(std::uint8_t* indices) {
     RunAnswers& a = Experiment.Answers;
     RunProgress& run = Experiment.Run;
@@ -105,27 +134,35 @@ void FinishPicture(std::uint8_t* indices) {
     if (!a.SinglePicture || SmallPicture(a)) {
         a.PictureName = SequenceFileName(a.Relativistic, a.CameraMoves, number);
     }
-    run.LastPictureSaveTried = false;
-    run.LastPictureSaved = false;
-    GifFileFacts saved;
-    if (!a.SinglePicture || IsYesLetter(a.LargeAnswer)) {
-        run.LastPictureSaveTried = true;
+    const bool save = !a.SinglePicture || IsYesLetter(a.LargeAnswer);
+    const int width = run.PicRight - run.PicLeft + 1, height = run.PicBottom - run.PicTop + 1;
+    if (save) {
         // The file holds the picture as the canvas shows it: the rendered indices, and the rows
         // of the overlay lines as drawn.
-        const int width = run.PicRight - run.PicLeft + 1, height = run.PicBottom - run.PicTop + 1;
         IndicesAsShown(run.PicLeft, run.PicTop, width, height, overlayRows, indices);
-        run.LastPictureSaved =
-            WriteGifPicture(a.PictureName, width, height, indices, PaletteRgbTable(), &saved);
-        // A file that could not be written is reported instead of its name; the run goes on.
-        StatusRight = run.LastPictureSaved
-                          ? a.PictureName
-                          : Joined(Text(TextKey::WriteFailedMessage), a.PictureName);
     }
-    if (!a.SinglePicture) {
-        NoteSequencePicture(a.Relativistic, a.CameraMoves, number, a.PictureName,
-                            run.LastPictureSaved, saved);
+    for (const PictureFileResult& picture :
+         AddPictureFile(number, a.PictureName, save, width, height, indices, PaletteRgbTable())) {
+        Tell(picture);
     }
     StatusLeft.clear();
+}
+
+void FinishRunFiles() {
+    for (const PictureFileResult& picture : FinishPictureFiles()) {
+        Tell(picture);
+    }
+}
+
+void KeepReportedPictures(bool keep) {
+    keepReports = keep;
+    reported.clear();
+}
+
+std::vector<PictureFileResult> TakeReportedPictures() {
+    std::vector<PictureFileResult> pictures;
+    pictures.swap(reported);
+    return pictures;
 }
 
 }  // namespace relcam

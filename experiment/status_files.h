@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "experiment/picture_files.h"
 
 namespace relcam {
 
@@ -14,6 +17,12 @@ void ShowHeaderRest();
 // rows, PicTop first): the overlay lines drawn into the picture, and the picture saved as the
 // run asks, numbered and noted for the sequence's film.
 void FinishPicture(std::uint8_t* indices);
+// At the end of a run: waits for the files still being written and tells what became of them.
+void FinishRunFiles();
+// For a program that reports every picture: from KeepReportedPictures(true) on, the finished
+// pictures are kept until TakeReportedPictures hands them over, in order.
+void KeepReportedPictures(bool keep);
+std::vector<PictureFileResult> TakeReportedPictures();
 // The picture file name of a sequence: prefix of the run's kind, at least four digits, ".gif".
 std::string SequenceFileName(bool relativistic, bool cameraMoves, std::int32_t frameNumber);
 

@@ -134,6 +134,9 @@ void StepExperiment() {
     }
     // A picture in progress is always completed.
     Running = !RunHasEnded(a, run.Motion, run.Moment) || run.CurrentRow > run.PicTop;
+    if (!Running || run.Aborted) {
+        FinishRunFiles();
+    }
     if (!Running) {
         StatusLeft.clear();
         // A last picture that could not be written stays reported: a single large picture ends

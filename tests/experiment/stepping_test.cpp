@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "experiment/picture_files.h"
+#include "experiment/sequence_film.h"
 #include "experiment/state.h"
 #include "experiment/status_files.h"
 #include "experiment/texts.h"
@@ -88,6 +90,41 @@ TEST_F(RunTest, UniformDefaultSequence) {
         {"n", "n", "", "", "", "", "", "", "", "", "", "", "-100", "", "", "", "", "", ""}));
     EXPECT_EQ(Pictures().size(), 1u);
     EXPECT_TRUE(fs::is_regular_file("WoKK0036.gif"));
+}
+
+// Files written by a thread of their own while the next picture renders (as relcam-batch does)
+// are the files written at once, told in order; a file that can't be written is told as such.
+TEST_F(RunTest, FilesWrittenAsideAreTheSameAndToldInOrder) {
+    const auto run = [&](bool aside, const fs::path& into) {
+        fs::create_directory(into);
+        fs::current_path(into);
+        WritePictureFilesAside(aside);
+        KeepReportedPictures(true);
+        StartRun(Answers({"n", "n", "", "", "", "", "", "", "", "", "", "", "100"}));
+        Pictures();
+        WritePictureFilesAside(false);
+        const std::vector<PictureFileResult> told = TakeReportedPictures();
+        KeepReportedPictures(false);
+        fs::current_path(folder);
+        return told;
+    };
+    const auto atOnce = run(false, folder / "at-once");
+    Experiment.Run.FrameNumber = 0;
+    fs::create_directory(folder / "aside");
+    fs::create_directory(folder / "aside" / "WoKK0003.gif");  // a folder where a file belongs
+    const auto aside = run(true, folder / "aside");
+    ASSERT_EQ(atOnce.size(), 16u);
+    ASSERT_EQ(aside.size(), atOnce.size());
+    for (std::size_t i = 0; i < aside.size(); ++i) {
+        EXPECT_EQ(aside[i].name, atOnce[i].name);
+        EXPECT_EQ(aside[i].number, static_cast<std::int32_t>(i));
+        EXPECT_EQ(aside[i].saved, i != 3) << i;
+        if (i != 3) {
+            EXPECT_EQ(aside[i].file.hash, atOnce[i].file.hash) << i;
+        }
+    }
+    EXPECT_EQ(LastSequence.pictures.size(), 16u);
+    EXPECT_FALSE(LastSequence.pictures[3].saved);
 }
 
 struct AcceleratedCase {
