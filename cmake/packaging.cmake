@@ -2,6 +2,19 @@
 # programs, the information texts, the desktop entry and its icon. The shared libraries it needs
 # are read from the binaries (dpkg-shlibdeps, package dpkg-dev); Qt's platform plugins, the
 # translations of Qt's dialogs and the fonts are loaded at run time and are named here.
+# Like every Debian package it carries /usr/share/doc/relcam: the copyright in the
+# machine-readable format and the changelog, compressed without a time stamp (gzip -9n) so
+# that the same sources give the same package.
+set(relcam_deb_doc ${PROJECT_SOURCE_DIR}/cmake/deb)
+set(relcam_changelog_gz ${PROJECT_BINARY_DIR}/deb/changelog.gz)
+add_custom_command(OUTPUT ${relcam_changelog_gz}
+  COMMAND ${CMAKE_COMMAND} -E copy ${relcam_deb_doc}/changelog ${PROJECT_BINARY_DIR}/deb/changelog
+  COMMAND gzip -9nf ${PROJECT_BINARY_DIR}/deb/changelog
+  DEPENDS ${relcam_deb_doc}/changelog
+  VERBATIM)
+add_custom_target(relcam_changelog ALL DEPENDS ${relcam_changelog_gz})
+install(FILES ${relcam_deb_doc}/copyright ${relcam_changelog_gz} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME relcam)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

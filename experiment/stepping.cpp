@@ -27,10 +27,13 @@ void ChooseLanguage() {
         InfoFileName = std::string(GermanInfoFile);
     } else {
         Language = 2;
-        e.CameraAnswer = "y";
-        e.RelativisticAnswer = "y";
-        e.ColourAnswer = "y";
-        e.AcceleratedAnswer = "y";
+        // English defaults answer yes. Set as one character: GCC 12 at -O3 follows
+        // `string = "y"` into the library's overlap check and warns of a memcpy of 2^63 bytes
+        // (-Wrestrict, a false alarm); assign(count, char) has no such check.
+        e.CameraAnswer.assign(1, 'y');
+        e.RelativisticAnswer.assign(1, 'y');
+        e.ColourAnswer.assign(1, 'y');
+        e.AcceleratedAnswer.assign(1, 'y');
         InfoFileName = std::string(EnglishInfoFile);
     }
     if (Platform* platform = CurrentPlatform()) {
