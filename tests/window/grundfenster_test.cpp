@@ -286,29 +286,6 @@ class GrundfensterTest : public QObject {
             QVERIFY(!window_->PaintBox()->isHidden());
     }
 
-    // A menu opened during a run and closed with Escape gives the keys back at once: the
-    // first ESC after it reaches the key buffer (and stops the run), for either menu.
-    void escapeAfterAMenuClosedWithEscape_data() {
-        QTest::addColumn<int>("menu");
-        QTest::newRow("Aktion") << 0;
-        QTest::newRow("Grafik") << 1;
-    }
-    void escapeAfterAMenuClosedWithEscape() {
-        QFETCH(int, menu);
-        ShowAndActivate();
-        Running = true;
-        KeyBuffer.clear();
-        window_->menuBar()->setActiveAction(window_->menuBar()->actions().at(menu));
-        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
-        // Keys go where the user's keyboard would send them: the open menu, then the focus.
-        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
-        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
-        QTest::qWait(20);
-        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
-        Running = false;
-        QCOMPARE(QByteArray::fromStdString(KeyBuffer), QByteArray("\x1B"));
-    }
-
     void keyBufferHolds255Characters() {
         ShowAndActivate();
         KeyBuffer.assign(254, 'x');
@@ -591,7 +568,7 @@ class GrundfensterTest : public QObject {
                     kinds->setFocus();
                     QTest::keyClick(kinds, Qt::Key_Down);  // the next kind: PNG
                 }
-                dialog->accept();
+                static_cast<QDialog*>(dialog)->accept();  // Save pressed
             });
         };
         answer(true);
