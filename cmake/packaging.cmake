@@ -21,14 +21,15 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "relcam")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Pictures of block letters moving at nearly the speed of light")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "relcam photographs, with a simulated pinhole camera, two words of 3-D block letters on a
-checkered floor while the camera or the words move at a large fraction of the speed of light.
-It shows what a camera would really record (light-travel time, Lorentz contraction,
-aberration, Doppler colours, brightness factor) and the classical picture for comparison.
-relcam-batch runs the same experiment without a window.")
+    "relcam photographs, with a simulated pinhole camera, two words of 3-D block
+letters on a checkered floor while the camera or the words move at a large
+fraction of the speed of light. It shows what a camera would really record
+(light-travel time, Lorentz contraction, aberration, Doppler colours,
+brightness factor) and the classical picture for comparison. relcam-batch
+runs the same experiment without a window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "relcam developers <relcam@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "relcam developers <relcam@relcam.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation")

@@ -62,7 +62,7 @@ gzip -t "$doc/changelog.gz" && zcat "$doc/changelog.gz" | head -1 | grep -q "^re
     fail "the changelog does not start with version $version"
 
 echo "== lintian"
-lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 ||
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 ||
     { cat "$work/lintian.txt" >&2; fail "lintian reports errors"; }
 sed 's/^/   /' "$work/lintian.txt"
 

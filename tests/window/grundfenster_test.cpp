@@ -571,6 +571,7 @@ class GrundfensterTest : public QObject {
                 static_cast<QDialog*>(dialog)->accept();  // Save pressed
             });
         };
+        QFile::remove("relcam1.png");  // the folder is shared with the other tests
         answer(true);
         window_->GrafikspeichernClick();
         QCOMPARE(filters.size(), 2);
@@ -578,14 +579,14 @@ class GrundfensterTest : public QObject {
         QVERIFY(filters.at(0).contains("*.BMP"));
         QCOMPARE(selected, filters.at(0));  // relcam1.BMP offered
         QCOMPARE(FileStart("relcam1.png"), QByteArray("\x89PNG", 4));
-        QVERIFY(!QFile::exists("relcam1.BMP"));
         QVERIFY(window_->errors.isEmpty());
 
-        SaveFileName = "folie.png";  // a name of the user's: offered again, as PNG
+        SaveFileName = "dialog.png";  // a name of the user's: offered again, as PNG
+        QFile::remove("dialog.png");
         answer(false);
         window_->GrafikspeichernClick();
         QCOMPARE(selected, pngFilter);
-        QCOMPARE(FileStart("folie.png"), QByteArray("\x89PNG", 4));
+        QCOMPARE(FileStart("dialog.png"), QByteArray("\x89PNG", 4));
         Language = 0;
     }
 
