@@ -159,19 +159,19 @@ echo "   caption: '$caption'"
 
 step "a menu opened and closed with Escape during the run; the next ESC stops the run"
 focus "$main"
+# Waits up to 3 s until relcam shows $1 windows (an open menu is one of them).
+expect_windows() {
+    for _ in $(seq 30); do
+        (( $(xdotool search --onlyvisible --pid "$app_pid" | wc -l) == $1 )) && return 0
+        sleep 0.1
+    done
+    return 1
+}
 windows=$(xdotool search --onlyvisible --pid "$app_pid" | wc -l)
 xdotool mousemove 30 10 click 1  # the menu Aktion
-for _ in $(seq 30); do
-    (( $(xdotool search --onlyvisible --pid "$app_pid" | wc -l) > windows )) && break
-    sleep 0.1
-done
-(( $(xdotool search --onlyvisible --pid "$app_pid" | wc -l) > windows )) || fail "the menu did not open"
+expect_windows $((windows + 1)) || fail "the menu did not open"
 xdotool key Escape
-for _ in $(seq 30); do
-    (( $(xdotool search --onlyvisible --pid "$app_pid" | wc -l) == windows )) && break
-    sleep 0.1
-done
-(( $(xdotool search --onlyvisible --pid "$app_pid" | wc -l) == windows )) || fail "Escape left the menu open"
+expect_windows "$windows" || fail "Escape left the menu open"
 sleep 0.3
 xdotool key Escape
 sleep 1
