@@ -27,13 +27,12 @@ void ChooseLanguage() {
         InfoFileName = std::string(GermanInfoFile);
     } else {
         Language = 2;
-        // English defaults answer yes. Set as one character: GCC 12 at -O3 follows
-        // `string = "y"` into the library's overlap check and warns of a memcpy of 2^63 bytes
-        // (-Wrestrict, a false alarm); assign(count, char) has no such check.
-        e.CameraAnswer.assign(1, 'y');
-        e.RelativisticAnswer.assign(1, 'y');
-        e.ColourAnswer.assign(1, 'y');
-        e.AcceleratedAnswer.assign(1, 'y');
+        // New strings moved in: `answer = "y"` makes GCC 12 at -O3 warn falsely (-Wrestrict,
+        // see InitExperiment).
+        e.CameraAnswer = std::string("y");
+        e.RelativisticAnswer = std::string("y");
+        e.ColourAnswer = std::string("y");
+        e.AcceleratedAnswer = std::string("y");
         InfoFileName = std::string(EnglishInfoFile);
     }
     if (Platform* platform = CurrentPlatform()) {
