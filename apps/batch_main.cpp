@@ -31,6 +31,9 @@ using namespace relcam;
 constexpr int DefaultAreaWidth = 1280, DefaultAreaHeight = 700;
 constexpr int DefaultMaxPictures = 1000;
 constexpr int MinScreenWidth = 1280, MinScreenHeight = 1024;
+// The largest drawing area taken: an 8K screen. The off-screen image alone is 4 bytes a pixel
+// (130 MB here), and a single large picture fills the whole area.
+constexpr int MaxAreaWidth = 7680, MaxAreaHeight = 4320;
 constexpr char EscapeKey = 27;
 
 // Exit statuses.
@@ -55,7 +58,8 @@ saved file is printed, and so is a file that could not be written.
 
 Options:
   --area WIDTHxHEIGHT  size of the drawing area in pixels (default 1280x700,
-                       a maximised window's client area less the status bar)
+                       a maximised window's client area less the status bar),
+                       at most what a screen holds: 7680x4320 (8K)
   --max-pictures N     end a run cleanly after N pictures (default 1000), a
                        bound for a sequence that would never end
   --threads N          render each picture on N threads (default: one per
@@ -64,9 +68,9 @@ Options:
                        loops, named after its first and last picture
                        (WoKK0000-0035.gif): the saved pictures in order, a
                        picture that could not be saved left out and reported
-  --film-delay CS      how long the film shows each picture, in hundredths of a
-                       second (default 10, 10 pictures a second; 1 to 65535);
-                       the last picture stays twice as long
+  --film-delay CS      with --film: how long the film shows each picture, in
+                       hundredths of a second (default 10, 10 pictures a second;
+                       1 to 65535); the last picture stays twice as long
   --help               show this text
 
 Ctrl+C (SIGINT) during a run ends the run after the current row, as ESC does
@@ -80,6 +84,7 @@ struct Options {
     int threads = 0;  // 0: one per core
     bool film = false;
     int filmDelay = DefaultFilmDelayCs;
+    bool filmDelayGiven = false;
 };
 
 bool ParsePositive(std::string_view text, int& value) {
@@ -106,6 +111,12 @@ int ParseOptions(int argc, char** argv, Options& options) {
             if (x == std::string_view::npos || !ParsePositive(value.substr(0, x), options.width) ||
                 !ParsePositive(value.substr(x + 1), options.height)) {
                 std::cerr << "relcam-batch: --area needs WIDTHxHEIGHT, e.g. 1280x700\n";
+                return ExitUsage;
+            }
+            if (options.width > MaxAreaWidth || options.height > MaxAreaHeight) {
+                std::cerr << "relcam-batch: --area " << value
+                          << " is larger than a screen holds; the largest drawing area is "
+                          << MaxAreaWidth << "x" << MaxAreaHeight << " (8K)\n";
                 return ExitUsage;
             }
             continue;
@@ -135,9 +146,16 @@ int ParseOptions(int argc, char** argv, Options& options) {
                     << "relcam-batch: --film-delay needs hundredths of a second, 1 to 65535\n";
                 return ExitUsage;
             }
+            options.filmDelayGiven = true;
             continue;
         }
         std::cerr << "relcam-batch: unknown option or missing value: " << arg << "\n\n" << Usage;
+        return ExitUsage;
+    }
+    // A delay alone would be taken and do nothing: no film is written without --film.
+    if (options.filmDelayGiven && !options.film) {
+        std::cerr << "relcam-batch: --film-delay sets the speed of the film that --film writes; "
+                     "give --film as well\n";
         return ExitUsage;
     }
     return -1;

@@ -1,34 +1,39 @@
 #include "experiment/run_answers.h"
 
+#include <string>
+
 #include "experiment/texts.h"
 
 namespace relcam {
 
 RunAnswers StartAnswers() {
     RunAnswers a;
-    a.PictureName = "test.bmp";
-    a.WordXText = "-50";
-    a.WordYText = "0";
-    a.WordZText = "0";
-    a.X2Text = "300";
-    a.DeltaXText = "10";
-    a.Y2Text = "0";
-    a.DeltaYText = "0";
-    a.FocalLengthText = "0.025";
-    a.VxText = "-0.99";
-    a.VyText = "0.0";
-    a.VzText = "0.0";
-    a.FinalSpeedText = "-0.9";
-    a.PictureCountText = "10";
-    a.LanguageText = "1";
-    a.CameraAnswer = "j";
-    a.RelativisticAnswer = "n";
-    a.LargeAnswer = "n";
-    a.DopplerAnswer = "n";
-    a.ColourAnswer = "j";
-    a.TurnAnswer = "n";
-    a.SingleAnswer = "n";
-    a.AcceleratedAnswer = "j";
+    // Each text is made as a new string and moved in. GCC 12 at -O3 follows `text = "..."`
+    // into the string's check for a source inside itself and warns (-Wrestrict) of a memcpy
+    // of 2^63 bytes, a false alarm; a new string has no such check.
+    a.PictureName = std::string("test.bmp");
+    a.WordXText = std::string("-50");
+    a.WordYText = std::string("0");
+    a.WordZText = std::string("0");
+    a.X2Text = std::string("300");
+    a.DeltaXText = std::string("10");
+    a.Y2Text = std::string("0");
+    a.DeltaYText = std::string("0");
+    a.FocalLengthText = std::string("0.025");
+    a.VxText = std::string("-0.99");
+    a.VyText = std::string("0.0");
+    a.VzText = std::string("0.0");
+    a.FinalSpeedText = std::string("-0.9");
+    a.PictureCountText = std::string("10");
+    a.LanguageText = std::string("1");
+    a.CameraAnswer = std::string("j");
+    a.RelativisticAnswer = std::string("n");
+    a.LargeAnswer = std::string("n");
+    a.DopplerAnswer = std::string("n");
+    a.ColourAnswer = std::string("j");
+    a.TurnAnswer = std::string("n");
+    a.SingleAnswer = std::string("n");
+    a.AcceleratedAnswer = std::string("j");
     return a;
 }
 

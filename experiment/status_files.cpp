@@ -82,9 +82,11 @@ void ShowRunHeader() {
            0);
     const TVector& v = a.CameraMoves ? m.CameraVelocity : m.WordVelocity;
     TextAt(0, 4 * LineHeight, Text(TextKey::VelocityLabel), 0);
-    TextAt(HeaderColumn, 4 * LineHeight,
-           " " + FormatReal(v.X, 1.2) + "  " + FormatReal(v.Y, 1.2) + "  " + FormatReal(v.Z, 1.2),
-           0);
+    // Appended, not prefixed: `" " + text` makes GCC 12 at -O3 warn falsely (-Wrestrict, see
+    // StartAnswers).
+    std::string components(" ");
+    components += FormatReal(v.X, 1.2) + "  " + FormatReal(v.Y, 1.2) + "  " + FormatReal(v.Z, 1.2);
+    TextAt(HeaderColumn, 4 * LineHeight, components, 0);
     StatusLeft = std::string(Text(TextKey::EscapeHint));
 }
 

@@ -45,10 +45,12 @@ void ChooseLanguage() {
         InfoFileName = std::string(GermanInfoFile);
     } else {
         Language = 2;
-        a.CameraAnswer = "y";
-        a.RelativisticAnswer = "y";
-        a.ColourAnswer = "y";
-        a.AcceleratedAnswer = "y";
+        // New strings moved in: `answer = "y"` makes GCC 12 at -O3 warn falsely (-Wrestrict,
+        // see StartAnswers).
+        a.CameraAnswer = std::string("y");
+        a.RelativisticAnswer = std::string("y");
+        a.ColourAnswer = std::string("y");
+        a.AcceleratedAnswer = std::string("y");
         InfoFileName = std::string(EnglishInfoFile);
     }
     if (Platform* platform = CurrentPlatform()) {

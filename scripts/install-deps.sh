@@ -7,7 +7,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libxkbcommon-dev fonts-l
           qt6-translations-l10n dpkg-dev libgtest-dev libgmock-dev googletest libbenchmark-dev)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(libgif-dev giflib-tools xvfb xdotool x11-utils matchbox-window-manager
-               imagemagick xclip clang libclang-rt-14-dev python3 python3-pil)
+               imagemagick xclip clang libclang-rt-14-dev python3 python3-pil lintian)
 fi
 
 missing=()

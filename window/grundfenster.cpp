@@ -99,8 +99,14 @@ bool German() {
 }
 
 // The picture file formats: BMP as always, PNG for slides and documents.
-const QString BmpFilter = QStringLiteral("Bitmap-Dateien (*.BMP *.bmp)");
-const QString PngFilter = QStringLiteral("PNG-Dateien (*.png *.PNG)");
+QString BmpFilter() {
+    return German() ? QStringLiteral("Bitmap-Dateien (*.BMP *.bmp)")
+                    : QStringLiteral("Bitmap files (*.BMP *.bmp)");
+}
+QString PngFilter() {
+    return German() ? QStringLiteral("PNG-Dateien (*.png *.PNG)")
+                    : QStringLiteral("PNG files (*.png *.PNG)");
+}
 
 bool NamesPng(const QString& path) {
     return path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
@@ -446,6 +452,19 @@ void Grundfenster::CreateActions() {
     grafikladenItem_ = AddItem(grafik, "Grafikladen", QStringLiteral("Grafik laden"),
                                QKeySequence(Qt::ALT | Qt::Key_S), &Grundfenster::GrafikladenClick);
     CreateFilmCommand(grafik);
+
+    // A menu closed with Escape leaves the menu bar holding the keyboard, its title lit,
+    // until a second Escape. The keys belong to the drawing again at once: the first ESC
+    // after the menu stops a run.
+    for (QMenu* menu : {aktion, grafik})
+        connect(menu, &QMenu::aboutToHide, this, &Grundfenster::TakeKeysFromMenuBar,
+                Qt::QueuedConnection);
+}
+
+// Queued after the menu has closed, when the menu bar has taken the keyboard.
+void Grundfenster::TakeKeysFromMenuBar() {
+    if (QApplication::activePopupWidget() == nullptr && menuBar()->hasFocus())
+        setFocus(Qt::OtherFocusReason);
 }
 
 void Grundfenster::CreateStatusBar() {
@@ -880,13 +899,16 @@ QString Grundfenster::ChooseSaveFile(const QString& offered) {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setDefaultSuffix(QStringLiteral("BMP"));
-    dialog.setNameFilters({BmpFilter, PngFilter});
-    // A name typed without an extension gets the one of the chosen kind of file.
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        dialog.setDefaultSuffix(filter == PngFilter ? QStringLiteral("png")
-                                                    : QStringLiteral("BMP"));
-    });
+    // Both kinds of file offered, the one of the offered name chosen; choosing the other one
+    // changes the name's extension, and a name typed without one gets the chosen kind's.
+    const QString bmp = BmpFilter(), png = PngFilter();
+    auto useFilter = [&dialog, png](const QString& filter) {
+        dialog.setDefaultSuffix(filter == png ? QStringLiteral("png") : QStringLiteral("BMP"));
+    };
+    dialog.setNameFilters({bmp, png});
+    dialog.selectNameFilter(NamesPng(offered) ? png : bmp);
+    useFilter(dialog.selectedNameFilter());
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, useFilter);
     dialog.selectFile(offered);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -898,8 +920,9 @@ QString Grundfenster::ChooseOpenFile(const QString& offered) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("BMP"));
-    dialog.setNameFilters(
-        {QStringLiteral("Bilder (*.BMP *.bmp *.png *.PNG)"), BmpFilter, PngFilter});
+    dialog.setNameFilters({German() ? QStringLiteral("Bilder (*.BMP *.bmp *.png *.PNG)")
+                                    : QStringLiteral("Pictures (*.BMP *.bmp *.png *.PNG)"),
+                           BmpFilter(), PngFilter()});
     if (!offered.isEmpty())
         dialog.selectFile(offered);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

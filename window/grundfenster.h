@@ -122,6 +122,7 @@ class Grundfenster : public QMainWindow {
     void CreateActions();
     void CreateStatusBar();
     void CreateFilmCommand(QMenu* grafik);
+    void TakeKeysFromMenuBar();
     void UpdateFilmItem();
     void LayoutClient();
     void HidePaintBox();

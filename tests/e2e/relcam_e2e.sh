@@ -3,8 +3,9 @@
 # reads the information page, clears it with a key, presses ESC while nothing runs, starts a
 # run with Ctrl+R, accepts every default with Enter and waits until all its pictures are saved
 # (the idle ESC must not stop it); starts a second run in which a number is refused (the bell
-# must draw nothing), checks the caption at its first saved GIF, stops it with ESC and ends the
-# program with Ctrl+C. Keeps a screenshot of the running picture.
+# must draw nothing), checks the caption at its first saved GIF, opens a menu and closes it with
+# Escape, stops the run with the next ESC and ends the program with Ctrl+C. Keeps a screenshot
+# of the running picture.
 #
 # usage: relcam_e2e.sh <relcam executable> <artifact folder> [copy of the screenshot]
 # Exit 0 passed, 1 failed, 77 skipped (no Xvfb).
@@ -156,8 +157,22 @@ caption=$(xdotool getwindowname "$main")
 [[ "$caption" == *" Berechnung des Bildes "* ]] || fail "caption is '$caption'"
 echo "   caption: '$caption'"
 
-step "ESC stops the run"
+step "a menu opened and closed with Escape during the run; the next ESC stops the run"
 focus "$main"
+# Waits up to 3 s until relcam shows $1 windows (an open menu is one of them).
+expect_windows() {
+    for _ in $(seq 30); do
+        (( $(xdotool search --onlyvisible --pid "$app_pid" | wc -l) == $1 )) && return 0
+        sleep 0.1
+    done
+    return 1
+}
+windows=$(xdotool search --onlyvisible --pid "$app_pid" | wc -l)
+xdotool mousemove 30 10 click 1  # the menu Aktion
+expect_windows $((windows + 1)) || fail "the menu did not open"
+xdotool key Escape
+expect_windows "$windows" || fail "Escape left the menu open"
+sleep 0.3
 xdotool key Escape
 sleep 1
 before=$(gif_count)

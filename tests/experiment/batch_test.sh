@@ -114,10 +114,15 @@ film)
     for n in 0 1 2 3 4; do
         giftext "WoKK000$n.gif" >/dev/null 2>&1 || fail "picture $n spoiled"
     done
-    run --film-delay 0 </dev/null
+    run --film --film-delay 0 </dev/null
     [[ $status -eq 1 ]] || fail "--film-delay 0 accepted"
-    run --film-delay 65536 </dev/null
+    run --film --film-delay 65536 </dev/null
     [[ $status -eq 1 ]] || fail "--film-delay 65536 accepted"
+    # A delay without a film would do nothing: refused, in either order of the options.
+    run --film-delay 7 </dev/null
+    [[ $status -eq 1 ]] && grep -q -- 'give --film as well' err.txt || fail "--film-delay without --film"
+    run --film-delay 7 --film </dev/null
+    [[ $status -ne 1 ]] || fail "--film-delay before --film refused"
     ;;
 interrupt)
     # SIGINT ends the run after the current row; the program then ends with the input.
@@ -185,8 +190,16 @@ options)
     run --help </dev/null
     [[ $status -eq 0 ]] && grep -q -- '--max-pictures' out.txt || fail "--help"
     grep -q -- '--film-delay CS' out.txt || fail "--help does not explain --film-delay"
+    grep -q -- 'at most what a screen holds: 7680x4320' out.txt || fail "--help names no largest area"
     run --area 12 </dev/null
     [[ $status -eq 1 ]] || fail "bad --area accepted"
+    # The drawing area is bounded by an 8K screen, and --help says so.
+    for area in 7681x4320 7680x4321 100000x100000; do
+        run --area "$area" </dev/null
+        [[ $status -eq 1 ]] && grep -q 'larger than a screen holds' err.txt || fail "--area $area accepted"
+    done
+    run --area 7680x4320 </dev/null
+    [[ $status -ne 1 ]] || fail "--area 7680x4320 refused"
     run --bogus </dev/null
     [[ $status -eq 1 ]] || fail "unknown option accepted"
     ;;

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree with cpack and checks it: the file list, the
 # dependencies, no path of the build or source tree in any file, the desktop entry and its
-# icon, and that the extracted relcam-batch makes a short default run and finds the
-# information texts where the package put them.
+# icon, the copyright and changelog, lintian's verdict (no error), and that the extracted
+# relcam-batch makes a short default run and finds the information texts where the package
+# put them.
 #
 # usage: check_deb.sh <build folder> <version> <source folder>
-# Exit 0 passed, 1 failed, 77 skipped (cpack, dpkg-deb or dpkg-shlibdeps missing).
+# Exit 0 passed, 1 failed, 77 skipped (cpack, dpkg-deb, dpkg-shlibdeps or lintian missing).
 set -euo pipefail
 build=$(realpath "$1")
 version=$2
 source=$(realpath "$3")
 
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (dpkg-dev)"; exit 77; }
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (dpkg-dev, lintian)"; exit 77; }
 done
 work=$(mktemp -d /tmp/relcam-deb-XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -27,6 +28,8 @@ echo "== file list"
 expected="./usr/bin/relcam
 ./usr/bin/relcam-batch
 ./usr/share/applications/relcam.desktop
+./usr/share/doc/relcam/changelog.gz
+./usr/share/doc/relcam/copyright
 ./usr/share/icons/hicolor/scalable/apps/relcam.svg
 ./usr/share/relcam/LichtuhrB.txt
 ./usr/share/relcam/eLichtuhrB.txt"
@@ -53,6 +56,15 @@ desktop="$work/root/usr/share/applications/relcam.desktop"
 grep -qx 'Exec=relcam' "$desktop" || fail "desktop entry does not start relcam"
 grep -qx 'Icon=relcam' "$desktop" || fail "desktop entry names no icon relcam"
 grep -q '<svg' "$work/root/usr/share/icons/hicolor/scalable/apps/relcam.svg" || fail "icon is no SVG"
+doc="$work/root/usr/share/doc/relcam"
+grep -q '^Format: .*/copyright-format/1.0/$' "$doc/copyright" || fail "the copyright is not machine-readable"
+gzip -t "$doc/changelog.gz" && zcat "$doc/changelog.gz" | head -1 | grep -q "^relcam ($version) " ||
+    fail "the changelog does not start with version $version"
+
+echo "== lintian"
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 ||
+    { cat "$work/lintian.txt" >&2; fail "lintian reports errors"; }
+sed 's/^/   /' "$work/lintian.txt"
 
 echo "== the extracted relcam-batch makes a short default run"
 mkdir "$work/run"

@@ -5,15 +5,18 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QExposeEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <memory>
 
@@ -33,10 +36,13 @@ class TestWindow : public Grundfenster {
   public:
     QStringList saveAnswers, openAnswers;
     QStringList offeredSaves, offeredOpens, errors;
+    bool realSaveDialog = false;  // the window's own save dialog instead of saveAnswers
 
   protected:
     QString ChooseSaveFile(const QString& offered) override {
         offeredSaves << offered;
+        if (realSaveDialog)
+            return Grundfenster::ChooseSaveFile(offered);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
     QString ChooseOpenFile(const QString& offered) override {
@@ -531,6 +537,57 @@ class GrundfensterTest : public QObject {
         window_->GrafikladenClick();
         window_->GrafikladenClick();
         QVERIFY(window_->errors.isEmpty());
+    }
+
+    // The save dialog offers PNG beside BMP in the chosen language; choosing PNG in its list of
+    // file kinds, as a user does, saves the offered name as PNG. A PNG name is offered as PNG.
+    void saveDialogOffersPng_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("pngFilter");
+        QTest::newRow("German") << 1 << "PNG-Dateien (*.png *.PNG)";
+        QTest::newRow("English") << 2 << "PNG files (*.png *.PNG)";
+    }
+    void saveDialogOffersPng() {
+        QFETCH(int, language);
+        QFETCH(QString, pngFilter);
+        Language = language;
+        ShowAndActivate();
+        window_->GrafikinBitmapClick();
+        window_->realSaveDialog = true;
+        QStringList filters;
+        QString selected;
+        auto answer = [&](bool choosePng) {
+            QTimer::singleShot(0, this, [&, choosePng] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog != nullptr);
+                filters = dialog->nameFilters();
+                selected = dialog->selectedNameFilter();
+                if (choosePng) {
+                    auto* kinds = dialog->findChild<QComboBox*>("fileTypeCombo");
+                    QVERIFY(kinds != nullptr);
+                    kinds->setFocus();
+                    QTest::keyClick(kinds, Qt::Key_Down);  // the next kind: PNG
+                }
+                static_cast<QDialog*>(dialog)->accept();  // Save pressed
+            });
+        };
+        QFile::remove("relcam1.png");  // the folder is shared with the other tests
+        answer(true);
+        window_->GrafikspeichernClick();
+        QCOMPARE(filters.size(), 2);
+        QCOMPARE(filters.at(1), pngFilter);
+        QVERIFY(filters.at(0).contains("*.BMP"));
+        QCOMPARE(selected, filters.at(0));  // relcam1.BMP offered
+        QCOMPARE(FileStart("relcam1.png"), QByteArray("\x89PNG", 4));
+        QVERIFY(window_->errors.isEmpty());
+
+        SaveFileName = "dialog.png";  // a name of the user's: offered again, as PNG
+        QFile::remove("dialog.png");
+        answer(false);
+        window_->GrafikspeichernClick();
+        QCOMPARE(selected, pngFilter);
+        QCOMPARE(FileStart("dialog.png"), QByteArray("\x89PNG", 4));
+        Language = 0;
     }
 
     // A name ending in .png (any case) is written as PNG, every other name as BMP; loading
