@@ -1,7 +1,10 @@
 // One live-view frame (544 x 352, on one thread) of the scenes the web page's targets name, timed
 // the same way in the native build and in the WebAssembly build under Node: bench/web.sh runs
-// both side by side. Prints "scene milliseconds-per-frame checksum" lines; the checksums must
-// agree between the two builds.
+// both side by side. Prints "scene cpu-ms wall-ms checksum" lines: the median processor time of
+// a frame (what a shared machine's other work does not stretch) and the least wall time; the
+// checksums must agree between the two builds.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -14,6 +17,21 @@
 #include "experiment/state.h"
 #include "kernel/console.h"
 #include "window/live_view_values.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+// Node's processor time of the process (its compiler threads are idle once the code is hot).
+EM_JS(double, ProcessorMs, (), {
+    const used = process.cpuUsage();
+    return (used.user + used.system) / 1000;
+});
+#else
+double ProcessorMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+#endif
 
 namespace {
 
@@ -58,18 +76,24 @@ int main(int argc, char** argv) {
         SetSpeed(v, scene.speed);
         const TExperiment answers = AnswersFor(base, v);
         // A frame as the page makes it: the set-up from the values, then every row.
-        std::vector<double> times;
+        std::vector<double> wall, processor;
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (times.size() < 5 || std::chrono::steady_clock::now() < end) {
+        while (wall.size() < 5 || std::chrono::steady_clock::now() < end) {
             const auto start = std::chrono::steady_clock::now();
+            const double startMs = ProcessorMs();
             const PictureSetup setup = MakePictureSetupFromAnswers(answers, Width, Height);
             RenderRows(setup, 0, Height - 1, PixelSink{pixels.data(), Width});
-            times.push_back(
+            processor.push_back(ProcessorMs() - startMs);
+            wall.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());
         }
-        // The least time: the frame undisturbed by the other work of a shared machine.
-        std::printf("%s %.3f %016llx\n", scene.name, *std::min_element(times.begin(), times.end()),
+        // The later half: the code is hot by then (WebAssembly is compiled once more when hot).
+        processor.erase(processor.begin(), processor.begin() + processor.size() / 2);
+        std::nth_element(processor.begin(), processor.begin() + processor.size() / 2,
+                         processor.end());
+        std::printf("%s %.3f %.3f %016llx\n", scene.name, processor[processor.size() / 2],
+                    *std::min_element(wall.begin(), wall.end()),
                     static_cast<unsigned long long>(Checksum(pixels)));
     }
     return 0;

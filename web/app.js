@@ -32,6 +32,7 @@ const page = {
   lastFrameMs: 0,
   recording: null,    // {frames, grey, width, height, last}
   firstPicture: null, // ms from loading the page to its first picture
+  timeline: {},       // ms from loading the page: module compiled, Workers ready
   sequences: null,
 };
 window.relcam = page;  // for the tests and the benchmark
@@ -397,15 +398,18 @@ async function main() {
     return;
   }
   page.module = await compileEngine();
+  page.timeline.compiled = performance.now();
+  // One Worker per core renders the live view; the page's own thread only paints. They start
+  // while the page's own instance is made.
+  const cores = Math.min(Math.max(navigator.hardwareConcurrency || 2, 1), 16);
+  const workers = Promise.all(
+    Array.from({ length: cores }, () => startWorker(page.module, page.language)));
   page.engine = new Engine(await instantiateEngine(page.module));
   page.sharedPointer = page.engine.m._live_start(page.language);
   readHints();
   wireControls();
-  // One Worker per core renders the live view; the page's own thread only paints.
-  const cores = Math.min(Math.max(navigator.hardwareConcurrency || 2, 1), 16);
-  const workers = await Promise.all(
-    Array.from({ length: cores }, () => startWorker(page.module, page.language)));
-  page.renderer = new LiveRenderer(workers, paint);
+  page.renderer = new LiveRenderer(await workers, paint);
+  page.timeline.workers = performance.now();
   takeValues(page.sharedPointer);
   setInterval(showReadouts, 250);
   page.sequences = new SequencePanel(page, download);

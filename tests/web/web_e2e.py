@@ -35,9 +35,9 @@ except ImportError as missing:
 
 SKIP = 77
 WIDTH, HEIGHT = 544, 352
-# The overlay lines ("x = ... m", "v = ...*c") stand in this corner of the picture; their font is
-# the browser's there and Qt's in relcam-batch.
-OVERLAY_RIGHT, OVERLAY_BOTTOM = 8 + 8 * 16, 2 * 15 + 3 + 2
+# The overlay lines ("x = ... m", "v = ...*c") stand in this corner of the picture, in the
+# browser's font on the page and in Qt's (a few pixels wider and lower) in relcam-batch.
+OVERLAY_RIGHT, OVERLAY_BOTTOM = 8 + 8 * 16, 3 * 15
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
