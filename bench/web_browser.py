@@ -32,6 +32,7 @@ def main():
         options.add_argument(argument)
     driver = webdriver.Chrome(options=options, service=ChromeService(
         executable_path=shutil.which("chromedriver") or "/usr/bin/chromedriver"))
+    driver.set_script_timeout(seconds + 30)
     try:
         url = f"http://127.0.0.1:{server.server_address[1]}/"
         firsts = []
@@ -68,11 +69,15 @@ def main():
             set_text("speed", speed)
             set_text("direction", direction)
             time.sleep(0.5)
-            figures = driver.execute_script("""
+            figures = driver.execute_async_script("""
                 const done = arguments[arguments.length - 1];
                 const page = window.relcam, slider = document.getElementById('speed-slider');
                 const centre = Number(slider.value), frames = page.frames, seconds = arguments[0];
-                let moves = 0, worst = 0, last = performance.now();
+                let moves = 0, paint = 0, render = 0, last = page.frames;
+                const sample = setInterval(() => {
+                  if (page.frames !== last) { paint += page.paintMs; render += page.renderMs; }
+                  last = page.frames;
+                }, 5);
                 const drag = setInterval(() => {
                   slider.value = String(centre + Math.round(25 * Math.sin(moves / 8)));
                   slider.dispatchEvent(new Event('input'));
@@ -81,12 +86,15 @@ def main():
                 const started = performance.now();
                 setTimeout(() => {
                   clearInterval(drag);
+                  clearInterval(sample);
                   const elapsed = (performance.now() - started) / 1000;
-                  done([(page.frames - frames) / elapsed, moves / elapsed]);
+                  const count = page.frames - frames;
+                  done([count / elapsed, moves / elapsed, paint / count, render / count]);
                 }, seconds * 1000);
             """, seconds)
             print(f"{name}: {figures[0]:.1f} full frames a second while the slider moves "
-                  f"{figures[1]:.0f} times a second")
+                  f"{figures[1]:.0f} times a second (a frame: rows {figures[3]:.1f} ms in all "
+                  f"Workers together, painting about {figures[2]:.1f} ms)")
     finally:
         driver.quit()
         server.shutdown()

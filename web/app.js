@@ -201,8 +201,19 @@ function requestFrame() {
   page.renderer.request(panels, PictureWidth, PictureHeight);
 }
 
-// The overlay lines over a picture's indices, white on black, as the runs draw them.
-function drawOverlay(indices, width, height, values) {
+// The glyphs of the overlay lines, kept for the next frames, which mostly show the same lines.
+const masks = new Map();
+function overlayMask(text, width, height) {
+  if (!masks.has(text)) {
+    if (masks.size > 64) masks.clear();
+    masks.set(text, globalThis.relcamTextMask(text, width, height));
+  }
+  return masks.get(text);
+}
+
+// The overlay lines over a picture's indices (and its pixels), white on black, as the runs draw
+// them.
+function drawOverlay(indices, pixels, palette, width, height, values) {
   const lines = page.engine.withValues(values,
       (p) => page.engine.string(page.engine.m._overlay_lines(p, LineHeight)));
   for (const line of lines.split('\n')) {
@@ -210,10 +221,12 @@ function drawOverlay(indices, width, height, values) {
     const [baseline, text] = line.split('\t');
     const w = [...text].length * CellWidth, h = LineHeight;
     const x0 = CellWidth, y0 = Number(baseline) - h;
-    const mask = globalThis.relcamTextMask(text, w, h);
+    const mask = overlayMask(text, w, h);
     for (let y = Math.max(0, y0); y < Math.min(height, y0 + h); ++y) {
       for (let x = x0; x < Math.min(width, x0 + w); ++x) {
-        indices[y * width + x] = mask[(y - y0) * w + (x - x0)] ? WhiteIndex : BlackIndex;
+        const index = mask[(y - y0) * w + (x - x0)] ? WhiteIndex : BlackIndex;
+        indices[y * width + x] = index;
+        pixels[y * width + x] = palette[index];
       }
     }
   }
@@ -231,16 +244,15 @@ function paletteOf(grey) {
 }
 
 function paint(frame) {
+  const started = performance.now();
   const { width, height } = frame;
   const grey = frame.panels[0][F.grey] !== 0 ? 1 : 0;
   const palette = paletteOf(grey);
   frame.indices.forEach((indices, i) => {
-    drawOverlay(indices, width, height, frame.panels[i]);
-    const canvas = $(`picture${i}`);
-    const image = new ImageData(width, height);
-    const pixels = new Uint32Array(image.data.buffer);
-    for (let p = 0; p < pixels.length; ++p) pixels[p] = palette[indices[p]];
-    canvas.getContext('2d').putImageData(image, 0, 0);
+    const pixels = frame.pixels[i];
+    drawOverlay(indices, pixels, palette, width, height, frame.panels[i]);
+    const image = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
+    $(`picture${i}`).getContext('2d').putImageData(image, 0, 0);
   });
   page.shown = composed(frame, grey);
   page.lastFrameMs = frame.waitMs;
@@ -254,6 +266,8 @@ function paint(frame) {
     document.body.dataset.ready = 'true';
   }
   if (page.recording) addRecordedFrame(now);
+  page.paintMs = performance.now() - started;
+  page.renderMs = frame.renderMs;
 }
 
 // The picture shown as one array of indices: one picture, or two side by side.
@@ -400,17 +414,20 @@ async function main() {
   page.module = await compileEngine();
   page.timeline.compiled = performance.now();
   // One Worker per core renders the live view; the page's own thread only paints. They start
-  // while the page's own instance is made.
+  // while the page's own instance is made, and each takes rows as soon as it is ready.
   const cores = Math.min(Math.max(navigator.hardwareConcurrency || 2, 1), 16);
-  const workers = Promise.all(
-    Array.from({ length: cores }, () => startWorker(page.module, page.language)));
+  page.renderer = new LiveRenderer(cores, paint);
+  const workers = Array.from({ length: cores }, () =>
+    startWorker(page.module, page.language).then((worker) => {
+      page.renderer.add(worker);
+      page.timeline.workers = performance.now();
+    }));
   page.engine = new Engine(await instantiateEngine(page.module));
   page.sharedPointer = page.engine.m._live_start(page.language);
   readHints();
   wireControls();
-  page.renderer = new LiveRenderer(await workers, paint);
-  page.timeline.workers = performance.now();
   takeValues(page.sharedPointer);
+  await Promise.all(workers);
   setInterval(showReadouts, 250);
   page.sequences = new SequencePanel(page, download);
   if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {

@@ -27,14 +27,29 @@ function bytes(count) {
   return engine.HEAPU8.slice(engine._engine_bytes(), engine._engine_bytes() + count);
 }
 
-// Rows first..last of one picture of the live view.
+// The run palettes as the canvas's pixels (red in the low byte, opaque), by grey.
+const palettes = [];
+function paletteOf(grey) {
+  if (!palettes[grey]) {
+    const pointer = engine._run_palette(grey);
+    const colours = new Uint32Array(engine.HEAPU32.buffer, pointer, 256).slice();
+    for (let i = 0; i < 256; ++i) colours[i] |= 0xFF000000;
+    palettes[grey] = colours;
+  }
+  return palettes[grey];
+}
+
+// Rows first..last of one picture of the live view: palette indices, and their pixels.
 function renderRows(m) {
   const start = performance.now();
   engine.HEAPF64.set(m.values, valuesPointer / 8);
   const pointer = engine._render_rows(valuesPointer, m.width, m.height, m.first, m.last);
   const rows = engine.HEAPU8.slice(pointer, pointer + m.width * (m.last - m.first + 1));
+  const palette = paletteOf(m.grey);
+  const pixels = new Uint32Array(rows.length);
+  for (let i = 0; i < rows.length; ++i) pixels[i] = palette[rows[i]];
   postMessage({ type: 'rows', job: m.job, panel: m.panel, first: m.first, last: m.last, rows,
-                ms: performance.now() - start }, [rows.buffer]);
+                pixels, ms: performance.now() - start }, [rows.buffer, pixels.buffer]);
 }
 
 // A whole sequence: each finished picture, then the film of the saved ones.
