@@ -18,7 +18,8 @@ constexpr int WordPackets = 16 / PacketLanes;   // packets whose candidate boxes
 constexpr int ChunkPackets = 64 / PacketLanes;  // packets cast one after the other, step by step
 constexpr int ChunkSize = ChunkPackets * PacketLanes;
 using PacketBytes = std::uint8_t __attribute__((vector_size(PacketLanes)));
-static_assert(PacketLanes == 4 || PacketLanes == 2, "the lowest bytes of the lanes are picked below");
+static_assert(PacketLanes == 4 || PacketLanes == 2,
+              "the lowest bytes of the lanes are picked below");
 using PacketInts = std::int32_t __attribute__((vector_size(PacketLanes * 4)));
 using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4)));
 

@@ -83,8 +83,8 @@ bool ShortestScientific(double x, char* first, char* last, char*& end) {
     return ec == std::errc();
 #else
     for (int precision = 0; precision <= 17; ++precision) {
-        const int n = std::snprintf(first, static_cast<std::size_t>(last - first), "%.*e",
-                                    precision, x);
+        const int n =
+            std::snprintf(first, static_cast<std::size_t>(last - first), "%.*e", precision, x);
         if (n <= 0 || n >= last - first) {
             return false;
         }

@@ -10,7 +10,6 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <string>
 #include <vector>
 
 #include "experiment/picture_setup.h"
@@ -56,8 +55,8 @@ static_assert(SpeedLine + 1 == GammaField);
 
 using ValueArray = std::array<double, FieldCount>;
 
-TExperiment base;           // the start dialogue's answers; words and texts of every picture
-LiveValues values, start;   // shown and start values
+TExperiment base;          // the start dialogue's answers; words and texts of every picture
+LiveValues values, start;  // shown and start values
 ValueArray shared{}, variant{};
 
 void Write(const LiveValues& v, ValueArray& a) {
@@ -232,8 +231,8 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* render_rows(const double* a, int width, int h
                                                int last) {
     const PictureSetup& setup = SetupFor(a, width, height);
     rows.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(last - first + 1));
-    RenderRows(setup, first, last, PixelSink{rows.data() - static_cast<std::ptrdiff_t>(first) * width,
-                                             width});
+    RenderRows(setup, first, last,
+               PixelSink{rows.data() - static_cast<std::ptrdiff_t>(first) * width, width});
     return rows.data();
 }
 

@@ -3,8 +3,6 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,9 +14,14 @@ std::vector<std::uint8_t> bytes;
 
 int TakeFileBytes(std::string_view name, bool remove) {
     const std::string path(name);
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    in.close();
+    bytes.clear();
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::uint8_t block[65536];
+        for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) {
+            bytes.insert(bytes.end(), block, block + n);
+        }
+        std::fclose(file);
+    }
     if (remove) {
         std::remove(path.c_str());
     }

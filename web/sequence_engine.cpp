@@ -30,12 +30,14 @@
 
 // A mask of width x height bytes (1 where the text's glyphs are) drawn by the page's font, or 0
 // when the page gives none.
+// clang-format off
 EM_JS(int, web_text_mask, (const char* text, int width, int height, std::uint8_t* out), {
     if (typeof globalThis.relcamTextMask !== 'function') return 0;
     const mask = globalThis.relcamTextMask(UTF8ToString(text), width, height);
     HEAPU8.set(mask.subarray(0, width * height), out);
     return 1;
 });
+// clang-format on
 
 namespace relcam {
 
@@ -266,17 +268,28 @@ EMSCRIPTEN_KEEPALIVE const char* dialogue_form(int language) {
     Language = static_cast<std::uint8_t>(language);
     const TExperiment& e = Experiment;
     const std::map<std::string, std::string> defaults = {
-        {"SingleAnswer", e.SingleAnswer},       {"AcceleratedAnswer", e.AcceleratedAnswer},
-        {"ColourAnswer", e.ColourAnswer},       {"LargeAnswer", e.LargeAnswer},
-        {"RelativisticAnswer", e.RelativisticAnswer}, {"CameraAnswer", e.CameraAnswer},
-        {"DopplerAnswer", e.DopplerAnswer},     {"WordXText", e.WordXText},
-        {"WordYText", e.WordYText},             {"WordZText", e.WordZText},
-        {"FocalLengthText", e.FocalLengthText}, {"TurnAnswer", e.TurnAnswer},
-        {"X2Text", e.X2Text},                   {"DeltaXText", e.DeltaXText},
-        {"Y2Text", e.Y2Text},                   {"DeltaYText", e.DeltaYText},
-        {"PictureCountText", e.PictureCountText}, {"VxText", e.VxText},
-        {"VyText", e.VyText},                   {"VzText", e.VzText},
-        {"FinalSpeedText", e.FinalSpeedText},   {"PictureName", e.PictureName},
+        {"SingleAnswer", e.SingleAnswer},
+        {"AcceleratedAnswer", e.AcceleratedAnswer},
+        {"ColourAnswer", e.ColourAnswer},
+        {"LargeAnswer", e.LargeAnswer},
+        {"RelativisticAnswer", e.RelativisticAnswer},
+        {"CameraAnswer", e.CameraAnswer},
+        {"DopplerAnswer", e.DopplerAnswer},
+        {"WordXText", e.WordXText},
+        {"WordYText", e.WordYText},
+        {"WordZText", e.WordZText},
+        {"FocalLengthText", e.FocalLengthText},
+        {"TurnAnswer", e.TurnAnswer},
+        {"X2Text", e.X2Text},
+        {"DeltaXText", e.DeltaXText},
+        {"Y2Text", e.Y2Text},
+        {"DeltaYText", e.DeltaYText},
+        {"PictureCountText", e.PictureCountText},
+        {"VxText", e.VxText},
+        {"VyText", e.VyText},
+        {"VzText", e.VzText},
+        {"FinalSpeedText", e.FinalSpeedText},
+        {"PictureName", e.PictureName},
     };
     reply.clear();
     std::set<std::string> listed;
