@@ -44,7 +44,16 @@ function applyTexts() {
   }
   document.title = tr('title', page.language);
   $('language').value = String(page.language);
+  labelPictures();
   if (page.recording) $('record').textContent = tr('stopRecord', page.language);
+}
+
+// The pictures' names for screen readers: in a comparison the classical one is left.
+function labelPictures() {
+  const compare = $('compare').checked;
+  $('picture0').setAttribute('aria-label', compare ? tr('classical', page.language)
+                                                   : tr('picture', page.language));
+  $('picture1').setAttribute('aria-label', tr('relativistic', page.language));
 }
 
 // --- Values ---------------------------------------------------------------------------------
@@ -157,6 +166,7 @@ function wireControls() {
   $('turn').addEventListener('change', () => onShared(F.turn, $('turn').checked ? 1 : 0));
   $('compare').addEventListener('change', () => {
     $('picture1').hidden = !$('compare').checked;
+    labelPictures();
     requestFrame();
   });
   $('reset').addEventListener('click', () => call('live_reset'));
