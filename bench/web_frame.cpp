@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;  // per scene
     InitExperiment();
     Language = 2;
-    const TExperiment base = Experiment;
+    const RunAnswers base = Experiment.Answers;
     constexpr int Width = 544, Height = 352;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Width) * Height);
     for (const Scene& scene : Scenes) {
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         v.doppler = scene.doppler;
         SetDirection(v, scene.direction);
         SetSpeed(v, scene.speed);
-        const TExperiment answers = AnswersFor(base, v);
+        const RunAnswers answers = AnswersFor(base, v);
         // A frame as the page makes it: the set-up from the values, then every row.
         std::vector<double> wall, processor;
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

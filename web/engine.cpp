@@ -55,7 +55,7 @@ static_assert(SpeedLine + 1 == GammaField);
 
 using ValueArray = std::array<double, FieldCount>;
 
-TExperiment base;          // the start dialogue's answers; words and texts of every picture
+RunAnswers base;           // the start dialogue's answers; words and texts of every picture
 LiveValues values, start;  // shown and start values
 ValueArray shared{}, variant{};
 
@@ -162,7 +162,7 @@ EMSCRIPTEN_KEEPALIVE double* live_start(int language) {
     ResetExperimentUnit();
     InitExperiment();
     Language = static_cast<std::uint8_t>(language);
-    base = Experiment;
+    base = Experiment.Answers;
     start = values = StartValuesFrom(base);
     return Shown();
 }

@@ -233,9 +233,9 @@ std::map<std::string, std::string> ParseAnswers(std::string_view text) {
 // defaults are the dialogue's). On success the run is prepared and Running.
 bool AnswerDialogue(int language, std::string_view answers, Refused& refused) {
     StartUnitsOnce();
-    const std::int32_t frame = Experiment.FrameNumber;
+    const std::int32_t frame = Experiment.Run.FrameNumber;
     InitExperiment();
-    Experiment.FrameNumber = frame;
+    Experiment.Run.FrameNumber = frame;
     Language = static_cast<std::uint8_t>(language);
     platform.answers = ParseAnswers(answers);
     platform.Forget();
@@ -266,7 +266,7 @@ EMSCRIPTEN_KEEPALIVE const char* dialogue_form(int language) {
     const TExperiment saved = Experiment;
     InitExperiment();
     Language = static_cast<std::uint8_t>(language);
-    const TExperiment& e = Experiment;
+    const RunAnswers& e = Experiment.Answers;
     const std::map<std::string, std::string> defaults = {
         {"SingleAnswer", e.SingleAnswer},
         {"AcceleratedAnswer", e.AcceleratedAnswer},
@@ -344,17 +344,27 @@ EMSCRIPTEN_KEEPALIVE int sequence_start(int language, const char* answers) {
 // Renders until the next picture is finished. Returns the number of bytes of its GIF file in
 // engine_bytes (its name in sequence_name), or 0 when the run has ended.
 EMSCRIPTEN_KEEPALIVE int sequence_step() {
-    TExperiment& e = Experiment;
-    const std::int32_t frame = e.FrameNumber;
+    const RunProgress& run = Experiment.Run;
+    const std::int32_t frame = run.FrameNumber;
     while (Running) {
         StepExperiment();
-        if (e.FrameNumber != frame) {
-            if (e.LastPictureSaved) {
-                return TakeFileBytes(e.PictureName, false);
+        if (run.FrameNumber != frame) {
+            if (run.LastPictureSaved) {
+                return TakeFileBytes(Experiment.Answers.PictureName, false);
             }
-            // A single small picture is not saved by the run: the page gets it all the same.
+            // A single small picture is not saved by the run: the page gets it all the same, as
+            // the drawing area shows it.
+            const int width = run.PicRight - run.PicLeft + 1;
+            const int height = run.PicBottom - run.PicTop + 1;
+            std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) * height);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    indices[static_cast<std::size_t>(y) * width + x] =
+                        PointIndexAt(run.PicLeft + x, run.PicTop + y);
+                }
+            }
             constexpr const char* Shown = "/picture.gif";
-            return SaveGif(Shown, e.PicLeft, e.PicTop, e.PicRight, e.PicBottom)
+            return WriteGifPicture(Shown, width, height, indices.data(), PaletteRgbTable())
                        ? TakeFileBytes(Shown, true)
                        : 0;
         }
@@ -363,7 +373,7 @@ EMSCRIPTEN_KEEPALIVE int sequence_step() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* sequence_name() {
-    reply = Experiment.PictureName;
+    reply = Experiment.Answers.PictureName;
     return reply.c_str();
 }
 
@@ -378,7 +388,7 @@ EMSCRIPTEN_KEEPALIVE int sequence_film(int delayCs) {
     if (result.outcome != FilmResult::Outcome::Written) {
         return 0;
     }
-    Experiment.PictureName = name.substr(1);
+    Experiment.Answers.PictureName = name.substr(1);
     return TakeFileBytes(name, true);
 }
 
