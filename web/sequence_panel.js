@@ -223,7 +223,11 @@ export class SequencePanel {
       button(`${tr('film', language)}: ${r.film.name}`, 'sequence-film',
              () => this.download(r.film.gif, r.film.name, 'image/gif'));
     }
-    if (r.pictures.length > 0) {
+    if (r.pictures.length === 1 && !r.film) {
+      // A single picture: its GIF file itself.
+      const p = r.pictures[0];
+      button(`GIF: ${p.name}`, 'sequence-gif', () => this.download(p.gif, p.name, 'image/gif'));
+    } else if (r.pictures.length > 0) {
       const first = r.pictures[0].name, last = r.pictures[r.pictures.length - 1].name;
       const zipName = r.film ? r.film.name.replace(/\.gif$/i, '.zip')
                              : `${first.replace(/\.gif$/i, '')}${first === last ? '' : '-' + last.replace(/\.gif$/i, '')}.zip`;
