@@ -20,7 +20,10 @@ class RowWorkers {
             stop_ = true;
         }
         wake_.notify_all();
-    }  // the threads join here
+        for (std::thread& thread : threads_) {
+            thread.join();
+        }
+    }
 
     void Run(int helpers, RowJob work) {
         const std::lock_guard onePicture(picture_);
@@ -86,12 +89,15 @@ class RowWorkers {
     int wanted_ = 0;
     std::atomic<int> running_ = 0;  // helpers still at the picture
     bool stop_ = false;
-    std::vector<std::jthread> threads_;  // last, so that they join before the rest goes
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace
 
 void RunOnRowWorkers(int helpers, RowJob work) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    helpers = 0;  // WebAssembly without threads: the caller takes every row of the job
+#endif
     if (helpers <= 0) {
         work.Run(work.Work);
         return;

@@ -3,12 +3,16 @@
 // multiply, divide, square root, floor, comparisons), so a lane's result equals, bit for bit,
 // what the scalar code computes for that ray; the compiler maps the lanes onto the machine's
 // vector registers. Header only: its functions are meant to be inlined into the row kernel, which
-// is built once for any x86-64 processor and once for those with AVX2 (see packet_rows.h).
+// is built once for any x86-64 processor and once for those with AVX2 (see packet_rows.h), and
+// for WebAssembly with two lanes, the width of its vectors.
 #pragma once
 
 #include <cstdint>
 
-#if defined(__AVX2__)
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define RELCAM_LANES_BUILD lanes_wasm
+#elif defined(__AVX2__)
 #include <immintrin.h>
 // Each build of the kernel gets its own names for these helpers, so that the linker never
 // mixes the AVX2 code of one into the other.
@@ -20,7 +24,13 @@
 namespace relcam {
 inline namespace RELCAM_LANES_BUILD {
 
+// WebAssembly's vectors hold two doubles: with four, every comparison's mask would be narrowed
+// and widened again between its halves.
+#if defined(__wasm_simd128__)
+constexpr int PacketLanes = 2;
+#else
 constexpr int PacketLanes = 4;
+#endif
 
 // Lanes of doubles and the masks of their comparisons (all bits set where true).
 using Lanes = double __attribute__((vector_size(PacketLanes * sizeof(double))));
@@ -50,7 +60,9 @@ struct PacketRays {
     return (Lanes)Select(m, (LaneMask)a, (LaneMask)b);
 }
 [[gnu::always_inline]] inline bool AnyLane(LaneMask m) {
-#if defined(__AVX2__)
+#if defined(__wasm_simd128__)
+    return wasm_v128_any_true((v128_t)m);
+#elif defined(__AVX2__)
     return _mm256_testz_si256((__m256i)m, (__m256i)m) == 0;
 #else
     return ((m[0] | m[1]) | (m[2] | m[3])) != 0;
@@ -63,6 +75,9 @@ struct PacketRays {
 // Correctly rounded like std::sqrt, lane by lane; the compiler makes one vector square root of
 // it, as wide as the machine's vector unit allows (the kernel is built without errno).
 [[gnu::always_inline]] inline Lanes Sqrt(Lanes a) {
+#if defined(__wasm_simd128__)
+    return (Lanes)wasm_f64x2_sqrt((v128_t)a);
+#endif
     Lanes root;
     for (int k = 0; k < PacketLanes; ++k) {
         root[k] = __builtin_sqrt(a[k]);
@@ -74,7 +89,9 @@ struct PacketRays {
 // is one too large where it rounded up; from 2^52 on every double is whole. Both give floor's
 // bits (a -0 aside, which no caller passes).
 [[gnu::always_inline]] inline Lanes FloorOfNonNegative(Lanes a) {
-#if defined(__AVX2__)
+#if defined(__wasm_simd128__)
+    return (Lanes)wasm_f64x2_floor((v128_t)a);
+#elif defined(__AVX2__)
     return _mm256_round_pd(a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
 #else
     constexpr double Whole = 4503599627370496.0;  // 2^52

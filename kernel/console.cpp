@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include "kernel/palette.h"
@@ -70,14 +72,38 @@ std::string PadLeft(std::string text, long long width) {
     return text;
 }
 
+// The shortest text d[.ddd]e±xx that reads back as x (x finite or not, >= 0), into
+// [first, last); end points past it. A C++ library without floating-point to_chars (the
+// WebAssembly one) gets the same digits from printf's correctly rounded ones, the fewest that
+// read back as x.
+bool ShortestScientific(double x, char* first, char* last, char*& end) {
+#if defined(__cpp_lib_to_chars)
+    const auto [to, ec] = std::to_chars(first, last, x, std::chars_format::scientific);
+    end = to;
+    return ec == std::errc();
+#else
+    for (int precision = 0; precision <= 17; ++precision) {
+        const int n =
+            std::snprintf(first, static_cast<std::size_t>(last - first), "%.*e", precision, x);
+        if (n <= 0 || n >= last - first) {
+            return false;
+        }
+        if (!std::isfinite(x) || std::strtod(first, nullptr) == x) {
+            end = first + n;
+            return true;
+        }
+    }
+    return false;
+#endif
+}
+
 // x rounded to the given number of decimals, in fixed-point notation. The rounding works on
 // the shortest decimal text that reads back as x, halves away from zero, so that 12.345 gives
 // 12.35 as a reader of the number expects (the binary value lies just below 12.345).
 std::string FixedPoint(double x, int decimals) {
     std::array<char, 64> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(x),
-                                         std::chars_format::scientific);
-    if (ec != std::errc()) {
+    char* end = nullptr;
+    if (!ShortestScientific(std::fabs(x), buffer.data(), buffer.data() + buffer.size(), end)) {
         return "?";
     }
     // buffer holds d[.ddd]e±xx: the digits and the decimal exponent of the first digit.
@@ -131,6 +157,29 @@ std::string FixedPoint(double x, int decimals) {
     const bool zero = kept.find_first_not_of('0') == std::string::npos;
     std::string text = (std::signbit(x) && !zero ? "-" : "") + integerPart + "." + fraction;
     return text;
+}
+
+// from_chars of a decimal number in general format. The text has been checked to be one
+// ([digits][.digits][e[sign]digits]); a C++ library without floating-point from_chars (the
+// WebAssembly one) reads it with strtod, which rounds the same way (to nearest).
+std::from_chars_result ReadDecimal(const char* first, const char* last, double& value) {
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(first, last, value, std::chars_format::general);
+#else
+    const std::string text(first, last);
+    char* stop = nullptr;
+    errno = 0;
+    const double read = std::strtod(text.c_str(), &stop);
+    const char* ptr = first + (stop - text.c_str());
+    if (stop == text.c_str()) {
+        return {first, std::errc::invalid_argument};
+    }
+    if (errno == ERANGE) {
+        return {ptr, std::errc::result_out_of_range};  // value left as it was, as from_chars does
+    }
+    value = read;
+    return {ptr, std::errc()};
+#endif
 }
 
 // The text without its bells, each of which sounds the platform's beep. A font has no glyph
@@ -332,7 +381,7 @@ void ParseReal(std::string_view text, double& value, int& position) {
     const char* first = text.data() + numberStart + (text[numberStart] == '+' ? 1 : 0);
     const char* last = text.data() + n;
     double result = 0;
-    const auto [ptr, ec] = std::from_chars(first, last, result, std::chars_format::general);
+    const auto [ptr, ec] = ReadDecimal(first, last, result);
     if (ec == std::errc::result_out_of_range || (ec == std::errc() && std::isinf(result))) {
         // Decimal exponent of the first significant digit: positive for an overflow, negative
         // for an underflow, which reads as zero.

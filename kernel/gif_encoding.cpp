@@ -91,7 +91,8 @@ class StringTable {
 // of one lookup per pixel.
 class RunStrings {
   public:
-    RunStrings() : codes_(std::make_unique_for_overwrite<std::uint16_t[]>(256 * MaxLength)) {}
+    // Left uninitialised like make_unique_for_overwrite, which not every C++ library has.
+    RunStrings() : codes_(new std::uint16_t[256 * MaxLength]) {}
 
     void Clear() {
         for (int c = 0; c < 256; ++c) {

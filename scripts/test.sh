@@ -3,7 +3,7 @@
 # once in a plain build and once under AddressSanitizer and UndefinedBehaviorSanitizer; the
 # renderer's tests, the batch checks and the live view, which render on several threads, also
 # under ThreadSanitizer. The sanitizer build renders with the portable row kernel, the plain one with
-# the processor's widest.
+# the processor's widest. The web page is built first and tested under Node and in Chromium.
 # Exits non-zero when a build or a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +25,17 @@ run_threaded() {
         -R 'Picture|SetupFromAnswers|Renderer|RowWorkers|batch\.|window\.live_view'
 }
 
-run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The web page: the engine built to WebAssembly with its checksum tests under Node; the page
+# itself is tested in headless Chromium beside the plain build's relcam-batch (web.e2e).
+run_web() {
+    export NODE_PATH=/usr/share/nodejs  # emscripten's optimizer needs Debian's node modules
+    emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build/web -j "$jobs" --target relcam_engine web_checksum_tests
+    ctest --test-dir build/web --output-on-failure
+}
+
+run_web
+run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRELCAM_WEB_SITE="$PWD/build/web/site"
 if [[ "${RELCAM_SKIP_SANITIZERS:-0}" != 1 ]]; then
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DRELCAM_SANITIZE=ON -DRELCAM_BUILD_BENCH=OFF

@@ -76,7 +76,11 @@ inline std::string Text(std::string_view text) {
 // A number in its shortest exact decimal form, as a test name ("minus_2_point_5").
 inline std::string Number(double value) {
     char digits[64];
+#if defined(__cpp_lib_to_chars)
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+#else  // a C++ library without floating-point to_chars (WebAssembly): exact, if not shortest
+    const char* end = digits + std::snprintf(digits, sizeof digits, "%.17g", value);
+#endif
     return Text(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 

@@ -1,0 +1,104 @@
+#!/usr/bin/python3
+"""The web page's figures in headless Chromium: the time from loading the page to its first
+picture, and the full frames a second while a script drags the speed slider (60 moves a second)
+in the moving scenes. Usage: web_browser.py SITE_DIR [SECONDS]"""
+import functools
+import http.server
+import shutil
+import sys
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service as ChromeService
+from selenium.webdriver.common.by import By
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def main():
+    site = sys.argv[1]
+    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=site))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    for argument in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage",
+                     "--window-size=1280,1000", "--lang=en-US"):
+        options.add_argument(argument)
+    driver = webdriver.Chrome(options=options, service=ChromeService(
+        executable_path=shutil.which("chromedriver") or "/usr/bin/chromedriver"))
+    driver.set_script_timeout(seconds + 30)
+    try:
+        url = f"http://127.0.0.1:{server.server_address[1]}/"
+        firsts = []
+        for _ in range(3):  # the first load fills the browser's cache as a second visit would not
+            driver.get(url + f"?{time.time()}")
+            end = time.time() + 30
+            while time.time() < end and not driver.execute_script(
+                    "return document.body.dataset.ready === 'true'"):
+                time.sleep(0.02)
+            firsts.append(driver.execute_script("return window.relcam.firstPicture"))
+        print(f"first picture after loading: {firsts[0]:.0f} ms (reloads: "
+              f"{', '.join(f'{t:.0f}' for t in firsts[1:])} ms); "
+              f"workers: {driver.execute_script('return window.relcam.renderer.threads')}")
+
+        def set_text(element_id, value):
+            field = driver.find_element(By.ID, element_id)
+            field.clear()
+            field.send_keys(value + "\n")
+
+        def set_box(element_id, on):
+            box = driver.find_element(By.ID, element_id)
+            if box.is_selected() != on:
+                box.click()
+
+        scenes = [
+            ("words at 0.8 c, Doppler", "words-move", True, "0.8", "0"),
+            ("camera at 0.99 c", "camera-moves", False, "0.99", "180"),
+        ]
+        for name, mover, doppler, speed, direction in scenes:
+            driver.find_element(By.ID, mover).click()
+            set_box("relativistic", True)
+            set_box("colour", True)
+            set_box("doppler", doppler)
+            set_text("speed", speed)
+            set_text("direction", direction)
+            time.sleep(0.5)
+            figures = driver.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                const page = window.relcam, slider = document.getElementById('speed-slider');
+                const centre = Number(slider.value), frames = page.frames, seconds = arguments[0];
+                let moves = 0, paint = 0, render = 0, last = page.frames;
+                const sample = setInterval(() => {
+                  if (page.frames !== last) { paint += page.paintMs; render += page.renderMs; }
+                  last = page.frames;
+                }, 5);
+                const drag = setInterval(() => {
+                  slider.value = String(centre + Math.round(25 * Math.sin(moves / 8)));
+                  slider.dispatchEvent(new Event('input'));
+                  ++moves;
+                }, 1000 / 60);
+                const started = performance.now();
+                setTimeout(() => {
+                  clearInterval(drag);
+                  clearInterval(sample);
+                  const elapsed = (performance.now() - started) / 1000;
+                  const count = page.frames - frames;
+                  done([count / elapsed, moves / elapsed, paint / count, render / count]);
+                }, seconds * 1000);
+            """, seconds)
+            print(f"{name}: {figures[0]:.1f} full frames a second while the slider moves "
+                  f"{figures[1]:.0f} times a second (a frame: rows {figures[3]:.1f} ms in all "
+                  f"Workers together, painting about {figures[2]:.1f} ms)")
+    finally:
+        driver.quit()
+        server.shutdown()
+
+
+if __name__ == "__main__":
+    main()

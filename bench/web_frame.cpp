@@ -1,0 +1,100 @@
+// One live-view frame (544 x 352, on one thread) of the scenes the web page's targets name, timed
+// the same way in the native build and in the WebAssembly build under Node: bench/web.sh runs
+// both side by side. Prints "scene cpu-ms wall-ms checksum" lines: the median processor time of
+// a frame (what a shared machine's other work does not stretch) and the least wall time; the
+// checksums must agree between the two builds.
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "experiment/picture_setup.h"
+#include "experiment/renderer.h"
+#include "experiment/state.h"
+#include "kernel/console.h"
+#include "window/live_view_values.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+// Node's processor time of the process (its compiler threads are idle once the code is hot).
+EM_JS(double, ProcessorMs, (), {
+    const used = process.cpuUsage();
+    return (used.user + used.system) / 1000;
+});
+#else
+double ProcessorMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+#endif
+
+namespace {
+
+using namespace relcam;
+
+struct Scene {
+    const char* name;
+    bool cameraMoves, relativistic, doppler;
+    double speed, direction;
+};
+
+constexpr Scene Scenes[] = {
+    {"words_0.8c_doppler", false, true, true, 0.8, 0},
+    {"camera_0.99c", true, true, false, 0.99, 180},
+    {"rest", true, false, false, 0, 180},
+};
+
+std::uint64_t Checksum(const std::vector<std::uint8_t>& pixels) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (const std::uint8_t p : pixels) {
+        hash = (hash ^ p) * 0x100000001B3ull;
+    }
+    return hash;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;  // per scene
+    InitExperiment();
+    Language = 2;
+    const RunAnswers base = Experiment.Answers;
+    constexpr int Width = 544, Height = 352;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Width) * Height);
+    for (const Scene& scene : Scenes) {
+        LiveValues v = StartValuesFrom(base);
+        v.cameraMoves = scene.cameraMoves;
+        v.speedLine = false;
+        SetRelativistic(v, scene.relativistic);
+        v.doppler = scene.doppler;
+        SetDirection(v, scene.direction);
+        SetSpeed(v, scene.speed);
+        const RunAnswers answers = AnswersFor(base, v);
+        // A frame as the page makes it: the set-up from the values, then every row.
+        std::vector<double> wall, processor;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (wall.size() < 5 || std::chrono::steady_clock::now() < end) {
+            const auto start = std::chrono::steady_clock::now();
+            const double startMs = ProcessorMs();
+            const PictureSetup setup = MakePictureSetupFromAnswers(answers, Width, Height);
+            RenderRows(setup, 0, Height - 1, PixelSink{pixels.data(), Width});
+            processor.push_back(ProcessorMs() - startMs);
+            wall.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+        }
+        // The later half: the code is hot by then (WebAssembly is compiled once more when hot).
+        processor.erase(processor.begin(), processor.begin() + processor.size() / 2);
+        std::nth_element(processor.begin(), processor.begin() + processor.size() / 2,
+                         processor.end());
+        std::printf("%s %.3f %.3f %016llx\n", scene.name, processor[processor.size() / 2],
+                    *std::min_element(wall.begin(), wall.end()),
+                    static_cast<unsigned long long>(Checksum(pixels)));
+    }
+    return 0;
+}

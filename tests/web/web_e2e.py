@@ -1,0 +1,260 @@
+#!/usr/bin/python3
+"""The web page end to end in headless Chromium, driven with Selenium like a user.
+
+Usage: web_e2e.py SITE_DIR RELCAM_BATCH ARTIFACTS_DIR
+
+Serves the built page from a plain static server and checks: no console error while loading; the
+first picture (its GIF snapshot) equals relcam-batch's first picture for the same answers outside
+the overlay lines; the slider changes the picture; Compare shows two pictures; a PNG snapshot
+downloads and decodes; the language switch changes the labels; a 4-picture sequence gives a film
+of 4 frames and a ZIP of 4 pictures; refused values show their hints. Exits 77 (skipped) when
+Chromium, its driver or Selenium is missing.
+"""
+import functools
+import http.server
+import io
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zipfile
+
+try:
+    from PIL import Image
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service as ChromeService
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.support.ui import Select, WebDriverWait
+except ImportError as missing:
+    print(f"skipped: {missing}")
+    sys.exit(77)
+
+SKIP = 77
+WIDTH, HEIGHT = 544, 352
+# The overlay lines ("x = ... m", "v = ...*c") stand in this corner of the picture, in the
+# browser's font on the page and in Qt's (a few pixels wider and lower) in relcam-batch.
+OVERLAY_RIGHT, OVERLAY_BOTTOM = 8 + 8 * 16, 3 * 15
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=site))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def browser(downloads):
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    for argument in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage",
+                     "--window-size=1280,1000", "--lang=de-DE"):
+        options.add_argument(argument)
+    options.add_experimental_option("prefs", {
+        "download.default_directory": downloads,
+        "download.prompt_for_download": False,
+        "intl.accept_languages": "de-DE,de",
+    })
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    service = ChromeService(executable_path=shutil.which("chromedriver") or
+                                      "/usr/bin/chromedriver")
+    driver = webdriver.Chrome(options=options, service=service)
+    driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": downloads})
+    return driver
+
+
+def wait_for(condition, what, timeout=60):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def downloaded(folder, name, timeout=30):
+    path = os.path.join(folder, name)
+    wait_for(lambda: os.path.exists(path) and not os.path.exists(path + ".crdownload")
+             and os.path.getsize(path) > 0, f"the download {name}", timeout)
+    time.sleep(0.2)
+    return path
+
+
+def take_download(folder, name):
+    path = downloaded(folder, name)
+    with open(path, "rb") as f:
+        data = f.read()
+    os.remove(path)
+    return data
+
+
+def indices(gif_bytes):
+    image = Image.open(io.BytesIO(gif_bytes))
+    assert image.mode == "P", image.mode
+    return image.size, list(image.getdata()), image.getpalette()[:768]
+
+
+def batch_first_picture(batch, folder):
+    """The first picture of the default run with large pictures (the page's start values)."""
+    # Language, then the 15 questions: single picture, accelerated, colour, large (j), and the
+    # defaults for the rest.
+    answers = "1\n" + "\n" * 3 + "j\n" + "\n" * 11
+    subprocess.run([batch, "--max-pictures", "1"], input=answers.encode(), cwd=folder,
+                   check=True, stdout=subprocess.DEVNULL,
+                   env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    names = sorted(n for n in os.listdir(folder) if n.endswith(".gif"))
+    assert names, "relcam-batch saved no picture"
+    with open(os.path.join(folder, names[0]), "rb") as f:
+        return f.read()
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def console_errors(driver):
+    return [e for e in driver.get_log("browser") if e["level"] == "SEVERE"]
+
+
+def frame_count(driver):
+    return driver.execute_script("return window.relcam.frames")
+
+
+def main():
+    site, batch, artifacts = sys.argv[1:4]
+    if not (shutil.which("chromium") and shutil.which("chromedriver")):
+        print("skipped: chromium or chromedriver missing")
+        return SKIP
+    os.makedirs(artifacts, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="relcam-web-e2e-")
+    downloads = os.path.join(work, "downloads")
+    os.makedirs(downloads)
+    server = serve(site)
+    driver = browser(downloads)
+    try:
+        url = f"http://127.0.0.1:{server.server_address[1]}/"
+        driver.get(url)
+        wait_for(lambda: driver.execute_script("return document.body.dataset.ready === 'true'"),
+                 "the first picture")
+        # The browser asks for German first: the page starts in German.
+        speed_label = driver.find_element(By.CSS_SELECTOR, "label[for=speed]")
+        check(speed_label.text == "Geschwindigkeit |v| (c)", f"German label: {speed_label.text}")
+        errors = console_errors(driver)
+        check(not errors, f"console errors while loading: {errors}")
+
+        # The first picture as a GIF snapshot against relcam-batch's first picture.
+        driver.find_element(By.ID, "snapshot-gif").click()
+        size, page_pixels, page_palette = indices(take_download(downloads,
+                                                                "relcam-snapshot.gif"))
+        batch_size, batch_pixels, batch_palette = indices(
+            batch_first_picture(batch, os.path.join(work)))
+        check(size == (WIDTH, HEIGHT) and batch_size == size, f"sizes {size} {batch_size}")
+        check(page_palette == batch_palette, "the palettes differ")
+        differing = [(i % WIDTH, i // WIDTH) for i, (a, b) in
+                     enumerate(zip(page_pixels, batch_pixels)) if a != b and
+                     not (i % WIDTH < OVERLAY_RIGHT and i // WIDTH < OVERLAY_BOTTOM)]
+        check(not differing, f"{len(differing)} pixels differ from relcam-batch's, "
+                             f"the first at {differing[:5]}")
+
+        # A drag of the slider renders new pictures.
+        before = driver.execute_script("return Array.from(window.relcam.shown.indices)")
+        frames = frame_count(driver)
+        slider = driver.find_element(By.ID, "speed-slider")
+        ActionChains(driver).click_and_hold(slider).move_by_offset(40, 0) \
+            .move_by_offset(40, 0).release().perform()
+        wait_for(lambda: frame_count(driver) > frames + 1, "frames after the drag")
+        time.sleep(0.3)
+        speed = float(driver.find_element(By.ID, "speed").get_attribute("value"))
+        check(speed > 0, f"the slider left the speed at {speed}")
+        after = driver.execute_script("return Array.from(window.relcam.shown.indices)")
+        check(before != after, "the picture did not change with the slider")
+
+        # A PNG snapshot downloads and decodes.
+        driver.find_element(By.ID, "snapshot-png").click()
+        png = Image.open(io.BytesIO(take_download(downloads, "relcam-snapshot.png")))
+        png.load()
+        check(png.size == (WIDTH, HEIGHT), f"PNG size {png.size}")
+
+        # Compare: the classical and the relativistic picture side by side.
+        frames = frame_count(driver)
+        driver.find_element(By.ID, "compare").click()
+        wait_for(lambda: frame_count(driver) > frames, "the comparison's frame")
+        check(driver.find_element(By.ID, "picture1").is_displayed(), "no second picture")
+        shown_width = driver.execute_script("return window.relcam.shown.width")
+        check(shown_width == 2 * WIDTH + 8, f"comparison width {shown_width}")
+        driver.save_screenshot(os.path.join(artifacts, "web-e2e.png"))
+        driver.find_element(By.ID, "compare").click()
+
+        # A refused value shows the dialogue's hint beside the field.
+        focal = driver.find_element(By.ID, "focal-length")
+        focal.clear()
+        focal.send_keys("0\n")
+        hint = driver.find_element(By.ID, "focal-length-hint").text
+        check(hint != "", "no hint for a focal length of 0")
+        focal.clear()
+        focal.send_keys("abc\n")
+        check(driver.find_element(By.ID, "focal-length-hint").text == "Das ist keine Zahl.",
+              "no hint for a text that is no number")
+
+        # The language switch changes the labels.
+        Select(driver.find_element(By.ID, "language")).select_by_value("2")
+        check(speed_label.text == "Speed |v| (c)", f"English label: {speed_label.text}")
+
+        # The sequence form refuses what the dialogue refuses, with the dialogue's hint.
+        Select(driver.find_element(By.ID, "seq-RelativisticAnswer")).select_by_value("y")
+        field = driver.find_element(By.ID, "seq-FocalLengthText")
+        field.clear()
+        field.send_keys("0")
+        sequence_hint = driver.find_element(By.ID, "seq-hint-FocalLengthText").text
+        check(sequence_hint != "", "no hint for a focal length of 0 in the sequence form")
+        check(not driver.find_element(By.ID, "sequence-start").is_enabled(),
+              "a refused form can start a sequence")
+        field.clear()
+        field.send_keys("0.025")
+
+        # A sequence of 4 pictures: its film and its ZIP.
+        Select(driver.find_element(By.ID, "seq-SingleAnswer")).select_by_value("n")
+        Select(driver.find_element(By.ID, "seq-AcceleratedAnswer")).select_by_value("y")
+        count = driver.find_element(By.ID, "seq-PictureCountText")
+        count.clear()
+        count.send_keys("4")
+        driver.find_element(By.ID, "sequence-start").click()
+        film_button = wait_for(lambda: driver.find_elements(By.ID, "sequence-film"),
+                               "the sequence's film", timeout=240)[0]
+        film_name = film_button.text.split(": ")[-1]
+        film_button.click()
+        film = Image.open(io.BytesIO(take_download(downloads, film_name)))
+        check(film.n_frames == 4, f"the film has {film.n_frames} frames")
+        zip_button = driver.find_element(By.ID, "sequence-zip")
+        zip_name = zip_button.text.split(": ")[-1]
+        zip_button.click()
+        with zipfile.ZipFile(io.BytesIO(take_download(downloads, zip_name))) as archive:
+            names = [n for n in archive.namelist() if n.endswith(".gif")]
+            check(len(names) == 4, f"the ZIP holds {names}")
+            for name in names:
+                Image.open(io.BytesIO(archive.read(name))).load()
+        driver.save_screenshot(os.path.join(artifacts, "web-e2e-sequence.png"))
+
+        errors = console_errors(driver)
+        check(not errors, f"console errors: {errors}")
+        print("web e2e: all checks passed")
+        return 0
+    finally:
+        driver.quit()
+        server.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

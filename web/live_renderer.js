@@ -1,0 +1,96 @@
+// The live view's Workers: every request (the values of one picture, or two side by side) is
+// cut into shares of rows that the idle Workers take one at a time; each share comes back as
+// palette indices and as the canvas's pixels. The frame goes to the page when its last share is
+// back. Requests that come while a frame is rendered wait, and only the
+// newest of them is rendered next: a drag never queues up old pictures.
+const GreyField = 8;  // of the engine's array of values (web/engine.cpp)
+
+export class LiveRenderer {
+  // Workers join with add() as they become ready; frames start with the first.
+  constructor(expected, onFrame) {
+    this.expected = expected;  // the Workers that will join: the size of the shares
+    this.workers = [];
+    this.onFrame = onFrame;
+    this.job = null;      // the frame being rendered
+    this.pending = null;  // the newest request after it
+    this.serial = 0;
+  }
+
+  add(worker) {
+    const w = { worker, busy: 0 };
+    worker.onmessage = (event) => this.received(w, event.data);
+    this.workers.push(w);
+    if (this.job) this.feed(w);
+    else this.startNext();
+  }
+
+  get threads() { return this.workers.length; }
+
+  // panels: the values (Float64Array) of each picture; every picture width x height.
+  request(panels, width, height) {
+    this.pending = { panels, width, height, serial: ++this.serial, requested: performance.now() };
+    if (!this.job) this.startNext();
+  }
+
+  startNext() {
+    if (this.workers.length === 0) return;
+    const r = this.pending;
+    this.pending = null;
+    if (!r) return;
+    // Shares of a few rows: small enough that the Workers end together, large enough that the
+    // messages cost little.
+    const shares = [];
+    const rowsPerShare = Math.max(8, Math.ceil(r.height / (4 * this.expected)));
+    r.panels.forEach((values, panel) => {
+      for (let first = 0; first < r.height; first += rowsPerShare) {
+        shares.push({ panel, first, last: Math.min(r.height, first + rowsPerShare) - 1 });
+      }
+    });
+    this.job = {
+      ...r,
+      shares,
+      left: shares.length,
+      started: performance.now(),
+      renderMs: 0,
+      indices: r.panels.map(() => new Uint8Array(r.width * r.height)),
+      pixels: r.panels.map(() => new Uint32Array(r.width * r.height)),
+    };
+    for (const w of this.workers) this.feed(w);
+  }
+
+  // Each Worker has the share it renders and the next one waiting, so that it never waits for
+  // the page to answer.
+  feed(w) {
+    const job = this.job;
+    while (job && w.busy < 2 && job.shares.length > 0) {
+      const share = job.shares.shift();
+      ++w.busy;
+      w.worker.postMessage({ type: 'rows', job: job.serial, panel: share.panel,
+                             values: job.panels[share.panel],
+                             grey: job.panels[share.panel][GreyField] !== 0 ? 1 : 0, width: job.width,
+                             height: job.height, first: share.first, last: share.last });
+    }
+  }
+
+  received(w, m) {
+    --w.busy;
+    const job = this.job;
+    if (m.type !== 'rows' || !job || m.job !== job.serial) return;
+    job.indices[m.panel].set(m.rows, m.first * job.width);
+    job.pixels[m.panel].set(m.pixels, m.first * job.width);
+    job.renderMs += m.ms;
+    if (--job.left === 0) {
+      // The next frame is begun before this one is painted.
+      this.job = null;
+      const now = performance.now();
+      this.startNext();
+      this.onFrame({ serial: job.serial, width: job.width, height: job.height,
+                     indices: job.indices, pixels: job.pixels, panels: job.panels,
+                     requested: job.requested,
+                     frameMs: now - job.started, waitMs: now - job.requested,
+                     renderMs: job.renderMs });
+    } else {
+      this.feed(w);
+    }
+  }
+}

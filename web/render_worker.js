@@ -1,0 +1,99 @@
+// A Worker of the page with its own instance of the engine: renders rows of pictures for the
+// live view, or runs a sequence picture by picture and hands over its files.
+'use strict';
+importScripts('text_mask.js', 'relcam_engine.js');
+
+let engine = null;
+let valuesPointer = 0;
+const queue = [];
+
+function instantiate(module) {
+  return RelcamEngine({
+    instantiateWasm(imports, done) {
+      WebAssembly.instantiate(module, imports).then((instance) => done(instance, module));
+      return {};
+    },
+  });
+}
+
+function cString(text) {
+  const size = engine.lengthBytesUTF8(text) + 1;
+  const pointer = engine._malloc(size);
+  engine.stringToUTF8(text, pointer, size);
+  return pointer;
+}
+
+function bytes(count) {
+  return engine.HEAPU8.slice(engine._engine_bytes(), engine._engine_bytes() + count);
+}
+
+// The run palettes as the canvas's pixels (red in the low byte, opaque), by grey.
+const palettes = [];
+function paletteOf(grey) {
+  if (!palettes[grey]) {
+    const pointer = engine._run_palette(grey);
+    const colours = new Uint32Array(engine.HEAPU32.buffer, pointer, 256).slice();
+    for (let i = 0; i < 256; ++i) colours[i] |= 0xFF000000;
+    palettes[grey] = colours;
+  }
+  return palettes[grey];
+}
+
+// Rows first..last of one picture of the live view: palette indices, and their pixels.
+function renderRows(m) {
+  const start = performance.now();
+  engine.HEAPF64.set(m.values, valuesPointer / 8);
+  const pointer = engine._render_rows(valuesPointer, m.width, m.height, m.first, m.last);
+  const rows = engine.HEAPU8.slice(pointer, pointer + m.width * (m.last - m.first + 1));
+  const palette = paletteOf(m.grey);
+  const pixels = new Uint32Array(rows.length);
+  for (let i = 0; i < rows.length; ++i) pixels[i] = palette[rows[i]];
+  postMessage({ type: 'rows', job: m.job, panel: m.panel, first: m.first, last: m.last, rows,
+                pixels, ms: performance.now() - start }, [rows.buffer, pixels.buffer]);
+}
+
+// A whole sequence: each finished picture, then the film of the saved ones.
+function runSequence(m) {
+  const answers = cString(m.answers);
+  const started = engine._sequence_start(m.language, answers);
+  engine._free(answers);
+  if (!started) {
+    postMessage({ type: 'refused' });
+    return;
+  }
+  for (let count; (count = engine._sequence_step()) > 0;) {
+    const gif = bytes(count);
+    postMessage({ type: 'picture', name: engine.UTF8ToString(engine._sequence_name()), gif },
+                [gif.buffer]);
+  }
+  const filmBytes = engine._sequence_film(m.filmDelay);
+  if (filmBytes > 0) {
+    const gif = bytes(filmBytes);
+    postMessage({ type: 'film', name: engine.UTF8ToString(engine._sequence_name()), gif },
+                [gif.buffer]);
+  }
+  engine._sequence_forget();
+  postMessage({ type: 'done' });
+}
+
+function handle(m) {
+  if (m.type === 'rows') renderRows(m);
+  else if (m.type === 'sequence') runSequence(m);
+}
+
+onmessage = (event) => {
+  const m = event.data;
+  if (m.type === 'init') {
+    instantiate(m.module).then((instance) => {
+      engine = instance;
+      valuesPointer = engine._malloc(8 * 32);
+      engine._live_start(m.language || 1);
+      postMessage({ type: 'ready' });
+      while (queue.length) handle(queue.shift());
+    }).catch((error) => postMessage({ type: 'error', message: String(error) }));
+  } else if (!engine) {
+    queue.push(m);
+  } else {
+    handle(m);
+  }
+};

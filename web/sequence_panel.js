@@ -1,0 +1,241 @@
+// The sequences of the page: the start dialogue's questions as one form (the questions, their
+// defaults and hints from the engine's text table), checked by the dialogue itself on every
+// change, and the run rendered in a Worker picture by picture, then played as its film and
+// offered as the looping GIF film and a ZIP of the numbered pictures.
+import { startWorker } from './engine_client.js';
+import { tr } from './page_texts.js';
+import { zipSync } from './vendor/fflate.js';
+
+const $ = (id) => document.getElementById(id);
+const FilmDelayCs = 10;  // 10 pictures a second, as the desktop's film
+
+// Hints the dialogue shows in the status bar while it asks a group of questions.
+const GroupHints = {
+  WordXText: () => 'PositionHint',
+  VxText: (answers) => (isYes(answers.CameraAnswer) ? 'CameraSpeedHint' : 'WordSpeedHint'),
+  FinalSpeedText: (answers) =>
+    (isYes(answers.CameraAnswer) ? 'CameraFinalSpeedHint' : 'WordFinalSpeedHint'),
+};
+
+function isYes(letter) {
+  return /^[jJyY]$/.test(letter || '');
+}
+
+export class SequencePanel {
+  constructor(page, download) {
+    this.page = page;
+    this.download = download;
+    this.worker = null;
+    this.result = null;  // {pictures: [{name, gif}], film}
+    this.answers = this.storedAnswers();
+    this.build();
+    $('sequence-start').addEventListener('click', () => this.start());
+    $('sequence-stop').addEventListener('click', () => this.stop());
+  }
+
+  engine() { return this.page.engine; }
+
+  storedAnswers() {
+    try { return JSON.parse(localStorage.getItem('relcam.answers')) || {}; } catch (e) { return {}; }
+  }
+
+  // The form in the dialogue's order; every field starts with the dialogue's default.
+  build() {
+    const e = this.engine();
+    const text = e.string(e.m._dialogue_form(this.page.language));
+    this.fields = [];
+    this.hints = {};
+    for (const line of text.split('\n')) {
+      if (!line) continue;
+      const parts = line.split('\t');
+      if (line.startsWith('#')) {
+        this.hints[parts[0].slice(1)] = parts[1];
+      } else {
+        this.fields.push({ field: parts[0], prompt: parts[1], fallback: parts[2] });
+      }
+    }
+    const form = $('sequence-form');
+    form.replaceChildren();
+    for (const f of this.fields) {
+      if (!(f.field in this.answers)) this.answers[f.field] = f.fallback;
+      const row = document.createElement('div');
+      row.className = 'question';
+      row.id = `seq-row-${f.field}`;
+      const note = document.createElement('p');
+      note.className = 'note';
+      note.id = `seq-note-${f.field}`;
+      const label = document.createElement('label');
+      label.htmlFor = `seq-${f.field}`;
+      label.textContent = f.prompt.trim();
+      let input;
+      if (f.field.endsWith('Answer')) {
+        input = document.createElement('select');
+        for (const [value, key] of [[tr('yesLetter', this.page.language), 'yes'], ['n', 'no']]) {
+          const option = document.createElement('option');
+          option.value = value;
+          option.textContent = tr(key, this.page.language);
+          input.append(option);
+        }
+        input.value = isYes(this.answers[f.field]) ? tr('yesLetter', this.page.language) : 'n';
+        this.answers[f.field] = input.value;
+      } else {
+        input = document.createElement('input');
+        input.type = 'text';
+        if (f.field !== 'PictureName') input.inputMode = 'decimal';
+        input.value = this.answers[f.field];
+        input.size = 10;
+      }
+      input.id = `seq-${f.field}`;
+      input.name = f.field;
+      input.addEventListener(input.tagName === 'SELECT' ? 'change' : 'input', () => {
+        this.answers[f.field] = input.value;
+        this.check();
+      });
+      const hint = document.createElement('p');
+      hint.className = 'hint';
+      hint.id = `seq-hint-${f.field}`;
+      hint.setAttribute('role', 'alert');
+      row.append(note, label, input, hint);
+      form.append(row);
+    }
+    this.check();
+  }
+
+  answersText() {
+    return this.fields.map((f) => `${f.field}=${this.answers[f.field] ?? ''}`).join('\n');
+  }
+
+  // The dialogue answers the form: the questions it asks are shown, a refused one with its hint.
+  check() {
+    try { localStorage.setItem('relcam.answers', JSON.stringify(this.answers)); } catch (e) { /* */ }
+    const e = this.engine();
+    const reply = e.withString(this.answersText(),
+        (p) => e.string(e.m._dialogue_check(this.page.language, p)));
+    const asked = new Set();
+    let refused = null;
+    for (const line of reply.split('\n')) {
+      if (line.startsWith('!')) {
+        const [field, hint] = line.slice(1).split('\t');
+        refused = { field, hint };
+      } else if (line) {
+        asked.add(line);
+      }
+    }
+    let beyondRefusal = false;
+    for (const f of this.fields) {
+      const row = $(`seq-row-${f.field}`);
+      if (!beyondRefusal) row.hidden = !asked.has(f.field);
+      const refusedHere = refused && refused.field === f.field;
+      $(`seq-hint-${f.field}`).textContent =
+          refusedHere ? (refused.hint || tr('notANumber', this.page.language)) : '';
+      $(`seq-${f.field}`).setAttribute('aria-invalid', refusedHere ? 'true' : 'false');
+      const group = GroupHints[f.field];
+      $(`seq-note-${f.field}`).textContent = group ? this.hints[group(this.answers)] || '' : '';
+      if (refusedHere) beyondRefusal = true;
+    }
+    this.refused = refused;
+    $('sequence-start').disabled = refused !== null || this.worker !== null;
+  }
+
+  setLanguage() {
+    // Yes letters follow the language (j / y); the answers themselves stay.
+    for (const f of this.fields) {
+      if (f.field.endsWith('Answer')) {
+        this.answers[f.field] = isYes(this.answers[f.field])
+          ? tr('yesLetter', this.page.language) : 'n';
+      }
+    }
+    this.build();
+    this.showResult();
+  }
+
+  async start() {
+    if (this.refused || this.worker) return;
+    this.result = { pictures: [], film: null, ended: false, stopped: false };
+    this.showResult();
+    $('sequence-start').disabled = true;
+    $('sequence-stop').disabled = false;
+    $('sequence-status').textContent = this.hints.GenerationTitle || '';
+    const worker = await startWorker(this.page.module, this.page.language);
+    this.worker = worker;
+    worker.onmessage = (event) => this.received(event.data);
+    worker.postMessage({ type: 'sequence', language: this.page.language,
+                         answers: this.answersText(), filmDelay: FilmDelayCs });
+  }
+
+  stop() {
+    if (!this.worker) return;
+    this.worker.terminate();
+    this.worker = null;
+    this.result.stopped = true;
+    this.finished();
+  }
+
+  received(m) {
+    const r = this.result;
+    if (m.type === 'picture') {
+      r.pictures.push({ name: m.name, gif: m.gif });
+      this.showPicture(m.gif);
+      $('sequence-status').textContent =
+          tr('pictureDone', this.page.language, r.pictures.length, m.name);
+    } else if (m.type === 'film') {
+      r.film = { name: m.name, gif: m.gif };
+    } else if (m.type === 'done' || m.type === 'refused') {
+      this.worker.terminate();
+      this.worker = null;
+      r.ended = true;
+      this.finished();
+    }
+  }
+
+  finished() {
+    $('sequence-stop').disabled = true;
+    this.check();
+    this.showResult();
+    if (this.result.film) this.showPicture(this.result.film.gif);
+  }
+
+  showPicture(gif) {
+    const img = $('sequence-picture');
+    if (img.src) URL.revokeObjectURL(img.src);
+    img.src = URL.createObjectURL(new Blob([gif], { type: 'image/gif' }));
+    img.hidden = false;
+  }
+
+  showResult() {
+    const links = $('sequence-downloads');
+    links.replaceChildren();
+    const r = this.result;
+    if (!r || (!r.ended && !r.stopped)) return;
+    const language = this.page.language;
+    $('sequence-status').textContent = r.stopped
+      ? this.hints.StoppedMessage || ''
+      : tr('sequenceEnded', language, r.pictures.length);
+    const button = (text, id, action) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.id = id;
+      b.textContent = text;
+      b.addEventListener('click', action);
+      links.append(b);
+    };
+    if (r.film) {
+      button(`${tr('film', language)}: ${r.film.name}`, 'sequence-film',
+             () => this.download(r.film.gif, r.film.name, 'image/gif'));
+    }
+    if (r.pictures.length === 1 && !r.film) {
+      // A single picture: its GIF file itself.
+      const p = r.pictures[0];
+      button(`GIF: ${p.name}`, 'sequence-gif', () => this.download(p.gif, p.name, 'image/gif'));
+    } else if (r.pictures.length > 0) {
+      const first = r.pictures[0].name, last = r.pictures[r.pictures.length - 1].name;
+      const zipName = r.film ? r.film.name.replace(/\.gif$/i, '.zip')
+                             : `${first.replace(/\.gif$/i, '')}${first === last ? '' : '-' + last.replace(/\.gif$/i, '')}.zip`;
+      button(`${tr('zip', language)}: ${zipName}`, 'sequence-zip', () => {
+        const files = {};
+        for (const p of r.pictures) files[p.name] = [p.gif, { level: 0 }];
+        this.download(zipSync(files), zipName, 'application/zip');
+      });
+    }
+  }
+}
