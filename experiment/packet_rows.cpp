@@ -8,7 +8,6 @@
 #include "experiment/quick_grey.h"
 #include "experiment/renderer.h"
 #include "geometry/packet_cast.h"
-#include "geometry/word_bounds.h"
 
 namespace relcam {
 
@@ -150,8 +149,8 @@ struct PacketSight {
         return PacketHits{NoLanes(), Lanes{}, Lanes{}};
     }
     const PacketSlopes slopes = SlopesOfRays(ray);
-    PacketHits hit = CastPacketAtWord(ray, slopes, s.Pinhole1, candidates1);
-    const PacketHits second = CastPacketAtWord(ray, slopes, s.Pinhole2, candidates2);
+    PacketHits hit = CastPacketAtWord(ray, slopes, s.Word1, candidates1);
+    const PacketHits second = CastPacketAtWord(ray, slopes, s.Word2, candidates2);
     const LaneMask secondWins = second.Found & (~hit.Found | (hit.Distance > second.Distance));
     hit.Colour = Select(secondWins, second.Colour + s.SecondWordOffset, hit.Colour);
     hit.Found |= secondWins;
@@ -195,8 +194,10 @@ struct SlopeRanges {
         view.Usable = false;
         return view;
     }
-    // As std::min and std::max, written out: the AVX2 build of this file must not make its own
-    // copies of library templates that the rest of the program shares.
+    // As std::min and std::max, written out: an inline function with floating-point code that
+    // both builds of this file compile is one symbol, and the linker may hand the AVX2 build's
+    // copy to the portable one. Library templates on whole numbers (std::min of counts) carry
+    // no such code.
     for (int k = 0; k < PacketLanes; ++k) {
         view.LoY = ranges.LoY[k] < view.LoY ? ranges.LoY[k] : view.LoY;
         view.HiY = view.HiY < ranges.HiY[k] ? ranges.HiY[k] : view.HiY;
@@ -219,10 +220,8 @@ struct SlopeRanges {
             slopes = Merged(slopes, SlopesOf(rest[p]));
         }
         const TRayGroupView view = ViewOf(slopes);
-        const BoxSet candidates1 = CandidateBoxes(s.Word1, s.Bounds1, view) &
-                                   (s.Pinhole1.PartBoxes[0] | s.Pinhole1.PartBoxes[1]);
-        const BoxSet candidates2 = CandidateBoxes(s.Word2, s.Bounds2, view) &
-                                   (s.Pinhole2.PartBoxes[0] | s.Pinhole2.PartBoxes[1]);
+        const BoxSet candidates1 = CandidateBoxes(s.Word1, view);
+        const BoxSet candidates2 = CandidateBoxes(s.Word2, view);
         for (int p = first; p < last; ++p) {
             sight[p].Word = CastAtWords(s, rest[p], candidates1, candidates2);
         }

@@ -36,12 +36,8 @@ PictureSetup SetupOf(const TExperiment& e, const FilmWindow& film, std::int32_t 
     s.FloorColour = e.FloorColour;
     s.FloorMarkColour = e.FloorMarkColour;
 
-    s.Word1 = e.WordSolid1;
-    s.Word2 = e.WordSolid2;
-    s.Bounds1 = MakeWordBounds(s.Word1);
-    s.Bounds2 = MakeWordBounds(s.Word2);
-    s.Pinhole1 = MakePinholeWord(s.Word1);
-    s.Pinhole2 = MakePinholeWord(s.Word2);
+    s.Word1 = MakeWordAccelerator(e.WordSolid1);
+    s.Word2 = MakeWordAccelerator(e.WordSolid2);
     s.Floor = e.Floor;
     s.FloorSeen = SeenFromPinhole(s.Floor, s.FloorFace);
     s.CellX = s.CellY = CheckerCell;

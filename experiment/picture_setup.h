@@ -1,16 +1,15 @@
 // The set-up of one picture: everything the rows of the picture read, made once when the
 // picture starts and then only read, by any number of threads at once. It holds values, no
-// pointers: the words' solids, the floor, the motion and the film mapping of the picture.
+// pointers: the words' accelerators, the floor, the motion and the film mapping of the picture.
 #pragma once
 
 #include <cstdint>
 
 #include "experiment/scene.h"
 #include "geometry/alphabet.h"
-#include "geometry/pinhole_word.h"
 #include "geometry/raycast.h"
 #include "geometry/vector.h"
-#include "geometry/word_bounds.h"
+#include "geometry/word_accelerator.h"
 
 namespace relcam {
 
@@ -43,9 +42,7 @@ struct PictureSetup {
     std::int32_t FloorColour = 0, FloorMarkColour = 0;
 
     // The scene in the words' rest frame.
-    TWordSolid Word1{}, Word2{};
-    TWordBounds Bounds1{}, Bounds2{};     // spare the tests of boxes that a group of rays misses
-    TPinholeWord Pinhole1{}, Pinhole2{};  // the faces of each word that the camera can see
+    WordAccelerator Word1{}, Word2{};  // the faces and bounds of each word that rays can meet
     TFace Floor{};
     PinholeFace FloorFace{};  // the floor as rays from the pinhole meet it,
     bool FloorSeen = false;   // when they can
