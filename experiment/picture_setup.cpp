@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "experiment/exact_scene.h"
 #include "experiment/state.h"
 
 namespace relcam {
@@ -29,6 +30,7 @@ PictureSetup SetupOf(const TExperiment& e, const FilmWindow& film, std::int32_t 
     s.Gamma = e.Relativistic ? 1.0 / std::sqrt(1.0 - s.Beta * s.Beta) : 1.0;
     s.InverseGamma = e.InverseGamma;
     s.SecondImage = !e.Relativistic && e.CameraMoves && s.Beta > 1;
+    s.Exact = e.Exact && e.Relativistic && s.Beta > 0 && s.Beta < 1;
 
     s.GreyScale = e.GreyScale;
     s.Doppler = e.Doppler;
@@ -42,7 +44,7 @@ PictureSetup SetupOf(const TExperiment& e, const FilmWindow& film, std::int32_t 
     s.FloorSeen = SeenFromPinhole(s.Floor, s.FloorFace);
     s.CellX = s.CellY = CheckerCell;
     s.OriginX = s.OriginY = CheckerOrigin;
-    if (e.Relativistic && e.CameraMoves) {
+    if (e.Relativistic && e.CameraMoves && !s.Exact) {
         s.CellX /= e.GammaX;
         s.CellY /= e.GammaY;
         s.OriginX /= e.GammaX;
@@ -63,6 +65,9 @@ PictureSetup SetupOf(const TExperiment& e, const FilmWindow& film, std::int32_t 
     s.WordSpacing = e.WordSpacing;
     s.LetterDepth = e.LetterDepth;
     s.LetterWidth = e.LetterWidth;
+    if (s.Exact) {
+        PlaceSceneInWordsFrame(e, s);
+    }
     return s;
 }
 

@@ -35,6 +35,9 @@ struct PictureSetup {
     double InverseGamma = 1;
     // A classical camera faster than light also sees the image of the second light speed.
     bool SecondImage = false;
+    // Exact in every direction (relativistic, moving): the scene below rests in the words' rest
+    // frame and the rays are boosted into it (experiment/exact_scene.h); else the per-axis model.
+    bool Exact = false;
 
     // Colours.
     bool GreyScale = false, Doppler = false;
@@ -51,6 +54,7 @@ struct PictureSetup {
     // The lines under the words' centres and the mark under the camera (camera moving along x).
     bool FloorMarks = false;
     double SceneX = 0, WordSpacing = 0, LetterDepth = 0, LetterWidth = 0;
+    double MarkLineHalfWidth = 0.1;  // m, of the lines across the floor
 };
 
 // The set-up of the picture that PreparePicture has just prepared in the record, with the run's
