@@ -243,9 +243,9 @@ void BM_ModelOrExactRows(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * width * height);
 }
 void ModelOrExactArguments(benchmark::internal::Benchmark* b) {
-    for (const int scene : {RelativisticCamera, RelativisticWordsDoppler, GreyDoppler,
-                            TurnedRelativisticWords, ObliqueCameraGreyDoppler,
-                            ObliqueWordsDoppler}) {
+    for (const int scene :
+         {RelativisticCamera, RelativisticWordsDoppler, GreyDoppler, TurnedRelativisticWords,
+          ObliqueCameraGreyDoppler, ObliqueWordsDoppler}) {
         b->Args({scene, 0});  // the two of a scene one after the other
         b->Args({scene, 1});
     }

@@ -13,7 +13,8 @@ namespace {
 // Frames: C, the camera's rest frame at the moment of the picture (time 0), the pinhole at the
 // origin; W, the words' rest frame, moving with v = beta n (|n| = 1) relative to C, with the same
 // origin at that moment. An event at the time 0 of C and the place x has in W the place
-//   x' = x + (gamma - 1) (x.n) n     (and the time -gamma v.x, of no matter for bodies at rest in W),
+//   x' = x + (gamma - 1) (x.n) n     (and the time -gamma v.x, of no matter for bodies at rest in
+//   W),
 // so a body resting in W, whose place in C at the time 0 is x (contracted along n), rests at x':
 // its lengths along n are stretched by gamma, those across it are kept. Contract is the inverse.
 struct Boost {

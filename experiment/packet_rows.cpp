@@ -100,10 +100,11 @@ using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4))
 //   f' = gamma f (1 - v.d),
 //   f' d' = f (d + (gamma - 1) (d.v) v / beta^2 - gamma v),
 // the aberration d' and the ratio of the frequencies f' / f = gamma (1 - v.d) (the Doppler step,
-// ColoursOf, reads the same ratio as seen / emitted wavelength, from the camera's ray). The
-// reception event (0, 0) is (0, 0) in W as well, so there the light reached the origin at the time
-// 0 along d' and left a body resting in W at a point t' d' with t' < 0: the ray from the pinhole
-// along d', met with resting, undistorted boxes and a resting floor, needs no light-travel
+// ColoursOf, reads the same ratio as seen / emitted wavelength, from the camera's ray, and the
+// grey levels' angle of emission, quick_grey.h, is the angle of d' to v: both are exact already).
+// The reception event (0, 0) is (0, 0) in W as well, so there the light reached the origin at the
+// time 0 along d' and left a body resting in W at a point t' d' with t' < 0: the ray from the
+// pinhole along d', met with resting, undistorted boxes and a resting floor, needs no light-travel
 // quadratic and no contraction; both, and the turning of the letters, follow from the boost.
 // (gamma - 1) / beta^2 = gamma^2 / (1 + gamma), and normalising divides by f' / f.
 [[gnu::always_inline]] inline PacketRays BoostedRays(const PictureSetup& s, const PacketRays& ray,

@@ -7,8 +7,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "geometry/word_accelerator.h"
 #include "geometry/ray_packet.h"
+#include "geometry/word_accelerator.h"
 
 namespace relcam {
 inline namespace RELCAM_LANES_BUILD {

@@ -8,7 +8,6 @@ namespace relcam {
 
 namespace {
 
-
 // The corners of a box made by MakeBox, those of its faces 0 and 1, widened by a millionth of
 // the box's size (as the sure-miss test of a box allows) and a billionth of their distance from
 // the camera (for the rounding of far hits), then seen from the pinhole.

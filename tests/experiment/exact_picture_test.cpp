@@ -98,6 +98,11 @@ TVector Negated(const TVector& v) {
 
 class ExactPictureTest : public ExperimentTest {};
 
+// Along an axis the model contracts the letters as the boost does, so both pictures agree but
+// for pixels on edges: where the two arithmetics round differently, and along the slanted
+// strokes (R's leg), which the model builds from contracted widths and heights; a rotated box
+// stretched along an axis is a slanted prism, not the rotated rest box, so their edges may move by
+// a pixel.
 TEST_F(ExactPictureTest, AlongAnAxisTheModelIsExact) {
     const TVector alongX = MakeVector(-0.9, 0, 0), alongY = MakeVector(0, 0.7, 0),
                   alongZ = MakeVector(0, 0, -0.6);
@@ -108,7 +113,8 @@ TEST_F(ExactPictureTest, AlongAnAxisTheModelIsExact) {
                 Motion m{cameraMoves, v, -60, 10, 5};
                 m.grey = colours & 1;
                 m.doppler = colours & 2;
-                const auto model = Render(MakePictureSetupFromAnswers(Answers(m, false), Width, Height));
+                const auto model =
+                    Render(MakePictureSetupFromAnswers(Answers(m, false), Width, Height));
                 const PictureSetup exactSetup =
                     MakePictureSetupFromAnswers(Answers(m, true), Width, Height);
                 ASSERT_TRUE(exactSetup.Exact);
@@ -190,16 +196,17 @@ TEST_F(ExactPictureTest, CornersAndColoursFollowAberrationAndDoppler) {
                     // Points a little way along the face's two edges from the corner show the
                     // way into the face on the picture: between the two edges' images.
                     const TVector alongU = AddVectors(
-                        corner, MakeVector(-0.05 * a * face.UX, -0.05 * a * face.UY,
-                                           -0.05 * a * face.UZ));
+                        corner,
+                        MakeVector(-0.05 * a * face.UX, -0.05 * a * face.UY, -0.05 * a * face.UZ));
                     const TVector alongV = AddVectors(
-                        corner, MakeVector(-0.05 * b * face.VX, -0.05 * b * face.VY,
-                                           -0.05 * b * face.VZ));
+                        corner,
+                        MakeVector(-0.05 * b * face.VX, -0.05 * b * face.VY, -0.05 * b * face.VZ));
                     double cx, cy, ux, uy, vx, vy;
                     PixelOf(geometry, Aberrated(Negated(corner), v), cx, cy);
                     PixelOf(geometry, Aberrated(Negated(alongU), v), ux, uy);
                     PixelOf(geometry, Aberrated(Negated(alongV), v), vx, vy);
-                    const double lu = std::hypot(ux - cx, uy - cy), lv = std::hypot(vx - cx, vy - cy);
+                    const double lu = std::hypot(ux - cx, uy - cy),
+                                 lv = std::hypot(vx - cx, vy - cy);
                     const double bx = (ux - cx) / lu + (vx - cx) / lv;
                     const double by = (uy - cy) / lu + (vy - cy) / lv;
                     const double length = std::hypot(bx, by);
@@ -293,9 +300,9 @@ TEST_F(ExactPictureTest, ObliqueMotionKeepsTheFloorsCellsSquare) {
                     2 ==
                 0;
             if (colourOfEven < 0) {
-                colourOfEven = even ? colour : (colour == exactSetup.FloorColour
-                                                    ? exactSetup.FloorMarkColour
-                                                    : exactSetup.FloorColour);
+                colourOfEven = even ? colour
+                                    : (colour == exactSetup.FloorColour ? exactSetup.FloorMarkColour
+                                                                        : exactSetup.FloorColour);
             }
             ++judged;
             agreeing += (colour == colourOfEven) == even;

@@ -299,9 +299,8 @@ THit CastRayAtWord(const TRay& ray, const TWordSolid& word, const TVector& veloc
                    double lightSpeed, bool cameraMoves, bool relativistic, bool smallerRoot) {
     // The rest-frame ray is the same for every box of the word: make it once.
     TRay rest{};
-    const bool restOk =
-        word.Valid &&
-        MakeRestRay(ray, velocity, lightSpeed, cameraMoves, relativistic, smallerRoot, rest);
+    const bool restOk = word.Valid && MakeRestRay(ray, velocity, lightSpeed, cameraMoves,
+                                                  relativistic, smallerRoot, rest);
     return CastRestRayAtWord(rest, restOk, word);
 }
 

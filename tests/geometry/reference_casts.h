@@ -67,7 +67,8 @@ THit CastRayAtLetter(const TRay& ray, const TLetterSolid& letter, const TVector&
                      double lightSpeed, bool cameraMoves, bool relativistic,
                      bool smallerRoot = false);
 THit CastRayAtWord(const TRay& ray, const TWordSolid& word, const TVector& velocity,
-                   double lightSpeed, bool cameraMoves, bool relativistic, bool smallerRoot = false);
+                   double lightSpeed, bool cameraMoves, bool relativistic,
+                   bool smallerRoot = false);
 // The word cast with the ray already turned into the word's rest frame: CastRayAtWord(ray, word,
 // ...) equals CastRestRayAtWord(rest, restOk, word) for restOk = MakeRestRay(ray, ..., rest);
 // nothing is found when restOk is false.

@@ -31,9 +31,8 @@ THit BoxFaceByFace(const TRay& ray, const TBox& box, const Motion& m) {
     }
     TRay rest = ray;
     if (m.velocity.Length != 0) {
-        const RestFrame frame =
-            RestFrameDirection(ray, m.velocity, m.lightSpeed, m.cameraMoves, m.relativistic,
-                               m.smallerRoot);
+        const RestFrame frame = RestFrameDirection(ray, m.velocity, m.lightSpeed, m.cameraMoves,
+                                                   m.relativistic, m.smallerRoot);
         if (!frame.ok) {
             return none;
         }
@@ -52,14 +51,14 @@ THit BoxFaceByFace(const TRay& ray, const TBox& box, const Motion& m) {
 }
 
 THit CheckedBoxCast(const TRay& ray, const TBox& box, const Motion& m, int i) {
-    const THit hit =
-        CastRayAtBox(ray, box, m.velocity, m.lightSpeed, m.cameraMoves, m.relativistic, m.smallerRoot);
+    const THit hit = CastRayAtBox(ray, box, m.velocity, m.lightSpeed, m.cameraMoves, m.relativistic,
+                                  m.smallerRoot);
     ExpectSameHit(hit, BoxFaceByFace(ray, box, m), i);
     return hit;
 }
 
-// The casts spelled out box by box: nearest strictly nearer hit below FarAway, bounding boxes gating
-// the parts, every box cast with CastRayAtBox.
+// The casts spelled out box by box: nearest strictly nearer hit below FarAway, bounding boxes
+// gating the parts, every box cast with CastRayAtBox.
 THit LetterBoxByBox(const TRay& ray, const TLetterSolid& letter, const Motion& m, int i) {
     THit result{};
     if (!ray.Valid || !letter.Valid) {
@@ -170,9 +169,9 @@ TEST(WordCastProperty, OneRestFrameRayPerCastGivesTheBoxByBoxResults) {
         const bool restOk = MakeRestRay(ray, motion.velocity, motion.lightSpeed, motion.cameraMoves,
                                         motion.relativistic, motion.smallerRoot, rest);
         for (const TWordSolid* word : {&near, &far}) {
-            const THit fast = CastRayAtWord(ray, *word, motion.velocity, motion.lightSpeed,
-                                            motion.cameraMoves, motion.relativistic,
-                                            motion.smallerRoot);
+            const THit fast =
+                CastRayAtWord(ray, *word, motion.velocity, motion.lightSpeed, motion.cameraMoves,
+                              motion.relativistic, motion.smallerRoot);
             const THit slow = WordBoxByBox(ray, *word, motion, i);
             ExpectSameHit(fast, slow, i);
             ExpectSameHit(CastRestRayAtWord(rest, restOk, *word), slow, i);
@@ -180,10 +179,10 @@ TEST(WordCastProperty, OneRestFrameRayPerCastGivesTheBoxByBoxResults) {
             smallerRootFound += fast.Found && motion.smallerRoot && motion.velocity.Length > 1;
         }
         for (const TLetterSolid& letter : aimedWord.Letters) {
-            ExpectSameHit(CastRayAtLetter(ray, letter, motion.velocity, motion.lightSpeed,
-                                          motion.cameraMoves, motion.relativistic,
-                                          motion.smallerRoot),
-                          LetterBoxByBox(ray, letter, motion, i), i);
+            ExpectSameHit(
+                CastRayAtLetter(ray, letter, motion.velocity, motion.lightSpeed, motion.cameraMoves,
+                                motion.relativistic, motion.smallerRoot),
+                LetterBoxByBox(ray, letter, motion, i), i);
         }
         if (HasFatalFailure()) {
             break;
