@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "apps/batch_platform.h"
-#include "experiment/renderer.h"
 #include "experiment/sequence_film.h"
 #include "experiment/startup.h"
 #include "experiment/state.h"
+#include "experiment/stepping.h"
 #include "kernel/console.h"
 #include "kernel/gif_film.h"
 #include "kernel/palette.h"
@@ -157,14 +157,15 @@ extern "C" void OnInterrupt(int) {
 }
 
 void ReportPicture(std::ostream& out) {
-    const TExperiment& e = Experiment;
-    if (!e.LastPictureSaveTried) {
-        out << "picture:  " << e.PictureName << " (a single small picture is not saved)\n";
-    } else if (e.LastPictureSaved) {
-        out << "saved:    " << e.PictureName << "\n";
+    const RunProgress& run = Experiment.Run;
+    const std::string& name = Experiment.Answers.PictureName;
+    if (!run.LastPictureSaveTried) {
+        out << "picture:  " << name << " (a single small picture is not saved)\n";
+    } else if (run.LastPictureSaved) {
+        out << "saved:    " << name << "\n";
     } else {
-        out << "failed:   could not write " << e.PictureName << "\n";
-        std::cerr << "relcam-batch: could not write " << e.PictureName << "\n";
+        out << "failed:   could not write " << name << "\n";
+        std::cerr << "relcam-batch: could not write " << name << "\n";
     }
 }
 
@@ -175,7 +176,7 @@ void RunOnce(int maxPictures, std::ostream& out) {
     StepEnabled = true;
 
     std::signal(SIGINT, OnInterrupt);
-    int frame = Experiment.FrameNumber, pictures = 0;
+    int frame = Experiment.Run.FrameNumber, pictures = 0;
     bool bounded = false;
     while (Running) {
         if (interruptRequested) {
@@ -183,14 +184,15 @@ void RunOnce(int maxPictures, std::ostream& out) {
             AddKey(EscapeKey);
         }
         StepProcedure();
-        if (Experiment.FrameNumber != frame) {
-            frame = Experiment.FrameNumber;
+        if (Experiment.Run.FrameNumber != frame) {
+            frame = Experiment.Run.FrameNumber;
             ++pictures;
             ReportPicture(out);
             out.flush();
         }
         // The bound ends a run between pictures only.
-        if (Running && pictures >= maxPictures && Experiment.CurrentRow == Experiment.PicTop) {
+        if (Running && pictures >= maxPictures &&
+            Experiment.Run.CurrentRow == Experiment.Run.PicTop) {
             Running = false;
             StatusLeft.clear();
             StatusRight.clear();
@@ -200,7 +202,7 @@ void RunOnce(int maxPictures, std::ostream& out) {
     std::signal(SIGINT, SIG_DFL);
     interruptRequested = 0;
     KeyBuffer.clear();
-    if (Experiment.Aborted) {
+    if (Experiment.Run.Aborted) {
         out << "stopped:  \"" << StatusLeft << "\" (interrupted)\n";
     } else if (bounded) {
         out << "stopped:  after " << pictures << (pictures == 1 ? " picture" : " pictures")
@@ -262,7 +264,7 @@ int main(int argc, char** argv) {
     BatchPlatform platform(std::cin, std::cout, options.width, options.height);
     SetPlatform(&platform);
     PrepareExperimentStart();
-    Experiment.Exact = options.exact;
+    Experiment.Answers.Exact = options.exact;
     ClearGraphics();
     InstallExperimentProcedures();
 

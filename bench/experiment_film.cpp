@@ -1,6 +1,6 @@
 // A film of 36 pictures of 544 x 352 against the 36 pictures themselves: saving the pictures
-// (SaveGif from the drawing, as a run does), writing the film from frames in memory, and the
-// film as the program makes it, read back from the 36 saved files.
+// (their indices as shown and the file, as a run does), writing the film from frames in memory,
+// and the film as the program makes it, read back from the 36 saved files.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -46,8 +46,9 @@ int SceneIndex(int x, int y, int n) {
 }
 
 struct Sequence {
-    std::vector<std::unique_ptr<Raster>> rasters;   // as drawn, for SaveGif
-    std::vector<std::vector<std::uint8_t>> frames;  // the same as palette indices
+    std::vector<std::unique_ptr<Raster>> rasters;     // as drawn
+    std::vector<std::vector<std::uint8_t>> rendered;  // the indices drawn
+    std::vector<std::vector<std::uint8_t>> frames;    // the same as shown (read back)
     fs::path folder;
     Sequence() {
         UseSpectrumPalette();
@@ -56,14 +57,18 @@ struct Sequence {
         for (int n = 0; n < Pictures; ++n) {
             rasters.push_back(std::make_unique<Raster>(Width, Height));
             DrawingCanvas = rasters.back().get();
-            std::vector<std::uint8_t> frame(static_cast<std::size_t>(Width) * Height);
+            std::vector<std::uint8_t> drawn(static_cast<std::size_t>(Width) * Height);
+            std::vector<std::uint8_t> frame(drawn.size());
             for (int y = 0; y < Height; ++y) {
                 for (int x = 0; x < Width; ++x) {
                     const int index = SceneIndex(x, y, n);
                     PutPoint(x, y, index);
+                    drawn[static_cast<std::size_t>(y) * Width + x] =
+                        static_cast<std::uint8_t>(index);
                     frame[static_cast<std::size_t>(y) * Width + x] = PointIndexAt(x, y);
                 }
             }
+            rendered.push_back(std::move(drawn));
             frames.push_back(std::move(frame));
         }
         DrawingCanvas = nullptr;
@@ -71,6 +76,17 @@ struct Sequence {
     ~Sequence() { fs::remove_all(folder); }
     std::string PictureName(int n) const {
         return (folder / SequenceFileName(true, true, n)).string();
+    }
+    // Saves picture n as a run does: the rendered indices as shown (no overlay drawn over them).
+    bool Save(int n, std::vector<std::uint8_t>& indices, GifFileFacts* facts = nullptr) const {
+        const std::size_t i = static_cast<std::size_t>(n);
+        DrawingCanvas = rasters[i].get();
+        indices = rendered[i];
+        IndicesAsShown(0, 0, Width, Height, 0, indices.data());
+        const bool saved = WriteGifPicture(PictureName(n), Width, Height, indices.data(),
+                                           PaletteRgbTable(), facts);
+        DrawingCanvas = nullptr;
+        return saved;
     }
 };
 
@@ -81,13 +97,12 @@ Sequence& TheSequence() {
 
 void BM_Save36Pictures(benchmark::State& state) {
     Sequence& s = TheSequence();
+    std::vector<std::uint8_t> indices;
     for (auto _ : state) {
         for (int n = 0; n < Pictures; ++n) {
-            DrawingCanvas = s.rasters[static_cast<std::size_t>(n)].get();
-            benchmark::DoNotOptimize(SaveGif(s.PictureName(n), 0, 0, Width - 1, Height - 1));
+            benchmark::DoNotOptimize(s.Save(n, indices));
         }
     }
-    DrawingCanvas = nullptr;
     state.SetItemsProcessed(state.iterations() * Pictures);
 }
 
@@ -96,7 +111,7 @@ void BM_FilmOf36FramesInMemory(benchmark::State& state) {
     const std::string name = (s.folder / "frames.gif").string();
     for (auto _ : state) {
         GifFilmWriter film;
-        film.Open(name, Width, Height, GifColourTable);
+        film.Open(name, Width, Height, PaletteRgbTable());
         for (const auto& frame : s.frames) {
             film.AddFrame(frame.data(), Width, DefaultFilmDelayCs);
         }
@@ -109,12 +124,12 @@ void BM_FilmOf36FramesInMemory(benchmark::State& state) {
 void BM_FilmOf36SavedPictures(benchmark::State& state) {
     Sequence& s = TheSequence();
     SequenceRecord record{true, true, {}};
+    std::vector<std::uint8_t> indices;
     for (int n = 0; n < Pictures; ++n) {
-        DrawingCanvas = s.rasters[static_cast<std::size_t>(n)].get();
-        SaveGif(s.PictureName(n), 0, 0, Width - 1, Height - 1);
-        record.pictures.push_back({n, s.PictureName(n), true});
+        GifFileFacts facts;
+        s.Save(n, indices, &facts);
+        record.pictures.push_back({n, s.PictureName(n), true, facts});
     }
-    DrawingCanvas = nullptr;
     const std::string name = (s.folder / "sequence.gif").string();
     for (auto _ : state) {
         benchmark::DoNotOptimize(WriteSequenceFilm(record, name, DefaultFilmDelayCs).frames);

@@ -19,6 +19,7 @@
 #include "experiment/scene.h"
 #include "experiment/startup.h"
 #include "experiment/state.h"
+#include "experiment/stepping.h"
 #include "geometry/raycast.h"
 #include "kernel/console.h"
 #include "kernel/palette.h"
@@ -84,7 +85,7 @@ void SetUpScene(Scene scene) {
     SetPlatform(&platform);
     PrepareExperimentStart();
     Language = 1;
-    TExperiment& e = Experiment;
+    RunAnswers& e = Experiment.Answers;
     e.SinglePicture = false;
     e.LargeAnswer = std::string(1, 'j');  // (a string literal trips a false gcc 12 warning)
     e.WordX = -50;
@@ -134,16 +135,16 @@ void SetUpScene(Scene scene) {
 
 void BM_RenderRow(benchmark::State& state) {
     SetUpScene(static_cast<Scene>(state.range(0)));
-    TExperiment& e = Experiment;
-    const int middle = (e.PicTop + e.PicBottom) / 2;
+    RunProgress& run = Experiment.Run;
+    const int middle = (run.PicTop + run.PicBottom) / 2;
     const long before = allocations;
     for (auto _ : state) {
-        e.CurrentRow = middle;
+        run.CurrentRow = middle;
         RenderRow();
     }
     state.counters["allocs_per_row"] =
         static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
-    state.SetItemsProcessed(state.iterations() * (e.PicRight - e.PicLeft + 1));
+    state.SetItemsProcessed(state.iterations() * (run.PicRight - run.PicLeft + 1));
 }
 BENCHMARK(BM_RenderRow)
     ->ArgName("scene")
@@ -163,15 +164,15 @@ void BM_WholePicture(benchmark::State& state) {
     }
     std::filesystem::current_path(folder);
     SetUpScene(static_cast<Scene>(state.range(0)));
-    TExperiment& e = Experiment;
+    RunProgress& run = Experiment.Run;
     for (auto _ : state) {
-        e.CurrentRow = e.PicTop;
+        run.CurrentRow = run.PicTop;
         PreparePicture();
         do {
             RenderRow();
-        } while (e.CurrentRow != e.PicTop);
+        } while (run.CurrentRow != run.PicTop);
     }
-    state.counters["rows"] = e.PicBottom - e.PicTop + 1;
+    state.counters["rows"] = run.PicBottom - run.PicTop + 1;
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);
 }
@@ -186,19 +187,20 @@ BENCHMARK(BM_WholePicture)
     ->Arg(TurnedRelativisticWords)
     ->Unit(benchmark::kMillisecond);
 
-// The picture's set-up made from the record and every row rendered into memory on the given
+// The picture's set-up made from the run and every row rendered into memory on the given
 // number of threads: what a live view or the batch program pays per picture, without the file.
 void BM_PictureRows(benchmark::State& state) {
     SetUpScene(static_cast<Scene>(state.range(0)));
     const int threads = static_cast<int>(state.range(1));
-    TExperiment& e = Experiment;
-    const int width = e.PicRight - e.PicLeft + 1, height = e.PicBottom - e.PicTop + 1;
+    RunAnswers& e = Experiment.Answers;
+    RunProgress& run = Experiment.Run;
+    const int width = run.PicRight - run.PicLeft + 1, height = run.PicBottom - run.PicTop + 1;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
     long setupAllocations = 0;
     const long before = allocations;
     for (auto _ : state) {
         const long start = allocations;
-        const PictureSetup setup = MakePictureSetup(e);
+        const PictureSetup setup = MakePictureSetup(e, run.Moment, run.Film, width, height);
         setupAllocations += allocations - start;
         RenderPicture(setup, PixelSink{pixels.data(), width}, threads);
     }
@@ -228,11 +230,12 @@ BENCHMARK(BM_PictureRows)
 // and exact in every direction (exact 1), for every relativistic scene: the two side by side.
 void BM_ModelOrExactRows(benchmark::State& state) {
     SetUpScene(static_cast<Scene>(state.range(0)));
-    TExperiment& e = Experiment;
+    RunAnswers& e = Experiment.Answers;
+    const RunProgress& run = Experiment.Run;
     e.Exact = state.range(1) != 0;
-    const int width = e.PicRight - e.PicLeft + 1, height = e.PicBottom - e.PicTop + 1;
+    const int width = run.PicRight - run.PicLeft + 1, height = run.PicBottom - run.PicTop + 1;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
-    const PictureSetup setup = MakePictureSetup(e);
+    const PictureSetup setup = MakePictureSetup(e, run.Moment, run.Film, width, height);
     if (setup.Exact != e.Exact) {
         state.SkipWithError("the set-up is not the one asked for");
         return;

@@ -1,5 +1,7 @@
-// Saving a finished picture: SaveGif of a 544 x 352 picture with the spectrum palette, and the
-// same encoding with the plain palette search of PointIndexAt as the pixel source.
+// Saving a finished picture of 544 x 352 in the spectrum palette: its indices as shown (every row
+// read back from the drawing, or the rendered indices mapped, as a run does below its overlay)
+// and the file written, against the same encoding of indices found by PointIndexAt's plain
+// palette search.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -19,8 +21,9 @@ using namespace relcam;
 constexpr int Width = 544, Height = 352;
 
 // A picture like the camera's: white sky, a checkered floor whose colours shift with the
-// row, and two blocks of letters in bands of spectrum colours.
-void PaintScene(Raster& raster) {
+// row, and two blocks of letters in bands of spectrum colours. Drawn into the raster and kept
+// as rendered indices.
+void PaintScene(Raster& raster, std::vector<std::uint8_t>& rendered) {
     DrawingCanvas = &raster;
     UseSpectrumPalette();
     const int horizon = Height * 2 / 5;
@@ -40,17 +43,20 @@ void PaintScene(Raster& raster) {
                 index = 180 + (x * 3 + y) / 11 % 60;
             }
             PutPoint(x, y, index);
+            rendered[static_cast<std::size_t>(y) * Width + x] = static_cast<std::uint8_t>(index);
         }
     }
 }
 
-void PaintNoise(Raster& raster) {
+void PaintNoise(Raster& raster, std::vector<std::uint8_t>& rendered) {
     DrawingCanvas = &raster;
     UseSpectrumPalette();
     std::mt19937 random(7);
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
-            PutPoint(x, y, static_cast<int>(random() % 256));
+            const int index = static_cast<int>(random() % 256);
+            PutPoint(x, y, index);
+            rendered[static_cast<std::size_t>(y) * Width + x] = static_cast<std::uint8_t>(index);
         }
     }
 }
@@ -59,36 +65,55 @@ std::string FileName() {
     return "/tmp/relcam_bench_" + std::to_string(getpid()) + ".gif";
 }
 
-void SaveGifOf(benchmark::State& state, void (*paint)(Raster&)) {
+using Paint = void (*)(Raster&, std::vector<std::uint8_t>&);
+
+// redrawnRows = Height reads every row back from the drawing; 0 maps the rendered indices.
+void SavePictureOf(benchmark::State& state, Paint paint, int redrawnRows) {
     Raster raster(Width, Height);
-    paint(raster);
+    std::vector<std::uint8_t> rendered(static_cast<std::size_t>(Width) * Height);
+    paint(raster, rendered);
+    std::vector<std::uint8_t> indices(rendered.size());
     const std::string name = FileName();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(SaveGif(name, 0, 0, Width - 1, Height - 1));
+        indices = rendered;
+        IndicesAsShown(0, 0, Width, Height, redrawnRows, indices.data());
+        benchmark::DoNotOptimize(
+            WriteGifPicture(name, Width, Height, indices.data(), PaletteRgbTable()));
     }
     std::remove(name.c_str());
     state.SetItemsProcessed(state.iterations() * Width * Height);
     DrawingCanvas = nullptr;
 }
 
-void EncodeWithPointIndexAt(benchmark::State& state, void (*paint)(Raster&)) {
+void EncodeWithPointIndexAt(benchmark::State& state, Paint paint) {
     Raster raster(Width, Height);
-    paint(raster);
-    GifPixelSource = PointIndexAt;
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(Width) * Height);
+    paint(raster, indices);
     std::vector<std::uint8_t> bytes;
     for (auto _ : state) {
-        EncodeGif(0, 0, Width - 1, Height - 1, bytes);
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                indices[static_cast<std::size_t>(y) * Width + x] = PointIndexAt(x, y);
+            }
+        }
+        EncodeGifPicture(Width, Height, indices.data(), Width, PaletteRgbTable(), bytes);
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetItemsProcessed(state.iterations() * Width * Height);
     DrawingCanvas = nullptr;
 }
 
-void BM_SaveGif_Scene(benchmark::State& state) {
-    SaveGifOf(state, PaintScene);
+void BM_SavePictureReadBack_Scene(benchmark::State& state) {
+    SavePictureOf(state, PaintScene, Height);
 }
-void BM_SaveGif_Noise(benchmark::State& state) {
-    SaveGifOf(state, PaintNoise);
+void BM_SavePictureReadBack_Noise(benchmark::State& state) {
+    SavePictureOf(state, PaintNoise, Height);
+}
+void BM_SavePictureRendered_Scene(benchmark::State& state) {
+    SavePictureOf(state, PaintScene, 0);
+}
+void BM_SavePictureRendered_Noise(benchmark::State& state) {
+    SavePictureOf(state, PaintNoise, 0);
 }
 void BM_EncodeGif_PointIndexAt_Scene(benchmark::State& state) {
     EncodeWithPointIndexAt(state, PaintScene);
@@ -97,8 +122,10 @@ void BM_EncodeGif_PointIndexAt_Noise(benchmark::State& state) {
     EncodeWithPointIndexAt(state, PaintNoise);
 }
 
-BENCHMARK(BM_SaveGif_Scene)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveGif_Noise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePictureReadBack_Scene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePictureReadBack_Noise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePictureRendered_Scene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePictureRendered_Noise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeGif_PointIndexAt_Scene)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeGif_PointIndexAt_Noise)->Unit(benchmark::kMillisecond);
 

@@ -11,7 +11,7 @@
 
 #include "experiment/picture_setup.h"
 #include "experiment/renderer.h"
-#include "experiment/state.h"
+#include "experiment/run_answers.h"
 #include "kernel/gif.h"
 #include "kernel/palette.h"
 #include "kernel/raster.h"
@@ -74,7 +74,8 @@ void BM_TextLine(benchmark::State& state) {
 BENCHMARK(BM_TextLine)->Arg(0)->Arg(1)->ArgName("mono");
 
 // A large picture (544 x 352) rendered once into memory, then per iteration what follows the
-// renderer: the rows into the surface, the overlay lines and the GIF file. Scene 0 is the words at
+// renderer: the rows into the surface, the overlay lines, the picture's indices as shown (the
+// overlay's rows read back from the surface) and the GIF file. Scene 0 is the words at
 // rest, scene 1 the camera at -0.99 c (Doppler colours), whose picture compresses less well, scene
 // 2 the same camera without Doppler colours: long runs of sky and floor beside a fine checker
 // pattern near the horizon.
@@ -82,7 +83,7 @@ void BM_RowsToGifFile(benchmark::State& state) {
     constexpr int PictureWidth = 544, PictureHeight = 352, Left = 228, Top = 120;
     relcam::ResetPaletteUnit();
     relcam::UseSpectrumPalette();
-    relcam::TExperiment answers;
+    relcam::RunAnswers answers;
     answers.WordX = -50;
     answers.FocalLength = 0.025;
     if (state.range(0) >= 1) {
@@ -94,6 +95,8 @@ void BM_RowsToGifFile(benchmark::State& state) {
         relcam::MakePictureSetupFromAnswers(answers, PictureWidth, PictureHeight);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(PictureWidth) * PictureHeight);
     relcam::RenderPicture(setup, relcam::PixelSink{pixels.data(), PictureWidth}, 1);
+    std::vector<std::uint8_t> indices(pixels.size());
+    constexpr int OverlayRows = 48;  // the text lines end above row 30, and a line of room
 
     relcam::ImageSurface surface(1000, 700);
     surface.SetFont({"Courier New", 13, false});
@@ -107,8 +110,10 @@ void BM_RowsToGifFile(benchmark::State& state) {
         relcam::TextAt(Left + 8, Top + 19, "x = -50.00 m", relcam::WhiteIndex);
         relcam::TextAt(Left + 8, Top + 29, "y = 0.00 m", relcam::WhiteIndex);
         relcam::SetTextBackground(relcam::WhiteIndex);
-        benchmark::DoNotOptimize(
-            relcam::SaveGif(name, Left, Top, Left + PictureWidth - 1, Top + PictureHeight - 1));
+        indices = pixels;
+        relcam::IndicesAsShown(Left, Top, PictureWidth, PictureHeight, OverlayRows, indices.data());
+        benchmark::DoNotOptimize(relcam::WriteGifPicture(
+            name, PictureWidth, PictureHeight, indices.data(), relcam::PaletteRgbTable()));
     }
     std::remove(name.c_str());
     state.SetItemsProcessed(state.iterations() * PictureWidth * PictureHeight);

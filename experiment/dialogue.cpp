@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "experiment/run_motion.h"
 #include "experiment/scene.h"
 #include "experiment/sequence_film.h"
 #include "experiment/state.h"
@@ -39,7 +40,7 @@ void Refuse(TextKey hint) {
 // The three components of the moving body's velocity. A relativistic body must stay slower than
 // light (the Lorentz factors of the picture need it): the three questions are asked again.
 TVector AskVelocity(TextKey hint, bool relativistic) {
-    TExperiment& e = Experiment;
+    RunAnswers& e = Experiment.Answers;
     StatusLeft = std::string(Text(hint));
     for (;;) {
         double vx = 0, vy = 0, vz = 0;
@@ -57,7 +58,7 @@ TVector AskVelocity(TextKey hint, bool relativistic) {
 // The final speed of an accelerated run: its Lorentz factor and the acceleration need
 // 0 < |speed| < 1, classical or not.
 void AskFinalSpeed(TextKey hint) {
-    TExperiment& e = Experiment;
+    RunAnswers& e = Experiment.Answers;
     StatusLeft = std::string(Text(hint));
     for (;;) {
         AskReal(Text(K::FinalSpeedPrompt), e.FinalSpeedText, e.FinalSpeed);
@@ -105,7 +106,7 @@ void AskInteger(std::string_view prompt, std::string& text, std::int32_t& value)
 }
 
 void StartDialogue() {
-    TExperiment& e = Experiment;
+    RunAnswers& e = Experiment.Answers;
     Running = true;
     ClearGraphics();
     TitleText = std::string(Text(K::InputTitle));
@@ -190,13 +191,7 @@ void StartDialogue() {
     }
 
     ForgetSequence();  // the film command offers only the pictures of this run from now on
-    PrepareRun();
-    e.Time = 0;
-    if (e.Accelerated) {
-        // The accelerated motion starts from rest.
-        TVector& v = e.CameraMoves ? e.CameraVelocity : e.WordVelocity;
-        v = MakeVector(0, v.Y, v.Z);
-    }
+    PrepareRun();      // an accelerated motion starts from rest
     TitleText = std::string(Text(K::GenerationTitle));
     // Only keys typed during the run may stop it: an ESC pressed while nothing ran, or left
     // over from an earlier run, would otherwise end this one at its first row.

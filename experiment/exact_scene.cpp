@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "experiment/run_answers.h"
+#include "experiment/run_motion.h"
 #include "experiment/scene.h"
-#include "experiment/state.h"
 #include "geometry/alphabet.h"
 
 namespace relcam {
@@ -33,7 +34,7 @@ struct Boost {
 
 }  // namespace
 
-void PlaceSceneInWordsFrame(const TExperiment& e, PictureSetup& s) {
+void PlaceSceneInWordsFrame(const RunAnswers& a, const PictureMoment& m, PictureSetup& s) {
     const double beta = s.Beta;
     TVector n = s.Velocity;
     NormalizeVector(n);
@@ -45,21 +46,22 @@ void PlaceSceneInWordsFrame(const TExperiment& e, PictureSetup& s) {
     // the height in C at the time 0 (the model contracts x and y only). Motion along an axis thus
     // gives the model's scene, stretched along that axis.
     TVector first, second;
-    if (e.CameraMoves) {
-        const TVector height = boost.Stretch(MakeVector(0, 0, e.WordZ));
-        first = MakeVector(e.WordX + height.X, e.WordY + height.Y, height.Z);
+    if (a.CameraMoves) {
+        const TVector height = boost.Stretch(MakeVector(0, 0, a.WordZ));
+        first = MakeVector(m.WordX + height.X, m.WordY + height.Y, height.Z);
         second = MakeVector(first.X - RestWordSpacing, first.Y, first.Z);
     } else {
-        first = boost.Stretch(MakeVector(e.WordX, e.WordY, e.WordZ));
-        second = boost.Stretch(MakeVector(e.WordX - RestWordSpacing, e.WordY, e.WordZ));
+        first = boost.Stretch(MakeVector(m.WordX, m.WordY, a.WordZ));
+        second = boost.Stretch(MakeVector(m.WordX - RestWordSpacing, m.WordY, a.WordZ));
     }
-    const FaceColours faces = WordFaceColours(e.GreyScale);
+    const RunWords words = WordsOfRun(a.Relativistic);
+    const FaceColours faces = WordFaceColours(a.GreyScale);
     // The solids are large: built one after the other into one place.
     TWordSolid solid{};
-    BuildWordSolid(e.Word1Text, first, e.Word1Split, RestLetterWidth, RestLetterDepth,
+    BuildWordSolid(words.first, first, words.firstSplit, RestLetterWidth, RestLetterDepth,
                    RestLetterHeight, faces, solid);
     s.Word1 = MakeWordAccelerator(solid);
-    BuildWordSolid(e.Word2Text, second, e.Word2Split, RestLetterWidth, RestLetterDepth,
+    BuildWordSolid(words.second, second, words.secondSplit, RestLetterWidth, RestLetterDepth,
                    RestLetterHeight, faces, solid);
     s.Word2 = MakeWordAccelerator(solid);
 
@@ -68,7 +70,7 @@ void PlaceSceneInWordsFrame(const TExperiment& e, PictureSetup& s) {
     // its centre; its rectangle spans centre +/- HalfV along x and +/- HalfU along y.
     const double halfX = s.Floor.HalfV, halfY = s.Floor.HalfU;
     double floorZ, shiftX = 0, shiftY = 0, scaleX = 1, scaleY = 1;
-    if (e.CameraMoves) {
+    if (a.CameraMoves) {
         // At rest in W with the words: its pattern of square 20 m cells is laid out there, moved
         // with the words as the model moves it, and its lines and the camera's mark are drawn
         // there (the camera is at W's origin at the moment of the picture).
@@ -90,7 +92,7 @@ void PlaceSceneInWordsFrame(const TExperiment& e, PictureSetup& s) {
         s.MarkLineHalfWidth *= scaleX;  // the model's lines are as wide as that in C
     } else {
         // At rest in C, as in the model; the letters' feet there are contracted along n.
-        floorZ = e.WordZ - RestLetterHeight / 2 * boost.ContractionOfAxis(n.Z);
+        floorZ = a.WordZ - RestLetterHeight / 2 * boost.ContractionOfAxis(n.Z);
     }
     const TVector p1 = MakeVector(-halfX * scaleX - shiftX, -halfY * scaleY - shiftY, floorZ);
     const TVector p2 = MakeVector(halfX * scaleX - shiftX, -halfY * scaleY - shiftY, floorZ);

@@ -9,13 +9,15 @@
 
 namespace relcam {
 
-struct TExperiment;
+struct RunAnswers;
+struct PictureMoment;
 
 // Replaces the words, the floor and its pattern in a relativistic set-up made with the model's
 // values by the exact scene (set-up.Exact, moving slower than light): the words in their rest
 // frame, and the floor in the frame it rests in (the camera's when the words move, the words'
-// when the camera moves). Reads the record's positions, texts and colours. The camera's turn (where
-// it looks, a choice and no physics) stays the model's.
-void PlaceSceneInWordsFrame(const TExperiment& e, PictureSetup& setup);
+// when the camera moves), for the picture of the run with the given answers at the given moment.
+// The camera's turn (where it looks, a choice and no physics) stays the model's.
+void PlaceSceneInWordsFrame(const RunAnswers& answers, const PictureMoment& moment,
+                            PictureSetup& setup);
 
 }  // namespace relcam

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "experiment/exact_scene.h"
-#include "experiment/state.h"
+#include "experiment/run_answers.h"
+#include "experiment/run_motion.h"
 
 namespace relcam {
 
@@ -12,77 +13,126 @@ namespace {
 // The floor's checker pattern: cells of 20 m (Lorentz-contracted when the camera moves in a
 // relativistic picture), counted from a far origin so that no cell straddles zero.
 constexpr double CheckerCell = 20, CheckerOrigin = 100000;
+// The floor reaches far beyond the horizon of every picture.
+constexpr double FloorHalfLength = 200000, FloorHalfWidth = 100000;  // m along x, y
 
-PictureSetup SetupOf(const TExperiment& e, const FilmWindow& film, std::int32_t width,
-                     std::int32_t height) {
-    PictureSetup s;
-    s.Width = width;
-    s.Height = height;
-    s.Film = film;
-    s.FocalLength = e.FocalLength;
-    s.TurnCamera = e.TurnCamera;
-    s.CameraTurn = e.CameraTurn;
-
-    s.Relativistic = e.Relativistic;
-    s.CameraMoves = e.CameraMoves;
-    s.Velocity = e.RelativeVelocity;
-    s.Beta = s.Velocity.Length;
-    s.Gamma = e.Relativistic ? 1.0 / std::sqrt(1.0 - s.Beta * s.Beta) : 1.0;
-    s.InverseGamma = e.InverseGamma;
-    s.SecondImage = !e.Relativistic && e.CameraMoves && s.Beta > 1;
-    s.Exact = e.Exact && e.Relativistic && s.Beta > 0 && s.Beta < 1;
-
-    s.GreyScale = e.GreyScale;
-    s.Doppler = e.Doppler;
-    s.SecondWordOffset = e.SecondWordOffset;
-    s.FloorColour = e.FloorColour;
-    s.FloorMarkColour = e.FloorMarkColour;
-
-    s.Word1 = MakeWordAccelerator(e.WordSolid1);
-    s.Word2 = MakeWordAccelerator(e.WordSolid2);
-    s.Floor = e.Floor;
-    s.FloorSeen = SeenFromPinhole(s.Floor, s.FloorFace);
-    s.CellX = s.CellY = CheckerCell;
-    s.OriginX = s.OriginY = CheckerOrigin;
-    if (e.Relativistic && e.CameraMoves && !s.Exact) {
-        s.CellX /= e.GammaX;
-        s.CellY /= e.GammaY;
-        s.OriginX /= e.GammaX;
-        s.OriginY /= e.GammaY;
-    }
-    // The pattern moves with the words when the camera moves.
-    if (e.CameraMoves) {
-        const TVector& w = e.RelativeVelocity;
-        if (w.X != 0) {
-            s.ShiftX = e.SceneX;
-        }
-        if (w.X == 0 || w.Y != 0) {
-            s.ShiftY = e.SceneY;
-        }
-    }
-    s.FloorMarks = e.CameraMoves && s.Velocity.X != 0 && s.Velocity.Y == 0;
-    s.SceneX = e.SceneX;
-    s.WordSpacing = e.WordSpacing;
-    s.LetterDepth = e.LetterDepth;
-    s.LetterWidth = e.LetterWidth;
-    if (s.Exact) {
-        PlaceSceneInWordsFrame(e, s);
-    }
-    return s;
+double LorentzFactor(double v) {
+    return 1.0 / std::sqrt(1.0 - v * v);
 }
 
 }  // namespace
 
-PictureSetup MakePictureSetup(const TExperiment& e) {
-    return SetupOf(e, CurrentFilm(), e.PicRight - e.PicLeft + 1, e.PicBottom - e.PicTop + 1);
+PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const FilmWindow& film,
+                              std::int32_t width, std::int32_t height) {
+    PictureSetup s;
+    s.Width = width;
+    s.Height = height;
+    s.Film = film;
+    s.FocalLength = a.FocalLength;
+    s.TurnCamera = a.TurnCamera;
+
+    // The motion: the words relative to the camera.
+    s.Relativistic = a.Relativistic;
+    s.CameraMoves = a.CameraMoves;
+    s.Velocity = RelativeVelocityAt(a, m);
+    s.Beta = s.Velocity.Length;
+    s.Gamma = a.Relativistic ? 1.0 / std::sqrt(1.0 - s.Beta * s.Beta) : 1.0;
+    if (a.Doppler && a.Relativistic) {
+        s.InverseGamma = std::sqrt(1.0 - s.Beta * s.Beta);
+    }
+    s.SecondImage = !a.Relativistic && a.CameraMoves && s.Beta > 1;
+    s.Exact = a.Exact && a.Relativistic && s.Beta > 0 && s.Beta < 1;
+
+    // The Lorentz contraction, simplified: each axis gets the Lorentz factor of its own velocity
+    // component, so that the letters stay boxes along the axes. For a motion along an axis this
+    // is the exact contraction; for an oblique one the exact body would be contracted along the
+    // velocity by the factor of the whole speed, and its boxes would no longer be upright.
+    double gammaX = 1, gammaY = 1, gammaZ = 1;
+    double letterWidth = RestLetterWidth, letterDepth = RestLetterDepth,
+           letterHeight = RestLetterHeight, wordSpacing = RestWordSpacing;
+    const TVector& v = a.CameraMoves ? m.CameraVelocity : m.WordVelocity;
+    if (a.Relativistic) {
+        gammaX = LorentzFactor(v.X);
+        gammaY = LorentzFactor(v.Y);
+        gammaZ = LorentzFactor(v.Z);
+        letterDepth = RestLetterDepth / gammaX;
+        letterWidth = RestLetterWidth / gammaY;
+        letterHeight = RestLetterHeight / gammaZ;
+    }
+    // A moving camera sees the words' positions and spacing contracted; the answers keep the
+    // rest-frame position.
+    double sceneX = m.WordX, sceneY = m.WordY;
+    if (a.Relativistic && a.CameraMoves) {
+        wordSpacing = RestWordSpacing / gammaX;
+        sceneX = m.WordX / gammaX;
+        sceneY = m.WordY / gammaY;
+    }
+
+    // Colours.
+    const SceneColours& colours = SceneColoursOf(a.GreyScale);
+    s.GreyScale = a.GreyScale;
+    s.Doppler = a.Doppler;
+    s.SecondWordOffset = colours.secondWordOffset;
+    s.FloorColour = colours.floor;
+    s.FloorMarkColour = colours.floorMark;
+
+    // The words in their rest frame, the second wordSpacing behind the first along -x.
+    TVector centre = MakeVector(sceneX, sceneY, a.WordZ);
+    if (a.TurnCamera) {
+        s.CameraTurn =
+            TurnCameraToWord(centre, s.Velocity, wordSpacing, a.CameraMoves, a.Relativistic);
+    }
+    const RunWords words = WordsOfRun(a.Relativistic);
+    const FaceColours faces = WordFaceColours(a.GreyScale);
+    TWordSolid solid{};  // large: the two words are built one after the other into one place
+    BuildWordSolid(words.first, centre, words.firstSplit, letterWidth, letterDepth, letterHeight,
+                   faces, solid);
+    s.Word1 = MakeWordAccelerator(solid);
+    centre.X -= wordSpacing;
+    BuildWordSolid(words.second, centre, words.secondSplit, letterWidth, letterDepth, letterHeight,
+                   faces, solid);
+    s.Word2 = MakeWordAccelerator(solid);
+
+    // The floor at the height of the letters' feet; it moves with the words when the camera moves.
+    const double z = a.WordZ - letterHeight / 2;
+    const double shiftX = a.CameraMoves ? sceneX : 0.0, shiftY = a.CameraMoves ? sceneY : 0.0;
+    const TVector p1 = MakeVector(-FloorHalfLength - shiftX, -FloorHalfWidth - shiftY, z);
+    const TVector p2 = MakeVector(FloorHalfLength - shiftX, -FloorHalfWidth - shiftY, z);
+    const TVector p3 = MakeVector(FloorHalfLength - shiftX, FloorHalfWidth - shiftY, z);
+    s.Floor = MakeFace(p1, p2, p3, colours.floor);
+    s.FloorSeen = SeenFromPinhole(s.Floor, s.FloorFace);
+    s.CellX = s.CellY = CheckerCell;
+    s.OriginX = s.OriginY = CheckerOrigin;
+    if (a.Relativistic && a.CameraMoves && !s.Exact) {
+        s.CellX /= gammaX;
+        s.CellY /= gammaY;
+        s.OriginX /= gammaX;
+        s.OriginY /= gammaY;
+    }
+    // The pattern moves with the words when the camera moves.
+    if (a.CameraMoves) {
+        if (s.Velocity.X != 0) {
+            s.ShiftX = sceneX;
+        }
+        if (s.Velocity.X == 0 || s.Velocity.Y != 0) {
+            s.ShiftY = sceneY;
+        }
+    }
+    s.FloorMarks = a.CameraMoves && s.Velocity.X != 0 && s.Velocity.Y == 0;
+    s.SceneX = sceneX;
+    s.WordSpacing = wordSpacing;
+    s.LetterDepth = letterDepth;
+    s.LetterWidth = letterWidth;
+    if (s.Exact) {
+        PlaceSceneInWordsFrame(a, m, s);
+    }
+    return s;
 }
 
-PictureSetup MakePictureSetupFromAnswers(const TExperiment& answers, std::int32_t width,
+PictureSetup MakePictureSetupFromAnswers(const RunAnswers& answers, std::int32_t width,
                                          std::int32_t height) {
-    TExperiment e = answers;
-    DeriveRunValues(e);
-    DerivePictureValues(e, WordFaceColours(e.GreyScale));
-    return SetupOf(e, LargePictureFilm(width, height), width, height);
+    return MakePictureSetup(answers, MomentOfAnswers(answers), LargePictureFilm(width, height),
+                            width, height);
 }
 
 }  // namespace relcam

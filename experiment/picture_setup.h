@@ -1,6 +1,8 @@
 // The set-up of one picture: everything the rows of the picture read, made once when the
 // picture starts and then only read, by any number of threads at once. It holds values, no
 // pointers: the words' accelerators, the floor, the motion and the film mapping of the picture.
+// MakePictureSetup is the one place where a picture is made from the answers: the window's runs,
+// relcam-batch, the live view and the tests all call it.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,8 @@
 
 namespace relcam {
 
-struct TExperiment;
+struct RunAnswers;
+struct PictureMoment;
 
 // The lines across the floor under the words' centres, and the mark under the camera, drawn
 // when the camera moves along x only.
@@ -57,15 +60,15 @@ struct PictureSetup {
     double MarkLineHalfWidth = 0.1;  // m, of the lines across the floor
 };
 
-// The set-up of the picture that PreparePicture has just prepared in the record, with the run's
-// film window. Reads the record and the world window only.
-PictureSetup MakePictureSetup(const TExperiment& e);
+// The picture of the run with the given answers at the given moment, drawn at width x height
+// pixels on the given film. A pure function: it reads its arguments only.
+PictureSetup MakePictureSetup(const RunAnswers& answers, const PictureMoment& moment,
+                              const FilmWindow& film, std::int32_t width, std::int32_t height);
 
-// The set-up of the first picture of a run with the given answers (switches, positions,
-// velocities, focal length), drawn at width x height pixels on the large picture's film. Works
-// on a copy of the record and writes nothing else: it may run beside a run in progress. For the
-// large picture's size it gives exactly the set-up of the run's first large picture.
-PictureSetup MakePictureSetupFromAnswers(const TExperiment& answers, std::int32_t width,
+// The picture of the answers' own positions and velocities (MomentOfAnswers), drawn at width x
+// height pixels on the large picture's film: the live view's picture. For the large picture's
+// size and a run that starts moving it is exactly the run's first large picture.
+PictureSetup MakePictureSetupFromAnswers(const RunAnswers& answers, std::int32_t width,
                                          std::int32_t height);
 
 }  // namespace relcam

@@ -9,10 +9,6 @@
 #include "experiment/packet_rows.h"
 #include "experiment/quick_grey.h"
 #include "experiment/row_workers.h"
-#include "experiment/scene.h"
-#include "experiment/state.h"
-#include "experiment/status_files.h"
-#include "kernel/console.h"
 #include "kernel/palette.h"
 
 namespace relcam {
@@ -20,23 +16,7 @@ namespace relcam {
 namespace {
 
 constexpr double Degrees = 180.0 / std::numbers::pi;
-constexpr char EscapeKey = 27;
 constexpr double ColourLimit = 1 << 30;  // far beyond any palette, far below overflow
-
-// The picture being drawn by RenderRow: its set-up and its rendered pixels (one row, or the
-// whole picture when it is rendered on several threads). Written at a picture's first row only.
-struct PictureInProgress {
-    PictureSetup setup;
-    std::uint64_t preparedPicture = 0;  // PreparedPictureCount() the set-up was made for
-    bool made = false;
-    bool whole = false;
-    std::vector<std::uint8_t> pixels;
-};
-PictureInProgress& Current() {
-    static PictureInProgress picture;
-    return picture;
-}
-int renderThreads = 1;
 
 }  // namespace
 
@@ -170,53 +150,6 @@ void RenderPicture(const PictureSetup& setup, PixelSink sink, int threads,
         }
     };
     RunOnRowWorkers(threads - 1, work);
-}
-
-void SetRenderThreads(int threads) {
-    renderThreads = std::max(1, threads);
-}
-
-void RenderRow() {
-    TExperiment& e = Experiment;
-    PictureInProgress& picture = Current();
-    if (!picture.made || picture.preparedPicture != PreparedPictureCount()) {
-        picture.setup = MakePictureSetup(e);
-        picture.preparedPicture = PreparedPictureCount();
-        picture.made = true;
-        picture.whole = renderThreads > 1;
-        const std::size_t width = static_cast<std::size_t>(std::max(picture.setup.Width, 0));
-        const std::size_t height = static_cast<std::size_t>(std::max(picture.setup.Height, 0));
-        picture.pixels.resize(picture.whole ? width * height : width);
-        if (picture.whole) {
-            RenderPicture(picture.setup,
-                          PixelSink{picture.pixels.data(), static_cast<std::ptrdiff_t>(width)},
-                          renderThreads);
-        }
-    }
-
-    if (e.CurrentRow == e.PicTop) {
-        ShowRunHeader();
-        ShowHeaderRest();
-    }
-    const int row = e.CurrentRow - e.PicTop;
-    const std::uint8_t* pixels = picture.pixels.data();
-    if (picture.whole) {
-        pixels += static_cast<std::size_t>(row) * static_cast<std::size_t>(picture.setup.Width);
-    } else {
-        RenderRows(picture.setup, row, row, PixelSink{picture.pixels.data(), 0});
-    }
-    PutPoints(e.PicLeft, e.CurrentRow, pixels, picture.setup.Width);
-
-    ++e.CurrentRow;
-    if (KeyWaiting() && TakeKey() == EscapeKey) {
-        e.Aborted = true;
-    }
-    if (!e.Aborted && e.CurrentRow > e.PicBottom) {
-        FinishPicture();
-    }
-    if (e.CurrentRow > e.PicBottom) {
-        e.CurrentRow = e.PicTop;
-    }
 }
 
 }  // namespace relcam

@@ -2,8 +2,8 @@
 // checkered floor, and the colour of what it meets, with the physics of the run (light travel
 // time, aberration, the second image of a camera faster than light, the grey-scale intensity
 // factor and the Doppler step). RenderRows draws rows of a picture from its set-up alone and may
-// run on several threads at once; RenderRow is the window's step: it draws row CurrentRow of the
-// record's picture and advances it, once per timer tick.
+// run on several threads at once; the window's step that draws one row per tick is RenderRow
+// (experiment/stepping.h).
 #pragma once
 
 #include <atomic>
@@ -33,15 +33,6 @@ void RenderRows(const PictureSetup& setup, int firstRow, int lastRow, PixelSink 
 // to single rows; the helping threads are kept from picture to picture (experiment/row_workers.h).
 void RenderPicture(const PictureSetup& setup, PixelSink sink, int threads,
                    const std::atomic<bool>* cancel = nullptr);
-
-// The window's step: row CurrentRow of the record's picture, the header at its first row, ESC,
-// and FinishPicture after its last row. The set-up is made from the record at the first row
-// drawn after PreparePicture.
-void RenderRow();
-// With more than one thread RenderRow renders each whole picture at its first row on that many
-// threads and then only draws the rows made, one per step; with one (the start value) it renders
-// each row in its step.
-void SetRenderThreads(int threads);
 
 // The angle (degrees) to the plane perpendicular to the motion at which words moving with
 // beta (gamma its Lorentz factor, 1 in a classical picture) emitted the light that reaches the

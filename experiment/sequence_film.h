@@ -1,6 +1,8 @@
 // The film of a sequence: which pictures the last sequence finished and whether each was saved,
 // the name its film is offered under (WoRK0000-0035.gif), and the film itself, made from the
-// saved picture files one at a time (memory stays flat), the run's files untouched.
+// saved picture files one at a time (memory stays flat), the run's files untouched. The film's
+// frames are the pictures' own compressed images, taken from the files as written: nothing is
+// decoded or encoded again.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/gif.h"
+
 namespace relcam {
 
 struct SequencePicture {
     std::int32_t number = 0;
     std::string name;
     bool saved = false;
+    GifFileFacts file;  // of the saved file, as written
 };
 
 struct SequenceRecord {
@@ -26,7 +31,7 @@ struct SequenceRecord {
 extern SequenceRecord LastSequence;
 void ForgetSequence();
 void NoteSequencePicture(bool relativistic, bool cameraMoves, std::int32_t number, std::string name,
-                         bool saved);
+                         bool saved, const GifFileFacts& file = {});
 
 int SavedPictureCount(const SequenceRecord& sequence);
 // Whether the last sequence can be made into a film: at least two saved pictures.
@@ -43,7 +48,7 @@ struct FilmResult {
     };
     Outcome outcome = Outcome::NoPictures;
     int frames = 0;
-    std::vector<std::string> leftOut;  // pictures not saved, or no longer readable as saved
+    std::vector<std::string> leftOut;  // pictures not saved, or no longer as saved
 };
 
 // Writes the saved pictures of the sequence, in order, as a film that loops; each is shown for

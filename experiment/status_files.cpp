@@ -1,5 +1,6 @@
 #include "experiment/status_files.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "experiment/sequence_film.h"
@@ -21,6 +22,44 @@ std::string Joined(std::string_view a, std::string_view b) {
     return text;
 }
 
+// The first word's place as the header and the overlay show it.
+std::string ShownX() {
+    return FormatReal(Experiment.Run.Moment.WordX, 2.2);
+}
+std::string ShownY() {
+    return FormatReal(Experiment.Run.Moment.WordY, 2.2);
+}
+
+// The overlay lines, white on black in the picture's top left corner; the picture rows they may
+// cover (from its top row, at most three text lines down).
+int DrawOverlay() {
+    const RunAnswers& a = Experiment.Answers;
+    const RunProgress& run = Experiment.Run;
+    const int x = run.PicLeft + CharWidth;
+    const TVector v = RelativeVelocityAt(a, run.Moment);
+    SetTextBackground(BlackIndex);
+    if (v.X != 0) {
+        TextAt(x, run.PicTop + LineHeight + 3, "x = " + ShownX() + " m", WhiteIndex);
+        if (v.Y != 0) {
+            TextAt(x, run.PicTop + LineHeight + 13, "y = " + ShownY() + " m", WhiteIndex);
+        }
+    } else {
+        TextAt(x, run.PicTop + LineHeight + 3, "y = " + ShownY() + " m", WhiteIndex);
+    }
+    if (a.Accelerated) {
+        // The speed of the moving body along x.
+        const TVector& moving = a.CameraMoves ? run.Moment.CameraVelocity : run.Moment.WordVelocity;
+        const double speed = std::fabs(moving.X);
+        TextAt(x, run.PicTop + 2 * LineHeight + 3, "v = " + FormatReal(speed, 1.3) + "*c",
+               WhiteIndex);
+    }
+    SetTextBackground(WhiteIndex);
+    // TextAt puts a text's bottom edge at the given row: the lines lie above row
+    // 2 LineHeight + 13; a line's height of room below keeps any glyph that reaches out of its
+    // box.
+    return 3 * LineHeight + 14;
+}
+
 }  // namespace
 
 std::string SequenceFileName(bool relativistic, bool cameraMoves, std::int32_t frameNumber) {
@@ -33,13 +72,14 @@ std::string SequenceFileName(bool relativistic, bool cameraMoves, std::int32_t f
 }
 
 void ShowRunHeader() {
-    const TExperiment& e = Experiment;
+    const RunAnswers& a = Experiment.Answers;
+    const PictureMoment& m = Experiment.Run.Moment;
     SetTextAlign(0, 0);
     TextAt(0, 2 * LineHeight,
-           Joined(Text(e.Relativistic ? TextKey::RelativisticLabel : TextKey::ClassicalLabel),
-                  Text(e.CameraMoves ? TextKey::MovingCameraLabel : TextKey::MovingWordLabel)),
+           Joined(Text(a.Relativistic ? TextKey::RelativisticLabel : TextKey::ClassicalLabel),
+                  Text(a.CameraMoves ? TextKey::MovingCameraLabel : TextKey::MovingWordLabel)),
            0);
-    const TVector& v = e.CameraMoves ? e.CameraVelocity : e.WordVelocity;
+    const TVector& v = a.CameraMoves ? m.CameraVelocity : m.WordVelocity;
     TextAt(0, 4 * LineHeight, Text(TextKey::VelocityLabel), 0);
     TextAt(HeaderColumn, 4 * LineHeight,
            " " + FormatReal(v.X, 1.2) + "  " + FormatReal(v.Y, 1.2) + "  " + FormatReal(v.Z, 1.2),
@@ -48,51 +88,42 @@ void ShowRunHeader() {
 }
 
 void ShowHeaderRest() {
-    TExperiment& e = Experiment;
+    const RunAnswers& a = Experiment.Answers;
     TextAt(0, 3 * LineHeight, Text(TextKey::WordCentreLabel), 0);
-    e.ShownXText = FormatReal(e.WordX, 2.2);
-    e.ShownYText = FormatReal(e.WordY, 2.2);
-    e.ShownZText = FormatReal(e.WordZ, 2.2);
-    TextAt(HeaderColumn, 3 * LineHeight, e.ShownXText + " " + e.ShownYText + " " + e.ShownZText, 0);
-    TextAt(0, 5 * LineHeight, Joined(Text(TextKey::FocalLengthLabel), e.FocalLengthText) + " m", 0);
+    TextAt(HeaderColumn, 3 * LineHeight, ShownX() + " " + ShownY() + " " + FormatReal(a.WordZ, 2.2),
+           0);
+    TextAt(0, 5 * LineHeight, Joined(Text(TextKey::FocalLengthLabel), a.FocalLengthText) + " m", 0);
 }
 
-void FinishPicture() {
-    TExperiment& e = Experiment;
-    // The overlay lines, white on black in the picture's top left corner.
-    const int x = e.PicLeft + CharWidth;
-    const TVector& v = e.RelativeVelocity;
-    SetTextBackground(BlackIndex);
-    if (v.X != 0) {
-        TextAt(x, e.PicTop + LineHeight + 3, "x = " + e.ShownXText + " m", WhiteIndex);
-        if (v.Y != 0) {
-            TextAt(x, e.PicTop + LineHeight + 13, "y = " + e.ShownYText + " m", WhiteIndex);
-        }
-    } else {
-        TextAt(x, e.PicTop + LineHeight + 3, "y = " + e.ShownYText + " m", WhiteIndex);
-    }
-    if (e.Accelerated) {
-        TextAt(x, e.PicTop + 2 * LineHeight + 3, "v = " + e.SpeedText + "*c", WhiteIndex);
-    }
-    SetTextBackground(WhiteIndex);
+void FinishPicture(std::uint8_t* indices) {
+    RunAnswers& a = Experiment.Answers;
+    RunProgress& run = Experiment.Run;
+    const int overlayRows = DrawOverlay();
 
-    const std::int32_t number = e.FrameNumber;
-    ++e.FrameNumber;
-    if (!e.SinglePicture || e.LargeAnswer == "N" || e.LargeAnswer == "n") {
-        e.PictureName = SequenceFileName(e.Relativistic, e.CameraMoves, number);
+    const std::int32_t number = run.FrameNumber;
+    ++run.FrameNumber;
+    if (!a.SinglePicture || SmallPicture(a)) {
+        a.PictureName = SequenceFileName(a.Relativistic, a.CameraMoves, number);
     }
-    e.LastPictureSaveTried = false;
-    e.LastPictureSaved = false;
-    if (!e.SinglePicture || IsYesLetter(e.LargeAnswer)) {
-        e.LastPictureSaveTried = true;
-        e.LastPictureSaved = SaveGif(e.PictureName, e.PicLeft, e.PicTop, e.PicRight, e.PicBottom);
+    run.LastPictureSaveTried = false;
+    run.LastPictureSaved = false;
+    GifFileFacts saved;
+    if (!a.SinglePicture || IsYesLetter(a.LargeAnswer)) {
+        run.LastPictureSaveTried = true;
+        // The file holds the picture as the canvas shows it: the rendered indices, and the rows
+        // of the overlay lines as drawn.
+        const int width = run.PicRight - run.PicLeft + 1, height = run.PicBottom - run.PicTop + 1;
+        IndicesAsShown(run.PicLeft, run.PicTop, width, height, overlayRows, indices);
+        run.LastPictureSaved =
+            WriteGifPicture(a.PictureName, width, height, indices, PaletteRgbTable(), &saved);
         // A file that could not be written is reported instead of its name; the run goes on.
-        StatusRight = e.LastPictureSaved ? e.PictureName
-                                         : Joined(Text(TextKey::WriteFailedMessage), e.PictureName);
+        StatusRight = run.LastPictureSaved
+                          ? a.PictureName
+                          : Joined(Text(TextKey::WriteFailedMessage), a.PictureName);
     }
-    if (!e.SinglePicture) {
-        NoteSequencePicture(e.Relativistic, e.CameraMoves, number, e.PictureName,
-                            e.LastPictureSaved);
+    if (!a.SinglePicture) {
+        NoteSequencePicture(a.Relativistic, a.CameraMoves, number, a.PictureName,
+                            run.LastPictureSaved, saved);
     }
     StatusLeft.clear();
 }

@@ -1,14 +1,18 @@
 #include "experiment/stepping.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "experiment/dialogue.h"
+#include "experiment/picture_setup.h"
 #include "experiment/renderer.h"
-#include "experiment/scene.h"
 #include "experiment/state.h"
+#include "experiment/status_files.h"
 #include "experiment/texts.h"
 #include "kernel/console.h"
+#include "kernel/palette.h"
 #include "kernel/platform.h"
 
 namespace relcam {
@@ -16,21 +20,35 @@ namespace relcam {
 namespace {
 
 constexpr int InfoFilePointSize = 12;
+constexpr char EscapeKey = 27;
+
+// The picture being drawn: its set-up and its palette indices, row r at r * Width. Made at the
+// picture's first row, then only read while its rows are drawn.
+struct PictureInProgress {
+    PictureSetup setup;
+    bool whole = false;  // rendered whole at its first row
+    std::vector<std::uint8_t> pixels;
+};
+PictureInProgress& Current() {
+    static PictureInProgress picture;
+    return picture;
+}
+int renderThreads = 1;
 
 void ChooseLanguage() {
-    TExperiment& e = Experiment;
+    RunAnswers& a = Experiment.Answers;
     do {
-        AskInteger(LanguagePrompt, e.LanguageText, e.LanguageChoice);
-    } while (e.LanguageChoice != 1 && e.LanguageChoice != 2);
-    if (e.LanguageChoice == 1) {
+        AskInteger(LanguagePrompt, a.LanguageText, a.LanguageChoice);
+    } while (a.LanguageChoice != 1 && a.LanguageChoice != 2);
+    if (a.LanguageChoice == 1) {
         Language = 1;
         InfoFileName = std::string(GermanInfoFile);
     } else {
         Language = 2;
-        e.CameraAnswer = "y";
-        e.RelativisticAnswer = "y";
-        e.ColourAnswer = "y";
-        e.AcceleratedAnswer = "y";
+        a.CameraAnswer = "y";
+        a.RelativisticAnswer = "y";
+        a.ColourAnswer = "y";
+        a.AcceleratedAnswer = "y";
         InfoFileName = std::string(EnglishInfoFile);
     }
     if (Platform* platform = CurrentPlatform()) {
@@ -38,58 +56,67 @@ void ChooseLanguage() {
     }
 }
 
-// An accelerated run ends after exactly PictureCount pictures, taken at the times 0, TimeStep,
-// ..., (PictureCount - 1) TimeStep = TotalTime. The accumulated time may pass TotalTime by a
-// rounding error at the last picture, so the end is tested half a step beyond it.
-bool RunHasEnded() {
-    const TExperiment& e = Experiment;
-    if (e.SinglePicture) {
-        return true;
-    }
-    if (e.Accelerated) {
-        return e.Time > e.TotalTime + e.TimeStep / 2;
-    }
-    // A uniform sequence goes on while x has not passed X2 and y has not fallen below Y2.
-    return e.WordX > e.X2 || e.WordY < e.Y2;
-}
-
 }  // namespace
 
+void SetRenderThreads(int threads) {
+    renderThreads = std::max(1, threads);
+}
+
+void ForgetPictureInProgress() {
+    Current() = PictureInProgress{};
+}
+
+void PreparePicture() {
+    const RunProgress& run = Experiment.Run;
+    PictureInProgress& picture = Current();
+    const std::int32_t width = run.PicRight - run.PicLeft + 1;
+    const std::int32_t height = run.PicBottom - run.PicTop + 1;
+    picture.setup = MakePictureSetup(Experiment.Answers, run.Moment, run.Film, width, height);
+    picture.whole = renderThreads > 1;
+    picture.pixels.assign(static_cast<std::size_t>(std::max(width, 0)) *
+                              static_cast<std::size_t>(std::max(height, 0)),
+                          0);
+    if (picture.whole) {
+        RenderPicture(picture.setup, PixelSink{picture.pixels.data(), width}, renderThreads);
+    }
+    TitleText = std::string(Text(TextKey::CalculationTitle));
+}
+
+void RenderRow() {
+    RunProgress& run = Experiment.Run;
+    PictureInProgress& picture = Current();
+    const std::int32_t width = picture.setup.Width;
+    if (run.CurrentRow == run.PicTop) {
+        ShowRunHeader();
+        ShowHeaderRest();
+    }
+    const int row = run.CurrentRow - run.PicTop;
+    const PixelSink sink{picture.pixels.data(), width};
+    if (!picture.whole) {
+        RenderRows(picture.setup, row, row, sink);
+    }
+    PutPoints(run.PicLeft, run.CurrentRow, sink.Pixels + row * sink.Stride, width);
+
+    ++run.CurrentRow;
+    if (KeyWaiting() && TakeKey() == EscapeKey) {
+        run.Aborted = true;
+    }
+    if (!run.Aborted && run.CurrentRow > run.PicBottom) {
+        FinishPicture(picture.pixels.data());
+    }
+    if (run.CurrentRow > run.PicBottom) {
+        run.CurrentRow = run.PicTop;
+    }
+}
+
 void MoveToNextPicture() {
-    TExperiment& e = Experiment;
-    e.Time += e.TimeStep;
-    if (!e.Accelerated) {
-        e.WordX += e.DeltaX;
-        e.WordY += e.DeltaY;
-        return;
-    }
-    // Hyperbolic motion along x with the constant proper acceleration a from rest: the proper
-    // velocity u = gamma v grows linearly, u = a t, so v = u / sqrt(1 + u^2) (u in units of c)
-    // and the distance covered is c^2 / a (sqrt(1 + u^2) - 1). A classical run takes the same
-    // acceleration and times with v = a t and x = a t^2 / 2.
-    const double c = LightSpeed;
-    if (e.Relativistic) {
-        e.ProperSpeed = e.Acceleration * e.Time / c;
-        e.Speed = e.ProperSpeed / std::sqrt(e.ProperSpeed * e.ProperSpeed + 1);
-    } else {
-        e.Speed = e.Acceleration * e.Time / c;
-    }
-    if (e.CameraMoves) {
-        e.CameraVelocity = MakeVector(-e.Speed, e.CameraVelocity.Y, e.CameraVelocity.Z);
-    } else {
-        e.WordVelocity = MakeVector(e.Speed, e.WordVelocity.Y, e.WordVelocity.Z);
-    }
-    if (e.Relativistic) {
-        // sqrt(1 + u^2) - 1 = u^2 / (sqrt(1 + u^2) + 1), which keeps small distances.
-        const double u2 = e.ProperSpeed * e.ProperSpeed;
-        e.WordX = e.StartX + (c * c / e.Acceleration) * (u2 / (std::sqrt(u2 + 1) + 1));
-    } else {
-        e.WordX = e.StartX + e.Acceleration * e.Time * e.Time / 2;
-    }
+    RunProgress& run = Experiment.Run;
+    run.Moment = NextMoment(Experiment.Answers, run.Motion, run.Moment);
 }
 
 void StepExperiment() {
-    TExperiment& e = Experiment;
+    const RunAnswers& a = Experiment.Answers;
+    RunProgress& run = Experiment.Run;
     if (!Running) {
         Platform* platform = CurrentPlatform();
         if ((platform != nullptr && platform->QuestionOpen()) || Language != 0) {
@@ -98,24 +125,24 @@ void StepExperiment() {
         ChooseLanguage();
         return;
     }
-    if (e.CurrentRow == e.PicTop) {
+    if (run.CurrentRow == run.PicTop) {
         PreparePicture();
     }
     RenderRow();
-    if (e.CurrentRow == e.PicTop) {
+    if (run.CurrentRow == run.PicTop) {
         MoveToNextPicture();
     }
     // A picture in progress is always completed.
-    Running = !RunHasEnded() || e.CurrentRow > e.PicTop;
+    Running = !RunHasEnded(a, run.Motion, run.Moment) || run.CurrentRow > run.PicTop;
     if (!Running) {
         StatusLeft.clear();
         // A last picture that could not be written stays reported: a single large picture ends
         // its run in the tick that saves it, and the user must still learn that it was not saved.
-        if (!(e.LastPictureSaveTried && !e.LastPictureSaved)) {
+        if (!(run.LastPictureSaveTried && !run.LastPictureSaved)) {
             StatusRight.clear();
         }
     }
-    if (e.Aborted) {
+    if (run.Aborted) {
         Running = false;
         StatusLeft = std::string(Text(TextKey::StoppedMessage));
         StatusRight.clear();

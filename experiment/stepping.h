@@ -1,12 +1,25 @@
-// The step the window's timer calls: while idle it asks once for the language and shows the
-// information file; during a run it renders one row, sets each picture up before its first row,
-// moves the camera or the words between pictures (uniform or hyperbolic motion) and ends the run.
+// The steps of a run, one per tick of the window's timer: while idle the step asks once for the
+// language and shows the information file; during a run it sets each picture up before its first
+// row (PreparePicture), renders one row (RenderRow), moves the camera or the words between
+// pictures and ends the run. Owns the picture in progress: its set-up and its palette indices.
 #pragma once
 
 namespace relcam {
 
 void StepExperiment();
-// The motion from one picture to the next.
+// The next moment of the run (uniform or hyperbolic motion).
 void MoveToNextPicture();
+// At the first row of every picture: its set-up from the answers and the run's moment, and with
+// more than one render thread the whole picture rendered.
+void PreparePicture();
+// Row CurrentRow of the picture: rendered (or taken from the whole picture), drawn, the header
+// at its first row, ESC, and FinishPicture after its last row.
+void RenderRow();
+// With more than one thread PreparePicture renders each whole picture on that many threads and
+// RenderRow only draws the rows made, one per step; with one (the start value) each row is
+// rendered in its step.
+void SetRenderThreads(int threads);
+// Drops the picture in progress (a reset of the unit).
+void ForgetPictureInProgress();
 
 }  // namespace relcam

@@ -17,7 +17,7 @@ namespace relcam {
 
 int WriteX = 0, WriteY = 0, CharWidth = 0, LineHeight = 0, ScreenWidth = 0, ScreenHeight = 0;
 
-std::string ProgramName, TitleText, StatusLeft, StatusRight, InfoText, HintText;
+std::string ProgramName, TitleText, StatusLeft, StatusRight, InfoText;
 std::uint8_t Language = 1;
 
 void DoNothing() {}
@@ -159,7 +159,6 @@ void ResetConsoleUnit() {
     StatusLeft.clear();
     StatusRight.clear();
     InfoText.clear();
-    HintText.clear();
     Language = 1;
     StartProcedure = DoNothing;
     StepProcedure = DoNothing;

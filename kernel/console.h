@@ -13,7 +13,7 @@ namespace relcam {
 extern int WriteX, WriteY, CharWidth, LineHeight, ScreenWidth, ScreenHeight;
 
 // Shared texts (UTF-8) and settings.
-extern std::string ProgramName, TitleText, StatusLeft, StatusRight, InfoText, HintText;
+extern std::string ProgramName, TitleText, StatusLeft, StatusRight, InfoText;
 extern std::uint8_t Language;  // 0 none chosen yet, 1 German, otherwise English
 
 using Procedure = void (*)();

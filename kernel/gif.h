@@ -1,38 +1,41 @@
-// The GIF87a writer: a 256-colour image of palette indices, LZW-compressed into a byte buffer,
-// and SaveGif, which writes a rectangle of DrawingCanvas with the current palette to a file.
+// The GIF87a picture writer: width x height palette indices with a 256-entry colour table,
+// LZW-compressed into a byte buffer (EncodeGifPicture) and written to a file (WriteGifPicture).
+// Any size up to the format's 65535 x 65535. Holds no state between pictures.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace relcam {
 
-using GifPixelSourceFn = std::uint8_t (*)(int x, int y);
+constexpr int MaxGifSide = 65535;  // the largest width and height the format holds
 
-extern std::array<std::uint8_t, 768> GifColourTable;
-extern GifPixelSourceFn GifPixelSource;
+// What was written: the file's length and a hash of its bytes (FNV-1a, 64 bits), so that a
+// reader can tell the file is still the one written without decoding it.
+struct GifFileFacts {
+    std::size_t size = 0;
+    std::uint64_t hash = 0;
+};
+std::uint64_t BytesHash(const std::uint8_t* bytes, std::size_t count);
 
-// Encodes the rectangle (x0, y0)..(x1, y1), inclusive, cut to 1280 x 1024, into out. An empty
-// rectangle (x1 < x0 or y1 < y0) or a missing pixel source encodes nothing: out stays empty and
-// the result is false.
-bool EncodeGif(int x0, int y0, int x1, int y1, std::vector<std::uint8_t>& out);
-// Encodes and writes the file, replacing one of that name; true when the whole file was
-// written and closed. On failure no file of that name is left (nothing is written for an empty
-// rectangle).
-bool WriteGifFile(std::string_view name, int x0, int y0, int x1, int y1);
-// Writes width x height palette indices (row by row, width bytes a row) with the given colour
-// table as one GIF87a picture, the same file the writer above makes of the same pixels; it reads
-// and changes none of this unit's state. Cut to 1280 x 1024 like the rectangle above; false and no
-// file for an empty picture or a failed write.
+// The picture of width x height indices (row y at indices + y * stride) as one GIF87a file in
+// out. False, with out empty, for an empty picture, one larger than the format holds, or no
+// indices.
+bool EncodeGifPicture(int width, int height, const std::uint8_t* indices, std::ptrdiff_t stride,
+                      const std::array<std::uint8_t, 768>& colourTable,
+                      std::vector<std::uint8_t>& out);
+// Encodes the picture (rows of width bytes) and writes the file, replacing one of that name;
+// true when the whole file was written and closed, and then facts (if given) describe it. On
+// failure no file of that name is left (nothing is written for a picture that can't be encoded).
 bool WriteGifPicture(std::string_view name, int width, int height, const std::uint8_t* indices,
-                     const std::array<std::uint8_t, 768>& colourTable);
-// Fills GifColourTable from PaletteBytes, reads the pixels of DrawingCanvas as PointIndexAt
-// does and writes the file; afterwards GifPixelSource is PointIndexAt.
-bool SaveGif(std::string_view name, int x0, int y0, int x1, int y1);
+                     const std::array<std::uint8_t, 768>& colourTable,
+                     GifFileFacts* facts = nullptr);
 
-// Start-up state: a black colour table and no pixel source.
-void ResetGifUnit();
+// Where the image of a file that EncodeGifPicture made begins: after the signature, the logical
+// screen and the colour table. The image runs to the trailer, the file's last byte.
+constexpr std::size_t GifPictureImageStart = 6 + 7 + 768;
 
 }  // namespace relcam

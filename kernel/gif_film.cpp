@@ -61,14 +61,7 @@ bool GifFilmWriter::Open(std::string_view name, int width, int height,
     return true;
 }
 
-bool GifFilmWriter::AddFrame(const std::uint8_t* indices, std::ptrdiff_t stride, int delayCs) {
-    if (failed_) {
-        return false;
-    }
-    if (indices == nullptr || stride < width_ || delayCs < 0 || delayCs > MaxFilmDelayCs) {
-        Fail();
-        return false;
-    }
+void GifFilmWriter::StartFrame(int delayCs) {
     bytes_.clear();
     bytes_.push_back(gif::ExtensionIntroducer);
     bytes_.push_back(GraphicControlLabel);
@@ -77,13 +70,42 @@ bool GifFilmWriter::AddFrame(const std::uint8_t* indices, std::ptrdiff_t stride,
     gif::PutWord(bytes_, delayCs);
     bytes_.push_back(TransparentIndex);
     bytes_.push_back(gif::BlockTerminator);
-    gif::AppendImage(bytes_, width_, height_, [&](int y) { return indices + y * stride; });
+}
+
+bool GifFilmWriter::EndFrame() {
     if (!file_.Write(bytes_)) {
         Fail();
         return false;
     }
     ++frames_;
     return true;
+}
+
+bool GifFilmWriter::AddFrame(const std::uint8_t* indices, std::ptrdiff_t stride, int delayCs) {
+    if (failed_) {
+        return false;
+    }
+    if (indices == nullptr || stride < width_ || delayCs < 0 || delayCs > MaxFilmDelayCs) {
+        Fail();
+        return false;
+    }
+    StartFrame(delayCs);
+    gif::AppendImage(bytes_, width_, height_, [&](int y) { return indices + y * stride; });
+    return EndFrame();
+}
+
+bool GifFilmWriter::AddEncodedFrame(const std::uint8_t* image, std::size_t size, int delayCs) {
+    if (failed_) {
+        return false;
+    }
+    if (image == nullptr || size == 0 || image[0] != gif::ImageSeparator || delayCs < 0 ||
+        delayCs > MaxFilmDelayCs) {
+        Fail();
+        return false;
+    }
+    StartFrame(delayCs);
+    bytes_.insert(bytes_.end(), image, image + size);
+    return EndFrame();
 }
 
 bool GifFilmWriter::Finish() {

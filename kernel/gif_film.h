@@ -33,6 +33,9 @@ class GifFilmWriter {
     // rows) shown for delayCs (0..65535) hundredths of a second. False when the film is not open,
     // the arguments are bad or the write failed; the film has then failed as a whole.
     bool AddFrame(const std::uint8_t* indices, std::ptrdiff_t stride, int delayCs);
+    // Appends one frame whose image (descriptor and compressed data, as gif::AppendImage makes it
+    // for a full frame of this film's size) is already encoded. The same checks as AddFrame.
+    bool AddEncodedFrame(const std::uint8_t* image, std::size_t size, int delayCs);
     // Writes the trailer and closes; true only when the whole file was written and closed.
     // On any failure (here or earlier) the partial file is removed and false returned.
     bool Finish();
@@ -40,6 +43,9 @@ class GifFilmWriter {
 
   private:
     void Fail();
+    // The graphic control extension of a frame: its delay, nothing transparent.
+    void StartFrame(int delayCs);
+    bool EndFrame();
 
     gif::OutputFile file_;
     std::vector<std::uint8_t> bytes_;  // the block being written, reused from frame to frame

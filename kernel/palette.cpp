@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
+#include "kernel/colour_lookup.h"
 #include "kernel/console.h"
 #include "kernel/platform.h"
 
@@ -229,6 +231,44 @@ std::uint8_t PointIndexAt(int x, int y) {
         }
     }
     return 255;
+}
+
+std::array<std::uint8_t, 768> PaletteRgbTable() {
+    std::array<std::uint8_t, 768> table{};
+    for (std::size_t i = 0; i < 256; ++i) {
+        table[3 * i] = PaletteBytes[i].red;
+        table[3 * i + 1] = PaletteBytes[i].green;
+        table[3 * i + 2] = PaletteBytes[i].blue;
+    }
+    return table;
+}
+
+void IndicesAsShown(int x0, int y0, int width, int height, int redrawnRows, std::uint8_t* indices) {
+    if (width < 1 || height < 1) {
+        return;
+    }
+    const ColourLookup lookup(PaletteColours);
+    const std::size_t w = static_cast<std::size_t>(width);
+    const int readBack = std::clamp(redrawnRows, 0, height);
+    std::vector<ColourValue> colours(w);
+    for (int y = 0; y < readBack; ++y) {
+        if (DrawingCanvas != nullptr) {
+            DrawingCanvas->GetRowPixels(x0, y0 + y, colours.data(), width);
+        }
+        lookup.FindRow(colours.data(), width, indices + static_cast<std::size_t>(y) * w);
+    }
+    // The index each entry reads back as: the lowest entry of the colour the canvas keeps. (A
+    // picture drawn partly off the canvas is taken as rendered there.)
+    std::array<std::uint8_t, 256> shown{};
+    for (std::size_t i = 0; i < 256; ++i) {
+        const ColourValue colour = ColourAt(static_cast<int>(i));
+        shown[i] =
+            lookup.Find(DrawingCanvas != nullptr ? DrawingCanvas->StoredColour(colour) : colour);
+    }
+    const std::size_t total = w * static_cast<std::size_t>(height);
+    for (std::size_t p = static_cast<std::size_t>(readBack) * w; p < total; ++p) {
+        indices[p] = shown[indices[p]];
+    }
 }
 
 void DrawLine(int x1, int y1, int x2, int y2, int index) {

@@ -50,6 +50,13 @@ void PutPoint(int x, int y, int index);
 // PutPoint(x + i, y, indices[i]) for i = 0 .. count - 1, handed to the canvas as one row.
 void PutPoints(int x, int y, const std::uint8_t* indices, int count);
 std::uint8_t PointIndexAt(int x, int y);
+// The palette as the red, green and blue bytes of its 256 entries, as a GIF colour table.
+std::array<std::uint8_t, 768> PaletteRgbTable();
+// A picture of width x height palette indices drawn with PutPoints at (x0, y0): its indices
+// turned into those that PointIndexAt reads back from DrawingCanvas, so that a file of them is the
+// picture as shown. Rows 0 .. redrawnRows - 1 are read back from the canvas (something was drawn
+// over them); every other pixel is mapped through a table of the palette and the canvas's colours.
+void IndicesAsShown(int x0, int y0, int width, int height, int redrawnRows, std::uint8_t* indices);
 void DrawLine(int x1, int y1, int x2, int y2, int index);
 void SetTextAlign(std::uint8_t horizontal, std::uint8_t vertical);
 void SetTextBackground(int index);

@@ -66,6 +66,9 @@ class Surface {
             SetRowPixels(x + done, y, colours.data(), n);
         }
     }
+    // What GetPixel gives back for a pixel that SetPixel set to the colour (a black-and-white
+    // surface keeps only black or white).
+    virtual ColourValue StoredColour(ColourValue colour) const { return colour; }
     // colours[i] = GetPixel(x + i, y) for i = 0 .. count - 1; a surface may do it in one go.
     virtual void GetRowPixels(int x, int y, ColourValue* colours, int count) const {
         for (int i = 0; i < count; ++i) {

@@ -82,7 +82,6 @@ EingabeDialog::EingabeDialog(Grundfenster* window)
 }
 
 void EingabeDialog::Prepare(std::string_view prompt, std::string_view answer) {
-    setToolTip(HintText.empty() ? QString() : QString::fromStdString(HintText));
     const QString promptText =
         QString::fromUtf8(prompt.data(), static_cast<qsizetype>(prompt.size()));
     const int tw = QFontMetrics(Label1->font()).horizontalAdvance(promptText);

@@ -658,7 +658,7 @@ void Grundfenster::EndeItemClick() {
 
 void Grundfenster::LiveViewClick() {
     if (liveView_ == nullptr) {
-        auto* view = new LiveView(Experiment, this);
+        auto* view = new LiveView(Experiment.Answers, this);
         view->setAttribute(Qt::WA_DeleteOnClose);
         liveView_ = view;
     }

@@ -248,6 +248,13 @@ void ImageSurface::GetRowPixels(int x, int y, ColourValue* colours, int count) c
     std::fill(colours + on.end, colours + std::max(count, 0), ColourValue{0});
 }
 
+ColourValue ImageSurface::StoredColour(ColourValue colour) const {
+    if (IsMono(image_)) {
+        return IsLight(colour) ? 0xFFFFFFu : 0u;
+    }
+    return FromQRgb(ToQRgb(colour));
+}
+
 ColourValue ImageSurface::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
         return 0;

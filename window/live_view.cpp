@@ -218,7 +218,7 @@ class LivePicture : public QWidget {
 
 // --- The window ------------------------------------------------------------------------------
 
-LiveView::LiveView(const TExperiment& answers, QWidget* parent)
+LiveView::LiveView(const RunAnswers& answers, QWidget* parent)
     : QWidget(parent, Qt::Window), answers_(answers) {
     setObjectName(QStringLiteral("LiveView"));
     start_ = StartValuesFrom(answers_);
@@ -582,7 +582,7 @@ void LiveView::TurnByKey(double degrees) {
 
 LivePanelRequest LiveView::PanelFor(const LiveValues& v, int width, int height, bool coarse) const {
     LivePanelRequest panel;
-    const TExperiment answers = AnswersFor(answers_, v);
+    const RunAnswers answers = AnswersFor(answers_, v);
     panel.setup =
         std::make_shared<const PictureSetup>(MakePictureSetupFromAnswers(answers, width, height));
     if (coarse) {

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "experiment/state.h"
+#include "experiment/run_answers.h"
 #include "window/live_view_renderer.h"
 #include "window/live_view_values.h"
 
@@ -54,7 +54,7 @@ class LiveView : public QWidget {
 
   public:
     // Starts from the first picture of the run whose answers the record holds.
-    explicit LiveView(const TExperiment& answers, QWidget* parent = nullptr);
+    explicit LiveView(const RunAnswers& answers, QWidget* parent = nullptr);
     ~LiveView() override;
 
     const LiveValues& Values() const { return values_; }
@@ -115,7 +115,7 @@ class LiveView : public QWidget {
     void ReportSliderPlace() const;
     LivePanelRequest PanelFor(const LiveValues& values, int width, int height, bool coarse) const;
 
-    TExperiment answers_;  // the run's record: word texts and the answers the controls keep
+    RunAnswers answers_;  // the run's record: word texts and the answers the controls keep
     LiveValues start_, values_;
     int lineHeight_ = 0, charWidth_ = 0;
 

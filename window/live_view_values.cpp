@@ -51,7 +51,7 @@ void UpdateVelocity(LiveValues& v) {
 
 }  // namespace
 
-LiveValues StartValuesFrom(const TExperiment& answers) {
+LiveValues StartValuesFrom(const RunAnswers& answers) {
     LiveValues v;
     v.relativistic = IsYesLetter(answers.RelativisticAnswer);
     v.cameraMoves = IsYesLetter(answers.CameraAnswer);
@@ -124,8 +124,8 @@ void SetRelativistic(LiveValues& v, bool relativistic) {
     }
 }
 
-TExperiment AnswersFor(const TExperiment& base, const LiveValues& v) {
-    TExperiment e = base;
+RunAnswers AnswersFor(const RunAnswers& base, const LiveValues& v) {
+    RunAnswers e = base;
     e.SinglePicture = false;
     e.Accelerated = false;
     e.Relativistic = v.relativistic;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "experiment/state.h"
+#include "experiment/run_answers.h"
 #include "geometry/vector.h"
 
 namespace relcam {
@@ -43,7 +43,7 @@ struct LiveValues {
 // The values of the last run's first picture, from the answers and typed texts of the record
 // (the start values before the first run). An accelerated run starts at rest, moving in the
 // direction of its motion toward x2.
-LiveValues StartValuesFrom(const TExperiment& answers);
+LiveValues StartValuesFrom(const RunAnswers& answers);
 
 // The highest speed of the physics chosen.
 double MaxSpeed(bool relativistic);
@@ -58,7 +58,7 @@ double MaxVz(const LiveValues& values);
 
 // The record of answers for one picture: the given record (word texts and the other answers
 // kept) with the switches, position, focal length and velocity of the values.
-TExperiment AnswersFor(const TExperiment& base, const LiveValues& values);
+RunAnswers AnswersFor(const RunAnswers& base, const LiveValues& values);
 
 // The Lorentz factor of the relative speed; 1 in a classical picture.
 double GammaOf(const LiveValues& values);

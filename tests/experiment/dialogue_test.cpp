@@ -97,9 +97,9 @@ TEST_P(DialogueBranching, AsksTheQuestionsOfTheRun) {
         expected.push_back(PromptOf(q));
     }
     EXPECT_EQ(platform.Prompts(), expected);
-    EXPECT_EQ(Experiment.SinglePicture, c.single);
-    EXPECT_EQ(Experiment.Accelerated, c.accelerated);
-    EXPECT_EQ(Experiment.CameraMoves, c.cameraMoves);
+    EXPECT_EQ(Experiment.Answers.SinglePicture, c.single);
+    EXPECT_EQ(Experiment.Answers.Accelerated, c.accelerated);
+    EXPECT_EQ(Experiment.Answers.CameraMoves, c.cameraMoves);
     EXPECT_TRUE(Running);
     EXPECT_EQ(TitleText, Text(K::GenerationTitle));
     EXPECT_EQ(StatusLeft, "");
@@ -155,26 +155,26 @@ TEST_F(DialogueTest, ReadsLettersAndNumbersAsTyped) {
     answers.resize(40);
     StartRun(answers);
     const auto prompts = platform.Prompts();
-    EXPECT_FALSE(Experiment.SinglePicture);
-    EXPECT_EQ(Experiment.SingleAnswer, "a");
+    EXPECT_FALSE(Experiment.Answers.SinglePicture);
+    EXPECT_EQ(Experiment.Answers.SingleAnswer, "a");
     EXPECT_EQ(prompts[3], PromptOf(4));
     EXPECT_EQ(prompts[4], PromptOf(4));  // asked again after "x"
-    EXPECT_EQ(Experiment.LargeAnswer, "n");
-    EXPECT_TRUE(Experiment.Relativistic);
+    EXPECT_EQ(Experiment.Answers.LargeAnswer, "n");
+    EXPECT_TRUE(Experiment.Answers.Relativistic);
     EXPECT_EQ(prompts[9], PromptOf(8));  // asked again after "abc"
     EXPECT_EQ(platform.asked[9].offered, "abc");
     EXPECT_EQ(platform.beeps, 1);  // for "abc" only: a letter question asks again silently
-    EXPECT_DOUBLE_EQ(Experiment.WordX, -30);
-    EXPECT_DOUBLE_EQ(Experiment.FocalLength, 0.025);
-    EXPECT_EQ(Experiment.FocalLengthText, "0,025");  // offered again as typed
+    EXPECT_DOUBLE_EQ(Experiment.Answers.WordX, -30);
+    EXPECT_DOUBLE_EQ(Experiment.Answers.FocalLength, 0.025);
+    EXPECT_EQ(Experiment.Answers.FocalLengthText, "0,025");  // offered again as typed
 }
 
 TEST_F(DialogueTest, AcceleratedRunStartsFromRestAndSecondRunOffersPreviousAnswers) {
     std::deque<std::string> answers(40);
     StartRun(answers);
-    EXPECT_DOUBLE_EQ(Experiment.CameraVelocity.X, 0);
-    EXPECT_DOUBLE_EQ(Experiment.CameraVelocity.Length, 0);
-    EXPECT_DOUBLE_EQ(Experiment.Time, 0);
+    EXPECT_DOUBLE_EQ(Experiment.Run.Moment.CameraVelocity.X, 0);
+    EXPECT_DOUBLE_EQ(Experiment.Run.Moment.CameraVelocity.Length, 0);
+    EXPECT_DOUBLE_EQ(Experiment.Run.Moment.Time, 0);
 
     Running = false;
     answers = {"n", "n", "n", "", "j", "", "", "-40"};
@@ -186,7 +186,7 @@ TEST_F(DialogueTest, AcceleratedRunStartsFromRestAndSecondRunOffersPreviousAnswe
     EXPECT_EQ(platform.asked[2].offered, "n");  // colour
     EXPECT_EQ(platform.asked[4].offered, "j");  // relativistic
     EXPECT_EQ(platform.asked[7].offered, "-40");
-    EXPECT_TRUE(Experiment.GreyScale);
+    EXPECT_TRUE(Experiment.Answers.GreyScale);
 }
 
 struct RefusalCase {
@@ -281,7 +281,7 @@ TEST_F(DialogueTest, ClassicalCameraMayBeFasterThanLight) {
     answers.resize(40);
     StartRun(answers);
     EXPECT_EQ(platform.asked.size(), 19u);
-    EXPECT_DOUBLE_EQ(Experiment.CameraVelocity.X, -2);
+    EXPECT_DOUBLE_EQ(Experiment.Answers.CameraVelocity.X, -2);
 }
 
 }  // namespace

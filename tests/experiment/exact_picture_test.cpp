@@ -11,7 +11,7 @@
 
 #include "experiment/picture_setup.h"
 #include "experiment/renderer.h"
-#include "experiment/state.h"
+#include "experiment/run_answers.h"
 #include "kernel/palette.h"
 #include "tests/experiment/fixture.h"
 
@@ -27,8 +27,8 @@ struct Motion {
     bool grey = false, doppler = false;
 };
 
-TExperiment Answers(const Motion& m, bool exact) {
-    TExperiment e = Experiment;
+RunAnswers Answers(const Motion& m, bool exact) {
+    RunAnswers e = StartAnswers();
     e.Relativistic = true;
     e.Exact = exact;
     e.CameraMoves = m.cameraMoves;

@@ -89,7 +89,7 @@ int ExperimentTest::StepToEnd(int maxSteps) {
 
 std::vector<int> ExperimentTest::PictureIndices() const {
     std::vector<int> indices;
-    const TExperiment& e = Experiment;
+    const RunProgress& e = Experiment.Run;
     for (int y = e.PicTop; y <= e.PicBottom; ++y) {
         for (int x = e.PicLeft; x <= e.PicRight; ++x) {
             indices.push_back(PointIndexAt(x, y));

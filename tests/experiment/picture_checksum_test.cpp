@@ -86,7 +86,7 @@ std::uint64_t Mix(std::uint64_t hash, std::uint32_t value) {
     return hash;
 }
 
-// The ways to the pixels: the window's steps, the rows of the set-up made from the record (on
+// The ways to the pixels: the window's steps, the rows of the set-up made from the run (on
 // several threads where the picture is rendered whole), the set-up made from the answers alone,
 // and the set-up's rows from the portable build of the row kernel, which the program uses only
 // where the processor lacks AVX2.
@@ -95,7 +95,7 @@ enum class Path { WindowSteps, SetupRows, SetupFromAnswers, PortableKernel };
 class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamInterface<SceneCase> {
   protected:
     void SetAnswers(const SceneCase& c) {
-        TExperiment& e = Experiment;
+        RunAnswers& e = Experiment.Answers;
         e.Relativistic = c.relativistic;
         e.CameraMoves = c.cameraMoves;
         e.GreyScale = c.grey;
@@ -134,14 +134,14 @@ class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamIn
     // finished picture).
     std::uint64_t Checksum(const SceneCase& c, Path path) {
         SetAnswers(c);
-        const TExperiment answers = Experiment;
+        const RunAnswers answers = Experiment.Answers;
         // Another scene set up from its answers in the middle of the run must not disturb it.
-        TExperiment other = answers;
+        RunAnswers other = answers;
         other.GreyScale = !other.GreyScale;
         other.Relativistic = !other.Relativistic;
         other.WordVelocity = MakeVector(0.5, 0, 0);
         PrepareRun();
-        TExperiment& e = Experiment;
+        RunProgress& e = Experiment.Run;
         std::uint64_t hash = 0xCBF29CE484222325ull;
         std::vector<std::uint8_t> pixels;
         for (int picture = 0; picture < c.pictures; ++picture) {
@@ -151,9 +151,10 @@ class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamIn
             pixels.assign(static_cast<std::size_t>(width) * height, 0);
             const PixelSink sink{pixels.data(), width};
             if (path != Path::WindowSteps) {
-                const PictureSetup setup = path == Path::SetupFromAnswers
-                                               ? MakePictureSetupFromAnswers(answers, width, height)
-                                               : MakePictureSetup(e);
+                const PictureSetup setup =
+                    path == Path::SetupFromAnswers
+                        ? MakePictureSetupFromAnswers(answers, width, height)
+                        : MakePictureSetup(answers, e.Moment, e.Film, width, height);
                 if (path == Path::PortableKernel) {
                     for (int row = 0; row < height; row += c.rowStep) {
                         RenderPacketRowPortable(setup, row, pixels.data() + row * width);

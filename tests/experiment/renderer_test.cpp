@@ -13,6 +13,7 @@
 
 #include "experiment/scene.h"
 #include "experiment/state.h"
+#include "experiment/stepping.h"
 #include "geometry/raycast.h"
 #include "kernel/console.h"
 #include "kernel/palette.h"
@@ -135,24 +136,25 @@ TEST_F(RendererTest, DopplerStep) {
 class PictureTest : public ExperimentTest {
   protected:
     std::vector<int> Render(bool large = false) {
-        TExperiment& e = Experiment;
+        RunAnswers& e = Experiment.Answers;
+        RunProgress& run = Experiment.Run;
         e.SinglePicture = !large;
         e.LargeAnswer = large ? "j" : "n";
         PrepareRun();
         PreparePicture();
-        while (e.CurrentRow < e.PicBottom) {
+        while (run.CurrentRow < run.PicBottom) {
             RenderRow();
         }
         std::vector<int> indices;
-        for (int y = e.PicTop; y < e.PicBottom; ++y) {
-            for (int x = e.PicLeft; x <= e.PicRight; ++x) {
+        for (int y = run.PicTop; y < run.PicBottom; ++y) {
+            for (int x = run.PicLeft; x <= run.PicRight; ++x) {
                 indices.push_back(PointIndexAt(x, y));
             }
         }
         return indices;
     }
     void Scene(bool relativistic, bool cameraMoves, bool greyScale, bool doppler, TVector v) {
-        TExperiment& e = Experiment;
+        RunAnswers& e = Experiment.Answers;
         e.Relativistic = relativistic;
         e.CameraMoves = cameraMoves;
         e.GreyScale = greyScale;
@@ -214,10 +216,10 @@ TEST_F(PictureTest, FloorMarksOnlyWhenTheCameraMovesAlongX) {
     // across the floor under the first word's centre (x = -5) and the mark under itself.
     for (const TVector v : {MakeVector(-0.5, 0, 0), MakeVector(-0.5, 0.1, 0)}) {
         Scene(false, true, false, false, v);
-        Experiment.WordX = -5;
-        Experiment.WordY = 1000;
-        Experiment.WordZ = 40;
-        Experiment.FocalLength = 0.002;
+        Experiment.Answers.WordX = -5;
+        Experiment.Answers.WordY = 1000;
+        Experiment.Answers.WordZ = 40;
+        Experiment.Answers.FocalLength = 0.002;
         const auto indices = Render(true);
         const bool alongX = v.Y == 0;
         EXPECT_EQ(Has(indices, 255), alongX);
@@ -258,7 +260,8 @@ TEST_F(PictureTest, GreyRelativisticWordsAtHighSpeedAreLit) {
 
 TEST_F(PictureTest, EscapeEndsThePictureUnfinished) {
     Scene(false, false, false, false, MakeVector(0, 0, 0));
-    TExperiment& e = Experiment;
+    RunAnswers& e = Experiment.Answers;
+    RunProgress& run = Experiment.Run;
     e.SinglePicture = true;
     e.LargeAnswer = "n";
     PrepareRun();
@@ -266,12 +269,12 @@ TEST_F(PictureTest, EscapeEndsThePictureUnfinished) {
     RenderRow();
     AddKey('a');
     RenderRow();  // other keys are discarded, one per row
-    EXPECT_FALSE(e.Aborted);
+    EXPECT_FALSE(run.Aborted);
     AddKey(27);
     RenderRow();
-    EXPECT_TRUE(e.Aborted);
-    EXPECT_EQ(e.CurrentRow, e.PicTop + 3);
-    EXPECT_EQ(e.FrameNumber, 0);
+    EXPECT_TRUE(run.Aborted);
+    EXPECT_EQ(run.CurrentRow, run.PicTop + 3);
+    EXPECT_EQ(run.FrameNumber, 0);
 }
 
 }  // namespace

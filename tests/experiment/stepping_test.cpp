@@ -30,10 +30,14 @@ class RunTest : public ExperimentTest {
         std::vector<Picture> pictures;
         int guard = 0;
         while (Running && ++guard < 1000000) {
-            const bool first = Experiment.CurrentRow == Experiment.PicTop;
+            const bool first = Experiment.Run.CurrentRow == Experiment.Run.PicTop;
             StepExperiment();
             if (first) {
-                pictures.push_back({Experiment.WordX, Experiment.Speed, Experiment.SpeedText});
+                const RunAnswers& a = Experiment.Answers;
+                const PictureMoment& m = Experiment.Run.Moment;
+                const double speed =
+                    std::fabs(a.CameraMoves ? m.CameraVelocity.X : m.WordVelocity.X);
+                pictures.push_back({m.WordX, speed, FormatReal(speed, 1.3)});
             }
         }
         return pictures;
@@ -55,11 +59,11 @@ TEST_F(RunTest, LanguageIsAskedUntilOneOrTwo) {
     EXPECT_EQ(Language, 2);
     EXPECT_EQ(InfoFileName, "eLichtuhrB.txt");
     EXPECT_EQ(platform.shownFiles, std::vector<std::string>{"eLichtuhrB.txt@12"});
-    EXPECT_EQ(Experiment.RelativisticAnswer, "y");
-    EXPECT_EQ(Experiment.CameraAnswer, "y");
-    EXPECT_EQ(Experiment.ColourAnswer, "y");
-    EXPECT_EQ(Experiment.AcceleratedAnswer, "y");
-    EXPECT_EQ(Experiment.LargeAnswer, "n");
+    EXPECT_EQ(Experiment.Answers.RelativisticAnswer, "y");
+    EXPECT_EQ(Experiment.Answers.CameraAnswer, "y");
+    EXPECT_EQ(Experiment.Answers.ColourAnswer, "y");
+    EXPECT_EQ(Experiment.Answers.AcceleratedAnswer, "y");
+    EXPECT_EQ(Experiment.Answers.LargeAnswer, "n");
     StepExperiment();  // once chosen, idle steps do nothing
     EXPECT_EQ(platform.asked.size(), 3u);
 }
@@ -75,7 +79,7 @@ TEST_F(RunTest, UniformDefaultSequence) {
         EXPECT_TRUE(fs::is_regular_file(name)) << name;
     }
     EXPECT_FALSE(fs::exists("WoKK0036.gif"));
-    EXPECT_EQ(Experiment.FrameNumber, 36);
+    EXPECT_EQ(Experiment.Run.FrameNumber, 36);
     EXPECT_EQ(StatusLeft, "");
     EXPECT_EQ(StatusRight, "");
 
@@ -105,7 +109,7 @@ TEST_P(AcceleratedRun, RendersEveryPicture) {
     EXPECT_NEAR(pictures.back().speed, c.lastSpeed, 1e-9);
     EXPECT_NEAR(pictures.back().wordX, c.lastX, 1e-6);
     EXPECT_EQ(pictures.back().speedText, c.lastSpeedText);
-    EXPECT_EQ(Experiment.FrameNumber, 10);
+    EXPECT_EQ(Experiment.Run.FrameNumber, 10);
     EXPECT_TRUE(
         fs::is_regular_file(std::string(c.relativistic[0] == 'j' ? "WoRK" : "WoKK") + "0009.gif"));
 }
@@ -129,14 +133,14 @@ INSTANTIATE_TEST_SUITE_P(Physics, AcceleratedRun,
 TEST_F(RunTest, SinglePictureEndsAndEscapeStops) {
     StartRun(Answers({"j"}));  // single small picture: numbered, not saved
     Pictures();
-    EXPECT_EQ(Experiment.FrameNumber, 1);
-    EXPECT_EQ(Experiment.PictureName, "WoKK0000.gif");
+    EXPECT_EQ(Experiment.Run.FrameNumber, 1);
+    EXPECT_EQ(Experiment.Answers.PictureName, "WoKK0000.gif");
     EXPECT_FALSE(fs::exists("WoKK0000.gif"));
     EXPECT_EQ(StatusLeft, "");
     EXPECT_EQ(StatusRight, "");
 
     StartRun(Answers({"n", "n"}));
-    while (Experiment.FrameNumber < 2) {  // one saved picture names its file on the right
+    while (Experiment.Run.FrameNumber < 2) {  // one saved picture names its file on the right
         StepExperiment();
     }
     EXPECT_EQ(StatusRight, "WoKK0001.gif");
@@ -148,11 +152,11 @@ TEST_F(RunTest, SinglePictureEndsAndEscapeStops) {
     EXPECT_FALSE(Running);
     EXPECT_EQ(StatusLeft, Text(TextKey::StoppedMessage));
     EXPECT_EQ(StatusRight, "");
-    EXPECT_EQ(Experiment.FrameNumber, 2);
+    EXPECT_EQ(Experiment.Run.FrameNumber, 2);
     EXPECT_FALSE(fs::exists("WoKK0002.gif"));
 
     StartRun(Answers({"j"}));  // starts from the top again
-    EXPECT_EQ(Experiment.CurrentRow, Experiment.PicTop);
+    EXPECT_EQ(Experiment.Run.CurrentRow, Experiment.Run.PicTop);
     EXPECT_EQ(StatusLeft, "");
 }
 
@@ -164,31 +168,31 @@ TEST_F(RunTest, OnlyKeysTypedDuringTheRunStopIt) {
     AddKey(27);  // typed twice: the second one is left in the buffer
     StepExperiment();
     EXPECT_FALSE(Running);
-    EXPECT_TRUE(Experiment.Aborted);
+    EXPECT_TRUE(Experiment.Run.Aborted);
     EXPECT_TRUE(KeyWaiting());
 
     AddKey('x');  // typed while nothing runs
     AddKey(27);
     StartRun(Answers({"j"}));
     Pictures();
-    EXPECT_FALSE(Experiment.Aborted);
-    EXPECT_EQ(Experiment.FrameNumber, 1);
+    EXPECT_FALSE(Experiment.Run.Aborted);
+    EXPECT_EQ(Experiment.Run.FrameNumber, 1);
     EXPECT_EQ(StatusLeft, "");
 }
 
 TEST_F(RunTest, UnwritableFileIsReportedAndTheRunGoesOn) {
     fs::create_directory("WoKK0000.gif");  // no file can be written under this name
     StartRun(Answers({"n", "n"}));
-    while (Experiment.FrameNumber < 1) {
+    while (Experiment.Run.FrameNumber < 1) {
         StepExperiment();
     }
     EXPECT_TRUE(Running);
-    EXPECT_FALSE(Experiment.LastPictureSaved);
+    EXPECT_FALSE(Experiment.Run.LastPictureSaved);
     EXPECT_EQ(StatusRight, " Datei konnte nicht geschrieben werden: WoKK0000.gif");
-    while (Experiment.FrameNumber < 2) {
+    while (Experiment.Run.FrameNumber < 2) {
         StepExperiment();
     }
-    EXPECT_TRUE(Experiment.LastPictureSaved);
+    EXPECT_TRUE(Experiment.Run.LastPictureSaved);
     EXPECT_EQ(StatusRight, "WoKK0001.gif");
     EXPECT_TRUE(fs::is_regular_file("WoKK0001.gif"));
 }
@@ -202,14 +206,14 @@ TEST_F(RunTest, UnwritableSingleLargePictureStaysReportedAfterTheRun) {
     StartRun({"j", "", "j", "", "", "", "", "", "", "", "", "", "", "", "blocked.gif"});
     Pictures();
     EXPECT_FALSE(Running);
-    EXPECT_FALSE(Experiment.LastPictureSaved);
+    EXPECT_FALSE(Experiment.Run.LastPictureSaved);
     EXPECT_EQ(StatusRight, " Datei konnte nicht geschrieben werden: blocked.gif");
 }
 
 TEST_F(RunTest, NumbersFrom10000KeepAllDigits) {
-    Experiment.FrameNumber = 10000;
+    Experiment.Run.FrameNumber = 10000;
     StartRun(Answers({"n", "n"}));
-    while (Experiment.FrameNumber < 10001) {
+    while (Experiment.Run.FrameNumber < 10001) {
         StepExperiment();
     }
     EXPECT_TRUE(fs::is_regular_file("WoKK10000.gif"));
@@ -222,8 +226,7 @@ TEST_F(RunTest, NumbersFrom10000KeepAllDigits) {
 TEST_F(RunTest, HeaderTextsOfTheDefaultUniformRun) {
     StartRun(Answers({"n", "n"}));
     StepExperiment();
-    EXPECT_EQ(Experiment.ShownXText, "-50.00");
-    EXPECT_EQ(Experiment.ShownYText, "  0.00");
+    EXPECT_EQ(Experiment.Run.Moment.WordX, -50);
     EXPECT_EQ(TitleText, Text(TextKey::CalculationTitle));
     EXPECT_EQ(StatusLeft, Text(TextKey::EscapeHint));
 }

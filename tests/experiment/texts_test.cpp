@@ -5,6 +5,7 @@
 
 #include "experiment/startup.h"
 #include "experiment/state.h"
+#include "experiment/stepping.h"
 #include "kernel/console.h"
 
 namespace relcam {
@@ -66,12 +67,13 @@ TEST(Texts, StartValues) {
     EXPECT_EQ(InfoText,
               "\"PHOTON LICHTUHR\" und \"KOMPASS UHRWERK\" & (beschleunigt) & & "
               "relcam – Physik-Unterricht & Version 2.2 vom 12.11.2000");
-    const TExperiment& e = Experiment;
+    const RunAnswers& e = Experiment.Answers;
+    RunProgress& run = Experiment.Run;
     EXPECT_EQ(e.RelativisticAnswer, "n");
     EXPECT_EQ(e.AcceleratedAnswer, "j");
     EXPECT_EQ(e.VxText, "-0.99");
     EXPECT_EQ(e.PictureName, "test.bmp");
-    EXPECT_EQ(e.FrameNumber, 0);
+    EXPECT_EQ(run.FrameNumber, 0);
 }
 
 }  // namespace

@@ -107,10 +107,7 @@ class GifFilmTest : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
     }
-    void TearDown() override {
-        fs::remove_all(dir);
-        ResetGifUnit();
-    }
+    void TearDown() override { fs::remove_all(dir); }
     fs::path dir;
 };
 
@@ -158,41 +155,48 @@ TEST_F(GifFilmTest, FramesDelaysAndLoopReadBackThroughGiflib) {
 }
 
 // The film is the picture writer's image blocks behind a GIF89a screen, the loop block and a
-// graphic control block each: byte for byte what the GIF87a files of the same pictures hold.
-Frame frameSource;
-std::uint8_t FrameSource(int x, int y) {
-    return frameSource.At(x, y);
-}
-
+// graphic control block each: byte for byte what the GIF87a files of the same pictures hold,
+// whether the frames come as indices or as those files' images.
 TEST_F(GifFilmTest, FramesAreThePictureWritersImagesByteForByte) {
     const std::vector<Frame> frames = {RandomFrame(40, 30, 7, 256), RandomFrame(40, 30, 8, 5)};
-    GifColourTable = TestColours();
-    GifPixelSource = FrameSource;
+    const auto colours = TestColours();
 
     std::vector<std::uint8_t> expected = {'G', 'I', 'F', '8', '9', 'a', 40, 0, 30, 0, 0xF7, 0, 0};
-    expected.insert(expected.end(), GifColourTable.begin(), GifColourTable.end());
+    expected.insert(expected.end(), colours.begin(), colours.end());
+    std::vector<std::vector<std::uint8_t>> images;
     const std::uint8_t loop[] = {0x21, 0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
                                  'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
     expected.insert(expected.end(), std::begin(loop), std::end(loop));
     for (const Frame& frame : frames) {
         const std::uint8_t control[] = {0x21, 0xF9, 4, 0, 12, 0, 0, 0};  // delay 12
         expected.insert(expected.end(), std::begin(control), std::end(control));
-        frameSource = frame;
         std::vector<std::uint8_t> picture;
-        ASSERT_TRUE(EncodeGif(0, 0, 39, 29, picture));
+        ASSERT_TRUE(EncodeGifPicture(40, 30, frame.bytes.data(), frame.stride, colours, picture));
         // The picture file from its image separator up to (not including) its trailer.
-        expected.insert(expected.end(), picture.begin() + 781, picture.end() - 1);
+        ASSERT_EQ(GifPictureImageStart, 781u);
+        images.emplace_back(picture.begin() + GifPictureImageStart, picture.end() - 1);
+        expected.insert(expected.end(), images.back().begin(), images.back().end());
     }
     expected.push_back(';');
 
     const fs::path file = dir / "film.gif";
     GifFilmWriter film;
-    ASSERT_TRUE(film.Open(file.string(), 40, 30, GifColourTable));
+    ASSERT_TRUE(film.Open(file.string(), 40, 30, colours));
     for (const Frame& frame : frames) {
         ASSERT_TRUE(film.AddFrame(frame.bytes.data(), frame.stride, 12));
     }
     ASSERT_TRUE(film.Finish());
     EXPECT_EQ(ReadFile(file), expected);
+
+    const fs::path fromImages = dir / "from_images.gif";
+    GifFilmWriter encodedFilm;
+    ASSERT_TRUE(encodedFilm.Open(fromImages.string(), 40, 30, colours));
+    for (const auto& image : images) {
+        ASSERT_TRUE(encodedFilm.AddEncodedFrame(image.data(), image.size(), 12));
+    }
+    EXPECT_EQ(encodedFilm.FrameCount(), 2);
+    ASSERT_TRUE(encodedFilm.Finish());
+    EXPECT_EQ(ReadFile(fromImages), expected);
 }
 
 TEST_F(GifFilmTest, FailuresLeaveNoFile) {
@@ -231,6 +235,31 @@ TEST_F(GifFilmTest, FailuresLeaveNoFile) {
         EXPECT_FALSE(film.AddFrame(b.indices, b.stride, b.delay));
         EXPECT_FALSE(fs::exists(file));
         EXPECT_FALSE(film.AddFrame(frame.bytes.data(), frame.stride, 10));
+        EXPECT_FALSE(film.Finish());
+        EXPECT_FALSE(fs::exists(file));
+    }
+    // Likewise an encoded frame that is not an image, or with a delay the format can't hold.
+    std::vector<std::uint8_t> picture;
+    ASSERT_TRUE(EncodeGifPicture(64, 64, frame.bytes.data(), frame.stride, colours, picture));
+    const std::uint8_t* image = picture.data() + GifPictureImageStart;
+    const std::size_t imageSize = picture.size() - GifPictureImageStart - 1;
+    struct BadImage {
+        const std::uint8_t* image;
+        std::size_t size;
+        int delay;
+    };
+    const BadImage badImages[] = {{nullptr, imageSize, 10},
+                                  {image, 0, 10},
+                                  {picture.data(), imageSize, 10},  // starts with the signature
+                                  {image, imageSize, -1},
+                                  {image, imageSize, 65536}};
+    for (const BadImage& b : badImages) {
+        GifFilmWriter film;
+        ASSERT_TRUE(film.Open(file.string(), 64, 64, colours));
+        ASSERT_TRUE(film.AddEncodedFrame(image, imageSize, 10));
+        EXPECT_FALSE(film.AddEncodedFrame(b.image, b.size, b.delay));
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_FALSE(film.AddEncodedFrame(image, imageSize, 10));
         EXPECT_FALSE(film.Finish());
         EXPECT_FALSE(fs::exists(file));
     }

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A picture of palette indices read through the writer's pixel source.
+// A picture of palette indices, row after row.
 struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> indices;
@@ -28,8 +28,14 @@ struct Picture {
 };
 
 Picture picture;
-std::uint8_t PictureSource(int x, int y) {
-    return picture.At(x, y);
+
+// A colour table of distinct entries (start, start + step, ... modulo 256).
+std::array<std::uint8_t, 768> StepTable(int start, int step) {
+    std::array<std::uint8_t, 768> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = static_cast<std::uint8_t>(static_cast<int>(i) * step + start);
+    }
+    return table;
 }
 
 Picture RandomPicture(int width, int height, unsigned seed) {
@@ -130,13 +136,13 @@ int CountClearCodes(const std::vector<std::uint8_t>& data) {
     return clears;
 }
 
-// The whole GIF87a file of the top-left 1280 x 1024 pixels of p as the format defines it, written
+// The whole GIF87a file of the picture p as the format defines it, written
 // for clarity rather than speed: the string table is a map from (prefix code, pixel) to code, the
 // code width grows once code 2^width has been given out, and a clear code follows code 4095.
 // The writer must produce this file byte for byte, however it keeps its table.
 std::vector<std::uint8_t> ReferenceFile(const Picture& p,
                                         const std::array<std::uint8_t, 768>& table) {
-    const int width = std::min(p.width, 1280), height = std::min(p.height, 1024);
+    const int width = p.width, height = p.height;
     std::vector<std::uint8_t> file = {'G', 'I', 'F', '8', '7', 'a'};
     const auto word = [&file](int value) {
         file.push_back(static_cast<std::uint8_t>(value & 0xFF));
@@ -203,7 +209,6 @@ class GifTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetPaletteUnit();
-        ResetGifUnit();
         dir = fs::temp_directory_path() /
               ("relcam_gif_" + std::to_string(getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -212,24 +217,20 @@ class GifTest : public ::testing::Test {
     void TearDown() override {
         fs::remove_all(dir);
         DrawingCanvas = nullptr;
-        ResetGifUnit();
         ResetPaletteUnit();
     }
     // Writes `picture` with a colour table of distinct entries and checks what giflib reads.
     void ExpectRoundTrip(const char* name) {
-        for (std::size_t i = 0; i < GifColourTable.size(); ++i) {
-            GifColourTable[i] = static_cast<std::uint8_t>(i * 7 + 3);
-        }
-        GifPixelSource = PictureSource;
+        const std::array<std::uint8_t, 768> table = StepTable(3, 7);
         const fs::path file = dir / name;
-        ASSERT_TRUE(WriteGifFile(file.string(), 0, 0, picture.width - 1, picture.height - 1));
+        ASSERT_TRUE(WriteGifPicture(file.string(), picture.width, picture.height,
+                                    picture.indices.data(), table));
         const Decoded d = DecodeWithGiflib(file);
         ASSERT_TRUE(d.ok);
         EXPECT_EQ(d.imageCount, 1);
         EXPECT_EQ(d.width, picture.width);
         EXPECT_EQ(d.height, picture.height);
-        EXPECT_EQ(d.colours,
-                  std::vector<std::uint8_t>(GifColourTable.begin(), GifColourTable.end()));
+        EXPECT_EQ(d.colours, std::vector<std::uint8_t>(table.begin(), table.end()));
         EXPECT_TRUE(d.indices == picture.indices) << "indices differ";
     }
     fs::path dir;
@@ -237,24 +238,22 @@ class GifTest : public ::testing::Test {
 
 TEST_F(GifTest, OnePixelFileByteForByte) {
     picture = {1, 1, {0}};
-    for (std::size_t i = 0; i < GifColourTable.size(); ++i) {
-        GifColourTable[i] = static_cast<std::uint8_t>(i);
-    }
-    GifPixelSource = PictureSource;
+    const std::array<std::uint8_t, 768> table = StepTable(0, 1);
     std::vector<std::uint8_t> expected = {'G', 'I', 'F', '8', '7', 'a', 1, 0, 1, 0, 0xF7, 0, 0};
-    expected.insert(expected.end(), GifColourTable.begin(), GifColourTable.end());
+    expected.insert(expected.end(), table.begin(), table.end());
     const std::uint8_t tail[] = {',', 0,  0, 0, 0, 1, 0, 1, 0, 0,  // image descriptor
                                  8,                                // minimum code size
                                  4,   0,  1, 4, 4,                 // codes 256, 0, 257
                                  0,   ';'};
     expected.insert(expected.end(), std::begin(tail), std::end(tail));
     ASSERT_EQ(expected.size(), 799u);
+    EXPECT_EQ(expected[GifPictureImageStart], ',');
 
     std::vector<std::uint8_t> encoded;
-    ASSERT_TRUE(EncodeGif(0, 0, 0, 0, encoded));
+    ASSERT_TRUE(EncodeGifPicture(1, 1, picture.indices.data(), 1, table, encoded));
     EXPECT_EQ(encoded, expected);
     const fs::path file = dir / "one.gif";
-    ASSERT_TRUE(WriteGifFile(file.string(), 0, 0, 0, 0));
+    ASSERT_TRUE(WriteGifPicture(file.string(), 1, 1, picture.indices.data(), table));
     EXPECT_EQ(ReadFile(file), expected);
 }
 
@@ -284,10 +283,11 @@ TEST_F(GifTest, SmallPicturesOfManyShapesDecode) {
 
 // Pictures that drive the string table every way: random pixels (a clear code every few
 // thousand pixels), two colours (long strings), a grey ramp, one colour over more than the
-// largest picture (cut to 1280 x 1024), rows of a camera-like scene, long runs of many colours,
-// and tiny pictures. Each file equals the reference stream, whether the pixels come from a pixel
-// source or are read back from a drawing in the grey palette (every level its own entry) by
-// SaveGif.
+// largest picture that used to be written (1280 x 1024), rows of a camera-like scene, long runs of
+// many colours, and tiny pictures. Each file equals the reference stream, whether the indices are
+// encoded from a buffer (rows packed or further apart) or drawn in the grey palette (every level
+// its own entry) and taken as shown: the upper half of the rows read back from the drawing, the
+// rest mapped from the rendered indices.
 TEST_F(GifTest, FilesEqualTheReferenceStream) {
     struct Case {
         const char* name;
@@ -300,7 +300,7 @@ TEST_F(GifTest, FilesEqualTheReferenceStream) {
         {"two_colours", 640, 480,
          [](int, int, std::mt19937& r) { return static_cast<int>(r() & 1); }},
         {"grey_ramp", 700, 300, [](int x, int y, std::mt19937&) { return (x + 3 * y) % 256; }},
-        {"one_colour_cut", 1290, 1030, [](int, int, std::mt19937&) { return 200; }},
+        {"one_colour_large", 1290, 1030, [](int, int, std::mt19937&) { return 200; }},
         {"scene_rows", 544, 352,
          [](int x, int y, std::mt19937&) {
              if (y < 140) {
@@ -322,10 +322,7 @@ TEST_F(GifTest, FilesEqualTheReferenceStream) {
         {"row_of_255", 255, 1, [](int x, int, std::mt19937&) { return x; }},
         {"column", 1, 300, [](int, int y, std::mt19937&) { return y % 3; }},
     };
-    for (std::size_t i = 0; i < GifColourTable.size(); ++i) {
-        GifColourTable[i] = static_cast<std::uint8_t>(i * 7 + 3);
-    }
-    const std::array<std::uint8_t, 768> sourceTable = GifColourTable;
+    const std::array<std::uint8_t, 768> table = StepTable(3, 7);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::mt19937 random(11);
@@ -335,11 +332,19 @@ TEST_F(GifTest, FilesEqualTheReferenceStream) {
                 picture.indices.push_back(static_cast<std::uint8_t>(c.index(x, y, random)));
             }
         }
-        GifColourTable = sourceTable;
-        GifPixelSource = PictureSource;
+        const std::vector<std::uint8_t> reference = ReferenceFile(picture, table);
         std::vector<std::uint8_t> encoded;
-        ASSERT_TRUE(EncodeGif(0, 0, c.width - 1, c.height - 1, encoded));
-        EXPECT_TRUE(encoded == ReferenceFile(picture, sourceTable)) << "pixel source";
+        ASSERT_TRUE(
+            EncodeGifPicture(c.width, c.height, picture.indices.data(), c.width, table, encoded));
+        EXPECT_TRUE(encoded == reference) << "packed rows";
+        const std::ptrdiff_t stride = c.width + 13;
+        std::vector<std::uint8_t> padded(static_cast<std::size_t>(stride) * c.height, 0xEE);
+        for (int y = 0; y < c.height; ++y) {
+            std::copy_n(picture.indices.begin() + static_cast<std::ptrdiff_t>(y) * c.width, c.width,
+                        padded.begin() + y * stride);
+        }
+        ASSERT_TRUE(EncodeGifPicture(c.width, c.height, padded.data(), stride, table, encoded));
+        EXPECT_TRUE(encoded == reference) << "rows apart";
 
         UseGreyPalette();
         Raster raster(c.width + 5, c.height + 3);
@@ -352,9 +357,15 @@ TEST_F(GifTest, FilesEqualTheReferenceStream) {
         for (std::size_t i = 0; i < grey.size(); ++i) {
             grey[i] = static_cast<std::uint8_t>(i / 3);
         }
+        // Rows read back start out as anything; the others hold the rendered indices.
+        const int redrawn = c.height / 2;
+        std::vector<std::uint8_t> shown = picture.indices;
+        std::fill_n(shown.begin(), static_cast<std::size_t>(redrawn) * c.width, 0xEE);
+        IndicesAsShown(5, 3, c.width, c.height, redrawn, shown.data());
         const fs::path file = dir / "saved.gif";
-        ASSERT_TRUE(SaveGif(file.string(), 5, 3, c.width + 4, c.height + 2));
-        EXPECT_TRUE(ReadFile(file) == ReferenceFile(picture, grey)) << "read back by SaveGif";
+        ASSERT_TRUE(
+            WriteGifPicture(file.string(), c.width, c.height, shown.data(), PaletteRgbTable()));
+        EXPECT_TRUE(ReadFile(file) == ReferenceFile(picture, grey)) << "as shown";
         DrawingCanvas = nullptr;
         ResetPaletteUnit();
     }
@@ -375,30 +386,39 @@ TEST_F(GifTest, LastAdditionAssignedCode511) {
     EXPECT_EQ(CodeAt(data, 9 * 256, 9), 257);
 }
 
-TEST_F(GifTest, SaveGifCutsToTheTopLeft1280x1024) {
+// Pictures wider or taller than 1280 x 1024 are written whole (they used to be cut to their
+// top-left part), as shown: read back from the canvas, or (below the redrawn rows) mapped from
+// the rendered indices.
+TEST_F(GifTest, LargePictureIsWrittenWhole) {
+    constexpr int Width = 1600, Height = 1200;
     UseSpectrumPalette();
-    Raster raster(1600, 1200);
+    Raster raster(Width, Height);
     DrawingCanvas = &raster;
-    for (int y = 0; y < 1200; ++y) {
-        for (int x = 0; x < 1600; ++x) {
-            PutPoint(x, y, (x / 3 + y * 7) % 253);
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(Width) * Height);
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const int index = (x / 3 + y * 7) % 253;
+            PutPoint(x, y, index);
+            indices[static_cast<std::size_t>(y) * Width + x] =
+                y < 600 ? 0xEE : static_cast<std::uint8_t>(index);
         }
     }
+    IndicesAsShown(0, 0, Width, Height, 600, indices.data());
     const fs::path file = dir / "large.gif";
-    ASSERT_TRUE(SaveGif(file.string(), 0, 0, 1599, 1199));
+    ASSERT_TRUE(WriteGifPicture(file.string(), Width, Height, indices.data(), PaletteRgbTable()));
     const Decoded d = DecodeWithGiflib(file);
     ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.screenWidth, 1280);
-    EXPECT_EQ(d.screenHeight, 1024);
-    EXPECT_EQ(d.width, 1280);
-    EXPECT_EQ(d.height, 1024);
+    EXPECT_EQ(d.screenWidth, Width);
+    EXPECT_EQ(d.screenHeight, Height);
+    EXPECT_EQ(d.width, Width);
+    EXPECT_EQ(d.height, Height);
     bool same = true;
-    for (int y = 0; y < 1024 && same; ++y) {
-        for (int x = 0; x < 1280 && same; ++x) {
-            same = d.indices[static_cast<std::size_t>(y) * 1280 + x] == PointIndexAt(x, y);
+    for (int y = 0; y < Height && same; ++y) {
+        for (int x = 0; x < Width && same; ++x) {
+            same = d.indices[static_cast<std::size_t>(y) * Width + x] == PointIndexAt(x, y);
+            EXPECT_TRUE(same) << x << ", " << y;
         }
     }
-    EXPECT_TRUE(same);
     for (std::size_t i = 0; i < 256; ++i) {
         EXPECT_EQ(d.colours[3 * i], PaletteBytes[i].red) << i;
         EXPECT_EQ(d.colours[3 * i + 1], PaletteBytes[i].green) << i;
@@ -406,10 +426,10 @@ TEST_F(GifTest, SaveGifCutsToTheTopLeft1280x1024) {
     }
 }
 
-// SaveGif reads pixels as PointIndexAt does: shared colours give the lowest entry, a colour in
-// no entry gives 255, and the table comes from PaletteBytes even when PaletteColours was
-// changed directly.
-TEST_F(GifTest, SaveGifReadsPixelsAsPointIndexAt) {
+// A picture as shown reads pixels as PointIndexAt does: shared colours give the lowest entry, a
+// colour in no entry gives 255, and the table comes from PaletteBytes even when PaletteColours
+// was changed directly. Rendered indices of rows not drawn over become the same entries.
+TEST_F(GifTest, IndicesAsShownReadPixelsAsPointIndexAt) {
     Raster raster(6, 2, 0);
     DrawingCanvas = &raster;
     PutPoint(0, 0, 17);
@@ -419,8 +439,10 @@ TEST_F(GifTest, SaveGifReadsPixelsAsPointIndexAt) {
     raster.SetPixel(4, 0, 0x0A0B0C);
     PaletteColours[200] = 0x0D0E0F;  // changed behind SetPaletteEntry's back
     raster.SetPixel(5, 0, 0x0D0E0F);
+    std::vector<std::uint8_t> indices(12, 0xEE);
+    IndicesAsShown(0, 0, 6, 2, 2, indices.data());
     const fs::path file = dir / "indices.gif";
-    ASSERT_TRUE(SaveGif(file.string(), 0, 0, 5, 1));
+    ASSERT_TRUE(WriteGifPicture(file.string(), 6, 2, indices.data(), PaletteRgbTable()));
     const Decoded d = DecodeWithGiflib(file);
     ASSERT_TRUE(d.ok);
     const std::vector<std::uint8_t> expected = {1, 31, 15, 31, 255, 200, 0, 0, 0, 0, 0, 0};
@@ -430,13 +452,16 @@ TEST_F(GifTest, SaveGifReadsPixelsAsPointIndexAt) {
     EXPECT_EQ(d.colours[3 * 15], 255);
     EXPECT_EQ(d.colours[3 * 4], 160);
     EXPECT_EQ(d.colours[3 * 4 + 1], 28);
-    EXPECT_EQ(GifPixelSource, &PointIndexAt);
     for (int x = 0; x < 6; ++x) {
         EXPECT_EQ(d.indices[static_cast<std::size_t>(x)], PointIndexAt(x, 0)) << x;
     }
+
+    std::vector<std::uint8_t> rendered = {17, 31, 15, 255, 200, 0, 0, 1, 2, 3, 4, 5};
+    IndicesAsShown(0, 0, 6, 2, 0, rendered.data());
+    EXPECT_EQ(rendered, (std::vector<std::uint8_t>{1, 31, 15, 31, 200, 0, 0, 1, 2, 3, 4, 5}));
 }
 
-TEST_F(GifTest, SaveGifFromAnOffsetRectangle) {
+TEST_F(GifTest, IndicesAsShownFromAnOffsetRectangle) {
     UseGreyPalette();
     Raster raster(40, 30);
     DrawingCanvas = &raster;
@@ -445,8 +470,10 @@ TEST_F(GifTest, SaveGifFromAnOffsetRectangle) {
             PutPoint(x, y, x * 6 + y);
         }
     }
+    std::vector<std::uint8_t> indices(10 * 20);
+    IndicesAsShown(10, 5, 10, 20, 20, indices.data());
     const fs::path file = dir / "part.gif";
-    ASSERT_TRUE(SaveGif(file.string(), 10, 5, 19, 24));
+    ASSERT_TRUE(WriteGifPicture(file.string(), 10, 20, indices.data(), PaletteRgbTable()));
     const Decoded d = DecodeWithGiflib(file);
     ASSERT_TRUE(d.ok);
     ASSERT_EQ(d.width, 10);
@@ -458,24 +485,39 @@ TEST_F(GifTest, SaveGifFromAnOffsetRectangle) {
     }
 }
 
+// Nothing is encoded or written for a picture the format can't hold or without indices; a file
+// that can't be written is reported and not left behind.
 TEST_F(GifTest, FailuresReportFalseAndLeaveNoFile) {
-    picture = {4, 4, std::vector<std::uint8_t>(16, 3)};
-    GifPixelSource = PictureSource;
+    const std::vector<std::uint8_t> indices(16, 3);
+    const std::array<std::uint8_t, 768> table = StepTable(0, 7);
     const fs::path missingFolder = dir / "no such folder" / "WoRW0001.gif";
-    EXPECT_FALSE(WriteGifFile(missingFolder.string(), 0, 0, 3, 3));
+    EXPECT_FALSE(WriteGifPicture(missingFolder.string(), 4, 4, indices.data(), table));
     EXPECT_FALSE(fs::exists(missingFolder));
-    EXPECT_FALSE(SaveGif(missingFolder.string(), 0, 0, 3, 3));
-    EXPECT_FALSE(fs::exists(missingFolder));
-    EXPECT_FALSE(WriteGifFile("", 0, 0, 3, 3));
+    EXPECT_FALSE(WriteGifPicture("", 4, 4, indices.data(), table));
 
-    // An empty rectangle writes nothing.
-    GifPixelSource = PictureSource;
-    const fs::path empty = dir / "empty.gif";
-    std::vector<std::uint8_t> bytes{1, 2, 3};
-    EXPECT_FALSE(EncodeGif(3, 0, 2, 3, bytes));
-    EXPECT_TRUE(bytes.empty());
-    EXPECT_FALSE(WriteGifFile(empty.string(), 0, 5, 3, 4));
-    EXPECT_FALSE(fs::exists(empty));
+    struct Bad {
+        int width, height;
+        const std::uint8_t* indices;
+        std::ptrdiff_t stride;
+    };
+    const Bad bad[] = {{0, 4, indices.data(), 4},
+                       {4, 0, indices.data(), 4},
+                       {-1, 4, indices.data(), 4},
+                       {MaxGifSide + 1, 1, indices.data(), 70000},
+                       {1, MaxGifSide + 1, indices.data(), 1},
+                       {4, 4, nullptr, 4},
+                       {4, 4, indices.data(), 3}};
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(std::to_string(b.width) + "x" + std::to_string(b.height));
+        std::vector<std::uint8_t> bytes{1, 2, 3};
+        EXPECT_FALSE(EncodeGifPicture(b.width, b.height, b.indices, b.stride, table, bytes));
+        EXPECT_TRUE(bytes.empty());
+        if (b.stride == b.width) {
+            const fs::path empty = dir / "empty.gif";
+            EXPECT_FALSE(WriteGifPicture(empty.string(), b.width, b.height, b.indices, table));
+            EXPECT_FALSE(fs::exists(empty));
+        }
+    }
 }
 
 TEST_F(GifTest, WriteErrorIsReported) {
@@ -483,47 +525,30 @@ TEST_F(GifTest, WriteErrorIsReported) {
         GTEST_SKIP() << "no /dev/full";
     }
     picture = RandomPicture(64, 64, 5);
-    GifPixelSource = PictureSource;
-    EXPECT_FALSE(WriteGifFile("/dev/full", 0, 0, 63, 63));
+    EXPECT_FALSE(WriteGifPicture("/dev/full", 64, 64, picture.indices.data(), StepTable(0, 7)));
     EXPECT_TRUE(fs::exists("/dev/full"));  // a device is never removed
 }
 
-TEST_F(GifTest, ReplacesAnExistingFile) {
+// The file written is the encoded picture, replacing an older file; its facts are its length
+// and the FNV-1a hash of its bytes.
+TEST_F(GifTest, WrittenFileIsTheEncodedPictureWithItsFacts) {
     const fs::path file = dir / "WoRK0001.gif";
-    std::ofstream(file) << std::string(5000, 'x');
-    picture = {1, 1, {0}};
-    GifPixelSource = PictureSource;
-    ASSERT_TRUE(WriteGifFile(file.string(), 0, 0, 0, 0));
-    EXPECT_EQ(fs::file_size(file), 799u);
-}
+    std::ofstream(file) << std::string(100000, 'x');
+    picture = RandomPicture(300, 40, 77);
+    const std::array<std::uint8_t, 768> table = StepTable(0, 7);
+    GifFileFacts facts;
+    ASSERT_TRUE(WriteGifPicture(file.string(), 300, 40, picture.indices.data(), table, &facts));
+    std::vector<std::uint8_t> encoded;
+    ASSERT_TRUE(EncodeGifPicture(300, 40, picture.indices.data(), 300, table, encoded));
+    EXPECT_EQ(ReadFile(file), encoded);
+    EXPECT_EQ(facts.size, encoded.size());
+    EXPECT_EQ(facts.hash, BytesHash(encoded.data(), encoded.size()));
 
-// A picture written from an index buffer is the file the pixel-source writer makes of the same
-// pixels with the same colour table, cut the same way; it leaves the unit's globals alone and,
-// like the other writer, leaves no file when it fails.
-TEST_F(GifTest, PictureFromIndicesEqualsThePixelSourceFile) {
-    picture = RandomPicture(1300, 40, 77);
-    GifPixelSource = PictureSource;
-    for (std::size_t i = 0; i < GifColourTable.size(); ++i) {
-        GifColourTable[i] = static_cast<std::uint8_t>(i * 7);
-    }
-    ASSERT_TRUE(WriteGifFile((dir / "source.gif").string(), 0, 0, 1299, 39));
-    const auto table = GifColourTable;
-    GifColourTable.fill(0);
-    ASSERT_TRUE(
-        WriteGifPicture((dir / "indices.gif").string(), 1300, 40, picture.indices.data(), table));
-    EXPECT_EQ(ReadFile(dir / "indices.gif"), ReadFile(dir / "source.gif"));
-    EXPECT_EQ(GifPixelSource, &PictureSource);
-    EXPECT_EQ(GifColourTable[1], 0);
-
-    const fs::path missingFolder = dir / "no such folder" / "snapshot.gif";
-    EXPECT_FALSE(WriteGifPicture(missingFolder.string(), 1300, 40, picture.indices.data(), table));
-    EXPECT_FALSE(fs::exists(missingFolder));
-    EXPECT_FALSE(
-        WriteGifPicture((dir / "empty.gif").string(), 0, 40, picture.indices.data(), table));
-    EXPECT_FALSE(fs::exists(dir / "empty.gif"));
-    if (fs::exists("/dev/full")) {
-        EXPECT_FALSE(WriteGifPicture("/dev/full", 1300, 40, picture.indices.data(), table));
-    }
+    // FNV-1a's own test values.
+    const std::uint8_t a[] = {'a'}, foobar[] = {'f', 'o', 'o', 'b', 'a', 'r'};
+    EXPECT_EQ(BytesHash(nullptr, 0), 0xcbf29ce484222325ull);
+    EXPECT_EQ(BytesHash(a, 1), 0xaf63dc4c8601ec8cull);
+    EXPECT_EQ(BytesHash(foobar, 6), 0x85944171f73967e8ull);
 }
 
 }  // namespace

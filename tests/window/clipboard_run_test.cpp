@@ -113,7 +113,8 @@ class ClipboardRunTest : public QObject {
         window.EingabeItemClick();
         QVERIFY(Running);
         // Half-way down the first picture the Aktion menu opens and closes over the drawing.
-        QTRY_VERIFY(Experiment.CurrentRow > (Experiment.PicTop + Experiment.PicBottom) / 2);
+        QTRY_VERIFY(Experiment.Run.CurrentRow >
+                    (Experiment.Run.PicTop + Experiment.Run.PicBottom) / 2);
         QMenu* aktion = window.menuBar()->findChild<QMenu*>("GrafikmenuTitel");
         QVERIFY(aktion != nullptr);
         aktion->popup(window.mapToGlobal(QPoint(0, 0)));

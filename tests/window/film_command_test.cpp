@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 #include "experiment/sequence_film.h"
 #include "kernel/console.h"
@@ -32,16 +33,14 @@ class TestWindow : public Grundfenster {
     void ReportError(const QString& text) override { errors << text; }
 };
 
-int shade = 0;
-std::uint8_t Pattern(int x, int y) {
-    return static_cast<std::uint8_t>(x * 3 + y * 5 + shade);
-}
-
-// A picture file as the run saves them, different for every shade.
-void SavePicture(const char* name, int pictureShade) {
-    shade = pictureShade;
-    GifPixelSource = Pattern;
-    QVERIFY(WriteGifFile(name, 0, 0, 39, 29));
+// A picture file as the run saves them, different for every shade, and what was written.
+void SavePicture(const char* name, int shade, GifFileFacts& facts) {
+    constexpr int Width = 40, Height = 30;
+    std::vector<std::uint8_t> indices(Width * Height);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            indices[y * Width + x] = static_cast<std::uint8_t>(x * 3 + y * 5 + shade);
+    QVERIFY(WriteGifPicture(name, Width, Height, indices.data(), PaletteRgbTable(), &facts));
 }
 
 int FilmFrames(const QString& name) {
@@ -75,7 +74,6 @@ class FilmCommandTest : public QObject {
     void cleanup() {
         window_.reset();
         ForgetSequence();
-        ResetGifUnit();
         Running = false;
         QDir::setCurrent(QDir::tempPath());
     }
@@ -104,11 +102,12 @@ class FilmCommandTest : public QObject {
     // The saved pictures in order; the one that was not saved is left out and named.
     void writesTheFilmAndNamesWhatIsLeftOut() {
         Language = 1;
-        SavePicture("WoRK0007.gif", 0);
-        SavePicture("WoRK0009.gif", 100);
-        NoteSequencePicture(true, true, 7, "WoRK0007.gif", true);
+        GifFileFacts seven, nine;
+        SavePicture("WoRK0007.gif", 0, seven);
+        SavePicture("WoRK0009.gif", 100, nine);
+        NoteSequencePicture(true, true, 7, "WoRK0007.gif", true, seven);
         NoteSequencePicture(true, true, 8, "WoRK0008.gif", false);
-        NoteSequencePicture(true, true, 9, "WoRK0009.gif", true);
+        NoteSequencePicture(true, true, 9, "WoRK0009.gif", true, nine);
         const QString film = QDir(folder_.path()).filePath(QStringLiteral("film.gif"));
         window_->filmAnswers << film;
         window_->SequenzAlsFilmClick();
@@ -122,10 +121,11 @@ class FilmCommandTest : public QObject {
 
     void failuresAreReportedAndChangeNothing() {
         Language = 2;
-        SavePicture("WoKW0000.gif", 0);
-        SavePicture("WoKW0001.gif", 50);
-        NoteSequencePicture(false, false, 0, "WoKW0000.gif", true);
-        NoteSequencePicture(false, false, 1, "WoKW0001.gif", true);
+        GifFileFacts first, second;
+        SavePicture("WoKW0000.gif", 0, first);
+        SavePicture("WoKW0001.gif", 50, second);
+        NoteSequencePicture(false, false, 0, "WoKW0000.gif", true, first);
+        NoteSequencePicture(false, false, 1, "WoKW0001.gif", true, second);
         const qint64 size = QFile("WoKW0001.gif").size();
         window_->filmAnswers << QString() << QStringLiteral("no such folder/film.gif")
                              << QStringLiteral("WoKW0001.gif");

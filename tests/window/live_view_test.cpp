@@ -63,7 +63,7 @@ Decoded DecodeGif(const QString& path) {
 }
 
 // The answers of one run, as typed into the start dialogue (German letters).
-struct RunAnswers {
+struct TypedAnswers {
     bool accelerated = false;
     const char *colour = "j", *relativistic = "j", *camera = "j", *doppler = "n", *turn = "n";
     const char *x = "-50", *y = "0", *z = "0", *focal = "0.025";
@@ -72,8 +72,8 @@ struct RunAnswers {
 };
 
 // The record as the dialogue leaves it after these answers (a large sequence).
-TExperiment RecordOf(const RunAnswers& a) {
-    TExperiment e;
+relcam::RunAnswers RecordOf(const TypedAnswers& a) {
+    relcam::RunAnswers e;
     e.SingleAnswer = "n";
     e.AcceleratedAnswer = a.accelerated ? "j" : "n";
     e.ColourAnswer = a.colour;
@@ -95,7 +95,7 @@ TExperiment RecordOf(const RunAnswers& a) {
 }
 
 // relcam-batch's input for the same run: the language, then every question in order.
-QByteArray BatchInput(const RunAnswers& a) {
+QByteArray BatchInput(const TypedAnswers& a) {
     QStringList lines{"1",      "n",       a.accelerated ? "j" : "n",
                       a.colour, "j",       a.relativistic,
                       a.camera, a.doppler, a.x,
@@ -113,7 +113,7 @@ QByteArray BatchInput(const RunAnswers& a) {
     return (lines.join('\n') + '\n').toUtf8();
 }
 
-QString RunPrefix(const RunAnswers& a) {
+QString RunPrefix(const TypedAnswers& a) {
     const bool rel = std::string_view(a.relativistic) == "j";
     const bool cam = std::string_view(a.camera) == "j";
     return rel ? (cam ? "WoRK" : "WoRW") : (cam ? "WoKK" : "WoKW");
@@ -147,7 +147,7 @@ T* Child(const QWidget& parent, const char* name) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(RunAnswers)
+Q_DECLARE_METATYPE(TypedAnswers)
 
 class LiveViewTest : public QObject {
     Q_OBJECT
@@ -172,8 +172,8 @@ class LiveViewTest : public QObject {
     // The start picture is the run's first picture, pixel for pixel, with its overlay lines;
     // a GIF snapshot of it is that file's picture, a PNG snapshot its colours.
     void startPictureEqualsBatchPicture_data() {
-        QTest::addColumn<RunAnswers>("answers");
-        RunAnswers a;
+        QTest::addColumn<TypedAnswers>("answers");
+        TypedAnswers a;
         QTest::newRow("relativistic camera along -x") << a;
         a = {};
         a.camera = "n";
@@ -210,7 +210,7 @@ class LiveViewTest : public QObject {
         QTest::newRow("classical words, Doppler, comma") << a;
     }
     void startPictureEqualsBatchPicture() {
-        QFETCH(RunAnswers, answers);
+        QFETCH(TypedAnswers, answers);
         QTemporaryDir run;
         QProcess batch;
         batch.setWorkingDirectory(run.path());
@@ -437,7 +437,7 @@ class LiveViewTest : public QObject {
         Grundfenster window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        const TExperiment before = Experiment;
+        const relcam::RunAnswers before = Experiment.Answers;
         QTest::keyClick(&window, Qt::Key_F5);
         auto* view = qobject_cast<LiveView*>(window.LiveViewWindow());
         QVERIFY(view != nullptr);
@@ -448,8 +448,8 @@ class LiveViewTest : public QObject {
         LiveValues v = view->Values();
         SetSpeed(v, 0.3);
         view->SetValues(v);
-        QCOMPARE(Experiment.VxText, before.VxText);
-        QCOMPARE(Experiment.CameraVelocity.X, before.CameraVelocity.X);
+        QCOMPARE(Experiment.Answers.VxText, before.VxText);
+        QCOMPARE(Experiment.Answers.CameraVelocity.X, before.CameraVelocity.X);
         view->close();
         QTRY_VERIFY(window.LiveViewWindow() == nullptr);  // deleted on close
     }

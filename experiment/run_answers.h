@@ -1,0 +1,53 @@
+// The start dialogue's answers: the switches, the numbers with the texts as typed (they are the
+// defaults of the next dialogue) and the name of a single large picture. The dialogue fills this
+// value, the live view's controls turn into it, relcam-batch and the tests build it. Nothing that
+// a run derives from the answers is kept here: the picture's set-up is made from them by one pure
+// function (experiment/picture_setup.h) and the run's progress is its own value (run_progress.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "geometry/vector.h"
+
+namespace relcam {
+
+struct RunAnswers {
+    // Answers (one UTF-8 character each) and the switches set from them.
+    std::string SingleAnswer, AcceleratedAnswer, ColourAnswer, LargeAnswer, RelativisticAnswer,
+        CameraAnswer, DopplerAnswer, TurnAnswer;
+    bool SinglePicture = false, Accelerated = false, GreyScale = false, Relativistic = false,
+         CameraMoves = false, Doppler = false, TurnCamera = false;
+    // A relativistic picture made exactly for any direction of motion (the words' rest frame
+    // reached by the Lorentz boost) instead of the per-axis model of the runs.
+    bool Exact = false;
+
+    // Numbers typed by the user with the texts as typed.
+    double WordX = 0, WordY = 0, WordZ = 0;  // first word's centre relative to the camera, m
+    std::string WordXText, WordYText, WordZText;
+    double FocalLength = 0;  // m
+    std::string FocalLengthText;
+    double X2 = 0, DeltaX = 0, Y2 = 0, DeltaY = 0;  // end and step of a uniform sequence, m
+    std::string X2Text, DeltaXText, Y2Text, DeltaYText;
+    TVector CameraVelocity{}, WordVelocity{};  // in units of c; only the moving body's is asked
+    std::string VxText, VyText, VzText;
+    double FinalSpeed = 0;  // c
+    std::string FinalSpeedText;
+    std::int32_t PictureCount = 0;
+    std::string PictureCountText;
+    // Name of a single large picture; a sequence's pictures leave their names here, so the next
+    // dialogue offers the last one.
+    std::string PictureName;
+    std::int32_t LanguageChoice = 0;
+    std::string LanguageText;
+};
+
+// The answers offered before the first dialogue.
+RunAnswers StartAnswers();
+
+// Whether the answers ask for the picture to be drawn small (160 x 112) / for a single picture
+// that fills the drawing area.
+bool SmallPicture(const RunAnswers& answers);
+bool SingleLargePicture(const RunAnswers& answers);
+
+}  // namespace relcam
