@@ -13,11 +13,11 @@ namespace {
 
 // Frames: C, the camera's rest frame at the moment of the picture (time 0), the pinhole at the
 // origin; W, the words' rest frame, moving with v = beta n (|n| = 1) relative to C, with the same
-// origin at that moment. An event at the time 0 of C and the place x has in W the place
-//   x' = x + (gamma - 1) (x.n) n     (and the time -gamma v.x, of no matter for bodies at rest in
-//   W),
-// so a body resting in W, whose place in C at the time 0 is x (contracted along n), rests at x':
-// its lengths along n are stretched by gamma, those across it are kept. Contract is the inverse.
+// origin at that moment. An event at C's time 0 and place x has in W the place
+//   x' = x + (gamma - 1) (x.n) n
+// (its time there, -gamma v.x, does not matter for bodies at rest in W), so a body resting in W,
+// whose place in C at the time 0 is x (contracted along n), rests at x': its lengths along n are
+// stretched by gamma, those across it are kept.
 struct Boost {
     TVector n;
     double gamma, gammaMinusOne;
@@ -26,8 +26,9 @@ struct Boost {
         const double along = gammaMinusOne * DotProduct(x, n);
         return MakeVector(x.X + along * n.X, x.Y + along * n.Y, x.Z + along * n.Z);
     }
-    // Of the axis k's unit vector's component along k: stretched, 1 + (gamma - 1) n_k^2, written
-    // so that it is gamma or 1 exactly for motion along an axis.
+    // The diagonal entries of the stretch, 1 + (gamma - 1) n_k^2, and of the contraction along
+    // n, 1 + (1/gamma - 1) n_k^2, for the axis k; written so that they are gamma, 1/gamma or 1
+    // exactly for motion along an axis.
     double StretchOfAxis(double nk) const { return (1 - nk * nk) + gamma * nk * nk; }
     double ContractionOfAxis(double nk) const { return (1 - nk * nk) + nk * nk / gamma; }
 };
