@@ -41,7 +41,7 @@ constexpr int ExitOk = 0, ExitUsage = 1, ExitInputEnded = 2;
 
 const char* const Usage =
     R"(Usage: relcam-batch [--area WIDTHxHEIGHT] [--max-pictures N] [--threads N]
-                    [--film] [--film-delay CS] [--help]
+                    [--film] [--film-delay CS] [--exact] [--help]
 
 Runs the relativistic camera experiment without a window. Standard input holds one
 line per question, in the order the program asks them: first the language
@@ -71,6 +71,10 @@ Options:
   --film-delay CS      with --film: how long the film shows each picture, in
                        hundredths of a second (default 10, 10 pictures a second;
                        1 to 65535); the last picture stays twice as long
+  --exact              draw relativistic pictures exact in every direction of
+                       motion (the words' rest frame reached by the Lorentz
+                       boost) instead of the runs' model, which contracts each
+                       axis by the Lorentz factor of its own velocity component
   --help               show this text
 
 Ctrl+C (SIGINT) during a run ends the run after the current row, as ESC does
@@ -85,6 +89,7 @@ struct Options {
     bool film = false;
     int filmDelay = DefaultFilmDelayCs;
     bool filmDelayGiven = false;
+    bool exact = false;
 };
 
 bool ParsePositive(std::string_view text, int& value) {
@@ -137,6 +142,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
         }
         if (arg == "--film") {
             options.film = true;
+            continue;
+        }
+        if (arg == "--exact") {
+            options.exact = true;
             continue;
         }
         if (arg == "--film-delay" && hasValue) {
@@ -288,6 +297,7 @@ int main(int argc, char** argv) {
     BatchPlatform platform(std::cin, std::cout, options.width, options.height);
     SetPlatform(&platform);
     PrepareExperimentStart();
+    Experiment.Answers.Exact = options.exact;
     ClearGraphics();
     InstallExperimentProcedures();
 

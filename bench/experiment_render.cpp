@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -67,7 +68,9 @@ enum Scene {
     ClassicalCameraSpeed2,
     AtRest,
     ClassicalWordsDoppler,
-    TurnedRelativisticWords
+    TurnedRelativisticWords,
+    ObliqueCameraGreyDoppler,  // 0.9 c at 45 degrees in the floor plane
+    ObliqueWordsDoppler        // 0.9 c, also rising
 };
 
 // The defaults of a fresh program (word at x = -50, velocity -0.99 along x, focal length
@@ -116,6 +119,14 @@ void SetUpScene(Scene scene) {
         case TurnedRelativisticWords:
             e.Relativistic = e.TurnCamera = true;
             e.WordVelocity = MakeVector(0.8, 0.2, 0);
+            break;
+        case ObliqueCameraGreyDoppler:
+            e.Relativistic = e.CameraMoves = e.GreyScale = e.Doppler = true;
+            e.CameraVelocity = MakeVector(-0.9 / std::sqrt(2.0), -0.9 / std::sqrt(2.0), 0);
+            break;
+        case ObliqueWordsDoppler:
+            e.Relativistic = e.Doppler = true;
+            e.WordVelocity = MakeVector(0.6, 0.6, 0.3);
             break;
     }
     PrepareRun();
@@ -213,6 +224,38 @@ BENCHMARK(BM_PictureRows)
     ->ArgNames({"scene", "threads"})
     ->Apply(PictureRowsArguments)
     ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A relativistic picture's rows on one thread, as the runs' per-axis model draws them (exact 0)
+// and exact in every direction (exact 1), for every relativistic scene: the two side by side.
+void BM_ModelOrExactRows(benchmark::State& state) {
+    SetUpScene(static_cast<Scene>(state.range(0)));
+    RunAnswers& e = Experiment.Answers;
+    const RunProgress& run = Experiment.Run;
+    e.Exact = state.range(1) != 0;
+    const int width = run.PicRight - run.PicLeft + 1, height = run.PicBottom - run.PicTop + 1;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+    const PictureSetup setup = MakePictureSetup(e, run.Moment, run.Film, width, height);
+    if (setup.Exact != e.Exact) {
+        state.SkipWithError("the set-up is not the one asked for");
+        return;
+    }
+    for (auto _ : state) {
+        RenderPicture(setup, PixelSink{pixels.data(), width}, 1);
+    }
+    state.SetItemsProcessed(state.iterations() * width * height);
+}
+void ModelOrExactArguments(benchmark::internal::Benchmark* b) {
+    for (const int scene :
+         {RelativisticCamera, RelativisticWordsDoppler, GreyDoppler, TurnedRelativisticWords,
+          ObliqueCameraGreyDoppler, ObliqueWordsDoppler}) {
+        b->Args({scene, 0});  // the two of a scene one after the other
+        b->Args({scene, 1});
+    }
+}
+BENCHMARK(BM_ModelOrExactRows)
+    ->ArgNames({"scene", "exact"})
+    ->Apply(ModelOrExactArguments)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,11 +1,12 @@
-// Rays per second of CastRayAtWord for the word "Photon" as the experiment builds it by default,
-// one ray per pixel of a 544 x 352 film, with the word at rest and moving at 0.99 c towards the
-// camera's back (relativistic picture, camera at rest).
+// Rays per second of the reference cast CastRayAtWord for the word "Photon" as the experiment
+// builds it by default, one ray per pixel of a 544 x 352 film, with the word at rest and moving at
+// 0.99 c towards the camera's back (relativistic picture, camera at rest).
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "geometry/alphabet.h"
+#include "tests/geometry/reference_casts.h"
 
 namespace {
 

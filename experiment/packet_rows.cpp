@@ -8,7 +8,6 @@
 #include "experiment/quick_grey.h"
 #include "experiment/renderer.h"
 #include "geometry/packet_cast.h"
-#include "geometry/word_bounds.h"
 
 namespace relcam {
 
@@ -98,6 +97,35 @@ using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4))
     return RestFrameOf(ray, s.Velocity, s.CameraMoves, s.Relativistic, smallerRoot);
 }
 
+// The exact picture's rays, carried into the words' rest frame by the Lorentz boost. Frames: C,
+// the camera's rest frame, the light received at the pinhole (the origin) at the time 0; W, the
+// words' rest frame, moving with v relative to C (beta = |v|, gamma = 1 / sqrt(1 - beta^2)), with
+// the same origin at that event. Light of frequency f travelling along the unit vector d has the
+// wave four-vector f (1, d) in C; the boost of the whole velocity gives in W
+//   f' = gamma f (1 - v.d),
+//   f' d' = f (d + (gamma - 1) (d.v) v / beta^2 - gamma v),
+// the aberration d' and the ratio of the frequencies f' / f = gamma (1 - v.d) (the Doppler step,
+// ColoursOf, reads the same ratio as seen / emitted wavelength, from the camera's ray, and the
+// grey levels' angle of emission, quick_grey.h, is the angle of d' to v: both are exact already).
+// The reception event (0, 0) is (0, 0) in W as well, so there the light reached the origin at the
+// time 0 along d' and left a body resting in W at a point t' d' with t' < 0: the ray from the
+// pinhole along d', met with resting, undistorted boxes and a resting floor, needs no light-travel
+// quadratic and no contraction; both, and the turning of the letters, follow from the boost.
+// (gamma - 1) / beta^2 = gamma^2 / (1 + gamma), and normalising divides by f' / f.
+[[gnu::always_inline]] inline PacketRays BoostedRays(const PictureSetup& s, const PacketRays& ray,
+                                                     double alongFactor) {
+    const TVector& v = s.Velocity;
+    const Lanes along = ray.X * v.X + ray.Y * v.Y + ray.Z * v.Z;
+    const Lanes k = along * alongFactor - s.Gamma;
+    PacketRays rest;
+    rest.Ok = ray.Ok;
+    rest.X = ray.X + k * v.X;
+    rest.Y = ray.Y + k * v.Y;
+    rest.Z = ray.Z + k * v.Z;
+    Normalize(rest.X, rest.Y, rest.Z);
+    return rest;
+}
+
 // q - 2 floor(q / 2): fmod(q, 2) of a whole number q >= 0 (or infinity or NaN).
 [[gnu::always_inline]] inline Lanes Parity(Lanes q) {
     return q - 2 * FloorOfNonNegative(q * 0.5);  // q / 2, exactly
@@ -139,7 +167,8 @@ struct PacketSight {
     Lanes colour = Select((i + j) == 1, Splat(s.FloorMarkColour), Splat(face.Colour));
     if (s.FloorMarks) {
         // The lines across the floor under the two words' centres and the mark under the camera.
-        const LaneMask line = (Abs(x - s.SceneX) < 0.1) | (Abs(x - s.SceneX + s.WordSpacing) < 0.1);
+        const LaneMask line = (Abs(x - s.SceneX) < s.MarkLineHalfWidth) |
+                              (Abs(x - s.SceneX + s.WordSpacing) < s.MarkLineHalfWidth);
         const LaneMask camera =
             (Abs(x) / s.LetterDepth < 0.15) & (Abs(y) / (s.LetterWidth / 5) < 0.15);
         colour = Select(line, Splat(FloorLineColour), colour);
@@ -155,8 +184,8 @@ struct PacketSight {
         return PacketHits{NoLanes(), Lanes{}, Lanes{}};
     }
     const PacketSlopes slopes = SlopesOfRays(ray);
-    PacketHits hit = CastPacketAtWord(ray, slopes, s.Pinhole1, candidates1);
-    const PacketHits second = CastPacketAtWord(ray, slopes, s.Pinhole2, candidates2);
+    PacketHits hit = CastPacketAtWord(ray, slopes, s.Word1, candidates1);
+    const PacketHits second = CastPacketAtWord(ray, slopes, s.Word2, candidates2);
     const LaneMask secondWins = second.Found & (~hit.Found | (hit.Distance > second.Distance));
     hit.Colour = Select(secondWins, second.Colour + s.SecondWordOffset, hit.Colour);
     hit.Found |= secondWins;
@@ -200,8 +229,10 @@ struct SlopeRanges {
         view.Usable = false;
         return view;
     }
-    // As std::min and std::max, written out: the AVX2 build of this file must not make its own
-    // copies of library templates that the rest of the program shares.
+    // As std::min and std::max, written out: an inline function with floating-point code that
+    // both builds of this file compile is one symbol, and the linker may hand the AVX2 build's
+    // copy to the portable one. Library templates on whole numbers (std::min of counts) carry
+    // no such code.
     for (int k = 0; k < PacketLanes; ++k) {
         view.LoY = ranges.LoY[k] < view.LoY ? ranges.LoY[k] : view.LoY;
         view.HiY = view.HiY < ranges.HiY[k] ? ranges.HiY[k] : view.HiY;
@@ -224,10 +255,8 @@ struct SlopeRanges {
             slopes = Merged(slopes, SlopesOf(rest[p]));
         }
         const TRayGroupView view = ViewOf(slopes);
-        const BoxSet candidates1 = CandidateBoxes(s.Word1, s.Bounds1, view) &
-                                   (s.Pinhole1.PartBoxes[0] | s.Pinhole1.PartBoxes[1]);
-        const BoxSet candidates2 = CandidateBoxes(s.Word2, s.Bounds2, view) &
-                                   (s.Pinhole2.PartBoxes[0] | s.Pinhole2.PartBoxes[1]);
+        const BoxSet candidates1 = CandidateBoxes(s.Word1, view);
+        const BoxSet candidates2 = CandidateBoxes(s.Word2, view);
         for (int p = first; p < last; ++p) {
             sight[p].Word = CastAtWords(s, rest[p], candidates1, candidates2);
         }
@@ -356,10 +385,13 @@ void RenderPacketRowPortable(const PictureSetup& s, int row, std::uint8_t* out) 
 #endif
     const double w = static_cast<double>(-row) / s.Film.scaleY + s.Film.top;
     // A moving camera sees the floor moving with the words: their rest-frame ray is the floor's
-    // too. A still camera or zero velocity takes the floor's own rest frame, which normalises the
-    // ray once more (its last bits may move).
+    // too (in the exact picture as well: the floor rests in W). A still camera or zero velocity
+    // takes the floor's own rest frame, which normalises the ray once more (its last bits may
+    // move).
     const bool floorSharesRestRay = s.CameraMoves && s.Velocity.Length != 0;
     const TVector floorVelocity = s.CameraMoves ? s.Velocity : TVector{};  // at rest: all 0
+    // The exact picture's factor (gamma - 1) / beta^2 of the boost (see BoostedRays).
+    const double boostFactor = s.Exact ? s.Gamma * s.Gamma / (1 + s.Gamma) : 0;
     for (int start = 0; start < s.Width; start += ChunkSize) {
         const int width = std::min(ChunkSize, s.Width - start);
         const int packets = (width + PacketLanes - 1) / PacketLanes;
@@ -368,7 +400,7 @@ void RenderPacketRowPortable(const PictureSetup& s, int row, std::uint8_t* out) 
         for (int p = 0; p < packets; ++p) {
             const int first = start + p * PacketLanes;
             rays[p] = PixelRays(s, first, w, std::min(s.Width - first, PacketLanes));
-            rest[p] = RestRays(s, rays[p], false);
+            rest[p] = s.Exact ? BoostedRays(s, rays[p], boostFactor) : RestRays(s, rays[p], false);
             if (!floorSharesRestRay) {
                 ownFloorRays[p] =
                     RestFrameOf(rays[p], floorVelocity, s.CameraMoves, s.Relativistic, false);

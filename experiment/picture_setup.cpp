@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "experiment/exact_scene.h"
 #include "experiment/run_answers.h"
 #include "experiment/run_motion.h"
 
@@ -40,6 +41,7 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
         s.InverseGamma = std::sqrt(1.0 - s.Beta * s.Beta);
     }
     s.SecondImage = !a.Relativistic && a.CameraMoves && s.Beta > 1;
+    s.Exact = a.Exact && a.Relativistic && s.Beta > 0 && s.Beta < 1;
 
     // The Lorentz contraction, simplified: each axis gets the Lorentz factor of its own velocity
     // component, so that the letters stay boxes along the axes. For a motion along an axis this
@@ -82,15 +84,14 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
     }
     const RunWords words = WordsOfRun(a.Relativistic);
     const FaceColours faces = WordFaceColours(a.GreyScale);
+    TWordSolid solid{};  // large: the two words are built one after the other into one place
     BuildWordSolid(words.first, centre, words.firstSplit, letterWidth, letterDepth, letterHeight,
-                   faces, s.Word1);
-    s.Bounds1 = MakeWordBounds(s.Word1);
-    s.Pinhole1 = MakePinholeWord(s.Word1);
+                   faces, solid);
+    s.Word1 = MakeWordAccelerator(solid);
     centre.X -= wordSpacing;
     BuildWordSolid(words.second, centre, words.secondSplit, letterWidth, letterDepth, letterHeight,
-                   faces, s.Word2);
-    s.Bounds2 = MakeWordBounds(s.Word2);
-    s.Pinhole2 = MakePinholeWord(s.Word2);
+                   faces, solid);
+    s.Word2 = MakeWordAccelerator(solid);
 
     // The floor at the height of the letters' feet; it moves with the words when the camera moves.
     const double z = a.WordZ - letterHeight / 2;
@@ -102,7 +103,7 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
     s.FloorSeen = SeenFromPinhole(s.Floor, s.FloorFace);
     s.CellX = s.CellY = CheckerCell;
     s.OriginX = s.OriginY = CheckerOrigin;
-    if (a.Relativistic && a.CameraMoves) {
+    if (a.Relativistic && a.CameraMoves && !s.Exact) {
         s.CellX /= gammaX;
         s.CellY /= gammaY;
         s.OriginX /= gammaX;
@@ -122,6 +123,9 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
     s.WordSpacing = wordSpacing;
     s.LetterDepth = letterDepth;
     s.LetterWidth = letterWidth;
+    if (s.Exact) {
+        PlaceSceneInWordsFrame(a, m, s);
+    }
     return s;
 }
 

@@ -1,6 +1,6 @@
 // The set-up of one picture: everything the rows of the picture read, made once when the
 // picture starts and then only read, by any number of threads at once. It holds values, no
-// pointers: the words' solids, the floor, the motion and the film mapping of the picture.
+// pointers: the words' accelerators, the floor, the motion and the film mapping of the picture.
 // MakePictureSetup is the one place where a picture is made from the answers: the window's runs,
 // relcam-batch, the live view and the tests all call it.
 #pragma once
@@ -9,10 +9,9 @@
 
 #include "experiment/scene.h"
 #include "geometry/alphabet.h"
-#include "geometry/pinhole_word.h"
 #include "geometry/raycast.h"
 #include "geometry/vector.h"
-#include "geometry/word_bounds.h"
+#include "geometry/word_accelerator.h"
 
 namespace relcam {
 
@@ -39,6 +38,9 @@ struct PictureSetup {
     double InverseGamma = 1;
     // A classical camera faster than light also sees the image of the second light speed.
     bool SecondImage = false;
+    // Exact in every direction (relativistic, moving): the scene below rests in the words' rest
+    // frame and the rays are boosted into it (experiment/exact_scene.h); else the per-axis model.
+    bool Exact = false;
 
     // Colours.
     bool GreyScale = false, Doppler = false;
@@ -46,9 +48,7 @@ struct PictureSetup {
     std::int32_t FloorColour = 0, FloorMarkColour = 0;
 
     // The scene in the words' rest frame.
-    TWordSolid Word1{}, Word2{};
-    TWordBounds Bounds1{}, Bounds2{};     // spare the tests of boxes that a group of rays misses
-    TPinholeWord Pinhole1{}, Pinhole2{};  // the faces of each word that the camera can see
+    WordAccelerator Word1{}, Word2{};  // the faces and bounds of each word that rays can meet
     TFace Floor{};
     PinholeFace FloorFace{};  // the floor as rays from the pinhole meet it,
     bool FloorSeen = false;   // when they can
@@ -57,6 +57,7 @@ struct PictureSetup {
     // The lines under the words' centres and the mark under the camera (camera moving along x).
     bool FloorMarks = false;
     double SceneX = 0, WordSpacing = 0, LetterDepth = 0, LetterWidth = 0;
+    double MarkLineHalfWidth = 0.1;  // m, of the lines across the floor
 };
 
 // The picture of the run with the given answers at the given moment, drawn at width x height

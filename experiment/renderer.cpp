@@ -60,6 +60,10 @@ double IntensityFactor(double h, double beta, double gamma) {
     const double t = h / Degrees;
     const double s = std::sin(t);
     double c = std::cos(t);
+    // Guard: cos h is 0 only at h = +/-90 degrees, where q below is infinite although the factor
+    // is finite (c^3 (1 + q^2)^(3/2) tends to gamma^3 (s + beta)^3). A cosine of 1e-4 stands in
+    // for it, which keeps the arithmetic finite and changes the factor by about
+    // 1.5e-8 / (gamma (s + beta))^2 of its value.
     if (c == 0) {
         c = 0.0001;
     }

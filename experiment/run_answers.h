@@ -18,6 +18,9 @@ struct RunAnswers {
         CameraAnswer, DopplerAnswer, TurnAnswer;
     bool SinglePicture = false, Accelerated = false, GreyScale = false, Relativistic = false,
          CameraMoves = false, Doppler = false, TurnCamera = false;
+    // A relativistic picture made exactly for any direction of motion (the words' rest frame
+    // reached by the Lorentz boost) instead of the per-axis model of the runs.
+    bool Exact = false;
 
     // Numbers typed by the user with the texts as typed.
     double WordX = 0, WordY = 0, WordZ = 0;  // first word's centre relative to the camera, m

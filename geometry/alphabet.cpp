@@ -29,7 +29,6 @@ static_assert(LetterTableIsComplete());
 
 constexpr char32_t kCapitalAUmlaut = 0x00C4;  // Ä, built with the shape of Z
 constexpr char32_t kInvalidByte = 0xFFFD;
-constexpr double kFarAway = 1e11;  // hits this far from the camera or farther are ignored
 
 const LetterShape* ShapeOf(char32_t character) {
     if (character >= U'a' && character <= U'z') {
@@ -115,26 +114,6 @@ TLetterSolid EmptyLetter() {
     return letter;
 }
 
-// The nearest box hit of the letter with a ray already turned into the rest frame; `best` is the
-// distance to beat and becomes the distance of the kept hit.
-void CastRestRayAtLetter(const TRay& rest, const TLetterSolid& letter, double& best, THit& kept) {
-    if (!letter.Valid) {
-        return;
-    }
-    for (int i = 0; i < letter.BoxCount; ++i) {
-        // Letter boxes are small, most of them lie far off the ray.
-        if (RayMissesBoxSurely(rest, letter.Boxes[i])) {
-            continue;
-        }
-        const THit hit = CastRestRayAtBox(rest, letter.Boxes[i]);
-        // Strictly nearer only: on equal distances the earlier box (and letter) wins.
-        if (hit.Found && hit.Point.Length < best) {
-            best = hit.Point.Length;
-            kept = hit;
-        }
-    }
-}
-
 }  // namespace
 
 TLetterSolid BuildLetter(char32_t character, const TVector& reference, double W, double D,
@@ -215,49 +194,6 @@ void BuildWordSolid(std::string_view utf8Text, const TVector& centre, int split,
     word.SecondBounds = MakeBox(MakeVector(centre.X, centre.Y + (second + gap) / 2, centre.Z),
                                 second, D, H, 0, 0, 0, colours);
     word.Valid = true;
-}
-
-THit CastRayAtLetter(const TRay& ray, const TLetterSolid& letter, const TVector& velocity,
-                     double lightSpeed, bool cameraMoves, bool relativistic) {
-    THit kept{};
-    kept.Found = false;
-    TRay rest;
-    if (!letter.Valid || !MakeRestRay(ray, velocity, lightSpeed, cameraMoves, relativistic, rest)) {
-        return kept;
-    }
-    double best = kFarAway;
-    CastRestRayAtLetter(rest, letter, best, kept);
-    return kept;
-}
-
-THit CastRestRayAtWord(const TRay& rest, bool restOk, const TWordSolid& word) {
-    THit kept{};
-    kept.Found = false;
-    if (!restOk || !word.Valid) {
-        return kept;
-    }
-    double best = kFarAway;
-    // A bounding box only gates its part's letters; its own hit is never returned.
-    if (CastRestRayAtBox(rest, word.FirstBounds).Found) {
-        for (int i = 0; i < word.SplitIndex; ++i) {
-            CastRestRayAtLetter(rest, word.Letters[i], best, kept);
-        }
-    }
-    if (CastRestRayAtBox(rest, word.SecondBounds).Found) {
-        for (int i = word.SplitIndex; i < word.LetterCount; ++i) {
-            CastRestRayAtLetter(rest, word.Letters[i], best, kept);
-        }
-    }
-    return kept;
-}
-
-THit CastRayAtWord(const TRay& ray, const TWordSolid& word, const TVector& velocity,
-                   double lightSpeed, bool cameraMoves, bool relativistic) {
-    // The rest-frame ray is the same for every box of the word: make it once.
-    TRay rest{};
-    const bool restOk =
-        word.Valid && MakeRestRay(ray, velocity, lightSpeed, cameraMoves, relativistic, rest);
-    return CastRestRayAtWord(rest, restOk, word);
 }
 
 }  // namespace relcam

@@ -45,16 +45,4 @@ void BuildWordSolid(std::string_view utf8Text, const TVector& centre, int split,
 void BuildWordSolid(std::string_view utf8Text, const TVector& centre, int split, double W, double D,
                     double H, TWordSolid& word);
 
-// The nearest box hit of the letter / word (nearest to the camera at the origin); on equal
-// distances the earlier box or letter wins; hits 1e11 or more away are ignored.
-THit CastRayAtLetter(const TRay& ray, const TLetterSolid& letter, const TVector& velocity,
-                     double lightSpeed, bool cameraMoves, bool relativistic);
-THit CastRayAtWord(const TRay& ray, const TWordSolid& word, const TVector& velocity,
-                   double lightSpeed, bool cameraMoves, bool relativistic);
-// The word cast with the ray already turned into the word's rest frame, for a caller that casts
-// one ray at several words moving alike: CastRayAtWord(ray, word, ...) equals
-// CastRestRayAtWord(rest, restOk, word) for restOk = MakeRestRay(ray, ..., rest); nothing is
-// found when restOk is false.
-THit CastRestRayAtWord(const TRay& rest, bool restOk, const TWordSolid& word);
-
 }  // namespace relcam

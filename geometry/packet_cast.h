@@ -1,13 +1,14 @@
 // The casts of a packet of rays from the pinhole at boxes and words (see ray_packet.h): each
-// lane finds exactly what CastPinholeRayAtWord finds for its ray, with the same nearest-hit and
-// tie rules. Header only, inlined into the row kernel.
+// lane finds exactly what casting its ray at every face of every box of the word finds (the
+// tests keep that ray-by-ray cast as the reference), with the same nearest-hit and tie rules.
+// Header only, inlined into the row kernel.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
-#include "geometry/pinhole_word.h"
 #include "geometry/ray_packet.h"
+#include "geometry/word_accelerator.h"
 
 namespace relcam {
 inline namespace RELCAM_LANES_BUILD {
@@ -41,9 +42,9 @@ struct PacketSlopes {
                       (slopes.Z > b.HiZ) | (ray.X < b.LoX) | (ray.X > b.HiX));
 }
 
-// The lanes' rays against one box: the first face in slot order that a lane's ray meets, as
-// HitRestRayAtBox finds it. The face test is the scalar one with the ray's origin at 0; rays
-// whose slopes lie outside the box's bounds surely miss it and are not tested.
+// The lanes' rays against one box: the first face in slot order that a lane's ray meets. The
+// face test is the reference's ray-by-ray one with the ray's origin at 0 (same operations, same
+// order); rays whose slopes lie outside the box's bounds surely miss it and are not tested.
 [[gnu::always_inline]] inline PacketHits HitPacketAtBox(const PacketRays& ray,
                                                         const PacketSlopes& slopes,
                                                         const PinholeBox& box) {
@@ -81,17 +82,14 @@ struct PacketSlopes {
     return hits;
 }
 
-// Ignored beyond this distance, as in the word casts.
-constexpr double PacketFarAway = 1e11;
-
 // The lanes' rays against a word, given the boxes that any of them may meet: the nearest letter
 // box of each part whose gate (the part's bounds) the ray also meets; the nearer part wins, at
 // equal distance the first, and within a part the earlier box.
 [[gnu::always_inline]] inline PacketHits CastPacketAtWord(const PacketRays& ray,
                                                           const PacketSlopes& slopes,
-                                                          const TPinholeWord& word,
+                                                          const WordAccelerator& word,
                                                           BoxSet candidates) {
-    PacketHits kept{NoLanes(), Splat(PacketFarAway), Lanes{}};
+    PacketHits kept{NoLanes(), Splat(FarAway), Lanes{}};
     for (int part = 0; part < 2; ++part) {
         BoxSet open = candidates & word.PartBoxes[static_cast<std::size_t>(part)];
         if (open == 0) {
@@ -105,7 +103,7 @@ constexpr double PacketFarAway = 1e11;
         if (!AnyLane(partRays.Ok)) {
             continue;
         }
-        PacketHits best{NoLanes(), Splat(PacketFarAway), Lanes{}};
+        PacketHits best{NoLanes(), Splat(FarAway), Lanes{}};
         PacketRays letterRays = partRays;
         int letter = -1;
         while (open != 0) {

@@ -18,7 +18,8 @@ struct TMatrix {
     double m[3][3];
 };
 
-// The small operations are defined here, as the renderer calls them for every pixel.
+// The small operations are defined here, inline: the scene and its bounds are built of them
+// (the row kernel works on packets of rays instead, see ray_packet.h).
 inline TVector MakeVector(double x, double y, double z) {
     return TVector{std::sqrt(x * x + y * y + z * z), x, y, z};
 }

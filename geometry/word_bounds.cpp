@@ -1,16 +1,12 @@
 #include "geometry/word_bounds.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
 namespace relcam {
 
 namespace {
-
-constexpr double kFarAway = 1e11;  // as in the word casts: hits this far away are ignored
-constexpr double kNoBound = std::numeric_limits<double>::infinity();
 
 // The corners of a box made by MakeBox, those of its faces 0 and 1, widened by a millionth of
 // the box's size (as the sure-miss test of a box allows) and a billionth of their distance from
@@ -21,7 +17,7 @@ BoundBox BoxBounds(const TBox& box) {
         return bounds;
     }
     double corners[8][3];
-    double lo[3] = {kNoBound, kNoBound, kNoBound}, hi[3] = {-kNoBound, -kNoBound, -kNoBound};
+    double lo[3] = {Unbounded, Unbounded, Unbounded}, hi[3] = {-Unbounded, -Unbounded, -Unbounded};
     int n = 0;
     for (int f = 0; f < 2; ++f) {
         const TFace& face = box.Faces[f];
@@ -55,8 +51,8 @@ BoundBox BoxBounds(const TBox& box) {
     if (!(hiX < 0 || loX > 0)) {
         return bounds;
     }
-    bounds.LoY = bounds.LoZ = kNoBound;
-    bounds.HiY = bounds.HiZ = -kNoBound;
+    bounds.LoY = bounds.LoZ = Unbounded;
+    bounds.HiY = bounds.HiZ = -Unbounded;
     for (const double x : {loX, hiX}) {
         for (const double y : {lo[1] - margin, hi[1] + margin}) {
             for (const double z : {lo[2] - margin, hi[2] + margin}) {
@@ -88,8 +84,8 @@ BoundBox Enclosing(const BoundBox* inner, int count) {
     if (count <= 0) {
         return outer;
     }
-    outer.LoY = outer.LoZ = outer.LoX = kNoBound;
-    outer.HiY = outer.HiZ = outer.HiX = -kNoBound;
+    outer.LoY = outer.LoZ = outer.LoX = Unbounded;
+    outer.HiY = outer.HiZ = outer.HiX = -Unbounded;
     for (int i = 0; i < count; ++i) {
         if (!inner[i].Bounded) {
             return BoundBox{};
@@ -105,98 +101,10 @@ BoundBox Enclosing(const BoundBox* inner, int count) {
     return outer;
 }
 
-// The ray as the bounds see it, made once per ray. A ray along the plane x = 0 is never culled:
-// its slopes and x are NaN, which no comparison rejects.
-struct RaySlabs {
-    double y, z, x;
-    bool usable;
-};
-
-RaySlabs SlabsOf(const TVector& d) {
-    RaySlabs r{d.Y / d.X, d.Z / d.X, d.X, false};
-    r.usable = d.X != 0 && std::isfinite(r.y) && std::isfinite(r.z);
-    if (!r.usable) {
-        r.y = r.z = r.x = std::numeric_limits<double>::quiet_NaN();
-    }
-    return r;
-}
-
-// Unbounded boxes have infinite ranges and unusable rays NaN slopes: neither is ever rejected.
-// The tests are or-ed without branches; their order does not matter.
-inline bool SurelyMisses(const BoundBox& b, const RaySlabs& r) {
-    return (r.y < b.LoY) | (r.y > b.HiY) | (r.z < b.LoZ) | (r.z > b.HiZ) | (r.x < b.LoX) |
-           (r.x > b.HiX);
-}
-
-// Whether the bounds and the group's view can share a ray.
-inline bool ViewMisses(const BoundBox& b, const TRayGroupView& v) {
-    return b.Bounded && (v.HiY < b.LoY || v.LoY > b.HiY || v.HiZ < b.LoZ || v.LoZ > b.HiZ ||
-                         v.HiX < b.LoX || v.LoX > b.HiX);
-}
-
-void CastAtLetter(const TRay& rest, const RaySlabs& slabs, const TLetterSolid& letter,
-                  const std::array<BoundBox, MaxLetterBoxes>& boxes, BoxSet candidates,
-                  double& best, THit& kept) {
-    if (!letter.Valid) {
-        return;
-    }
-    for (int i = 0; i < letter.BoxCount; ++i) {
-        if (!(candidates & (BoxSet{1} << i)) || SurelyMisses(boxes[i], slabs)) {
-            continue;
-        }
-        THit hit;
-        // Strictly nearer only: on equal distances the earlier box (and letter) wins.
-        if (HitRestRayAtBox(rest, letter.Boxes[i], hit) && hit.Point.Length < best) {
-            best = hit.Point.Length;
-            kept = hit;
-        }
-    }
-}
-
 }  // namespace
 
 TRayGroupView EmptyRayGroupView() {
-    return {kNoBound, -kNoBound, kNoBound, -kNoBound, kNoBound, -kNoBound, true};
-}
-
-void AddToView(TRayGroupView& view, const TRay& rest) {
-    const RaySlabs r = SlabsOf(rest.Direction);
-    if (!r.usable || !rest.Valid) {
-        view.Usable = false;
-        return;
-    }
-    view.LoY = std::min(view.LoY, r.y);
-    view.HiY = std::max(view.HiY, r.y);
-    view.LoZ = std::min(view.LoZ, r.z);
-    view.HiZ = std::max(view.HiZ, r.z);
-    view.LoX = std::min(view.LoX, r.x);
-    view.HiX = std::max(view.HiX, r.x);
-}
-
-BoxSet CandidateBoxes(const TWordSolid& word, const TWordBounds& bounds,
-                      const TRayGroupView& view) {
-    if (!view.Usable || !word.Valid) {
-        return AllBoxes;
-    }
-    BoxSet set = 0;
-    for (int part = 0; part < 2; ++part) {
-        if (ViewMisses(bounds.Parts[part], view)) {
-            continue;
-        }
-        const int first = part == 0 ? 0 : word.SplitIndex;
-        const int last = part == 0 ? word.SplitIndex : word.LetterCount;
-        for (int i = first; i < last; ++i) {
-            if (ViewMisses(bounds.Letters[i], view)) {
-                continue;
-            }
-            for (int b = 0; b < word.Letters[i].BoxCount; ++b) {
-                if (!ViewMisses(bounds.Boxes[i][b], view)) {
-                    set |= BoxSet{1} << (MaxLetterBoxes * i + b);
-                }
-            }
-        }
-    }
-    return set;
+    return {Unbounded, -Unbounded, Unbounded, -Unbounded, Unbounded, -Unbounded, true};
 }
 
 TWordBounds MakeWordBounds(const TWordSolid& word) {
@@ -217,52 +125,6 @@ TWordBounds MakeWordBounds(const TWordSolid& word) {
         bounds.Letters[i] = Enclosing(bounds.Boxes[i].data(), letter.BoxCount);
     }
     return bounds;
-}
-
-THit CastPinholeRayAtWord(const TRay& rest, bool restOk, const TWordSolid& word,
-                          const TWordBounds& bounds, BoxSet candidates) {
-    THit kept{};
-    kept.Found = false;
-    // No box that may be met: nothing is found, whatever the gates say.
-    if (!restOk || !word.Valid || !rest.Valid || candidates == 0) {
-        return kept;
-    }
-    const RaySlabs slabs = SlabsOf(rest.Direction);
-    // A bounding box only gates its part's letters; its own hit is never returned. It is cast
-    // only for a part whose letters are hit. The nearer part wins, at equal distance the first,
-    // just as when the letters are cast one after the other.
-    double best = kFarAway;
-    constexpr BoxSet LetterBits = (BoxSet{1} << MaxLetterBoxes) - 1;
-    for (int part = 0; part < 2; ++part) {
-        const int first = part == 0 ? 0 : word.SplitIndex;
-        const int last = part == 0 ? word.SplitIndex : word.LetterCount;
-        // The part's boxes among the candidates, letter after letter in text order.
-        const BoxSet below =
-            last * MaxLetterBoxes >= 64 ? AllBoxes : (BoxSet{1} << (last * MaxLetterBoxes)) - 1;
-        BoxSet open = candidates & below & ~((BoxSet{1} << (first * MaxLetterBoxes)) - 1);
-        if (open == 0 || SurelyMisses(bounds.Parts[part], slabs)) {
-            continue;
-        }
-        double partBest = kFarAway;
-        THit partHit{};
-        partHit.Found = false;
-        while (open != 0) {
-            const int i = std::countr_zero(open) / MaxLetterBoxes;
-            const BoxSet letterBoxes = (candidates >> (MaxLetterBoxes * i)) & LetterBits;
-            open &= ~(LetterBits << (MaxLetterBoxes * i));
-            if (!SurelyMisses(bounds.Letters[i], slabs)) {
-                CastAtLetter(rest, slabs, word.Letters[i], bounds.Boxes[i], letterBoxes, partBest,
-                             partHit);
-            }
-        }
-        THit gate;
-        if (partHit.Found && partBest < best &&
-            HitRestRayAtBox(rest, part == 0 ? word.FirstBounds : word.SecondBounds, gate)) {
-            best = partBest;
-            kept = partHit;
-        }
-    }
-    return kept;
 }
 
 }  // namespace relcam

@@ -1,7 +1,7 @@
-// Bounds around the boxes, letters and parts of a word for rays from the camera's
-// pinhole (the origin), made once per picture: a ray whose line passes outside them surely
-// misses all that is inside, so its face tests are spared. The bounds only spare work; a cast
-// with them finds exactly the hit that CastRestRayAtWord finds.
+// Bounds around the boxes, letters and parts of a word for rays from the camera's pinhole (the
+// origin): a ray whose line passes outside them surely misses all that is inside, so its face
+// tests are spared. The bounds only spare work: a cast with them finds exactly the hit that the
+// cast of every box finds. The word accelerator (word_accelerator.h) keeps them for a picture.
 #pragma once
 
 #include <array>
@@ -39,25 +39,17 @@ struct TWordBounds {
 TWordBounds MakeWordBounds(const TWordSolid& word);
 
 // The view of a group of neighbouring rays (a piece of a row): the ranges of their d.Y/d.X,
-// d.Z/d.X and d.X. Rays are added one by one; one that the bounds cannot judge makes the view
-// unusable.
+// d.Z/d.X and d.X; a ray that the bounds cannot judge makes the view unusable.
 struct TRayGroupView {
     double LoY, HiY, LoZ, HiZ, LoX, HiX;
     bool Usable;
 };
-TRayGroupView EmptyRayGroupView();
-void AddToView(TRayGroupView& view, const TRay& rest);
+TRayGroupView EmptyRayGroupView();  // holds no ray: every range empty, usable
 
-// The boxes of the word that rays of the group may meet: bit MaxLetterBoxes * i + b for box b of
-// letter i. All bits for an unusable view.
+// The boxes of a word that rays of a group may meet: bit MaxLetterBoxes * i + b for box b of
+// letter i.
 using BoxSet = std::uint64_t;
 constexpr BoxSet AllBoxes = ~BoxSet{0};
 static_assert(MaxLetterBoxes * MaxWordLetters <= 64);
-BoxSet CandidateBoxes(const TWordSolid& word, const TWordBounds& bounds, const TRayGroupView& view);
-
-// CastRestRayAtWord(rest, restOk, word) for a rest ray starting at the origin, whose group's
-// candidate boxes are given (AllBoxes where the ray belongs to no group).
-THit CastPinholeRayAtWord(const TRay& rest, bool restOk, const TWordSolid& word,
-                          const TWordBounds& bounds, BoxSet candidates = AllBoxes);
 
 }  // namespace relcam

@@ -78,6 +78,8 @@ enum class LiveText {
     FrameTime,
     WriteFailed,
     SnapshotFilter,
+    Exact,
+    ExactHint,
 };
 
 struct LiveTextRow {
@@ -87,7 +89,7 @@ struct LiveTextRow {
 };
 
 // Row i holds the key with value i.
-constexpr std::array<LiveTextRow, 29> LiveTexts{{
+constexpr std::array<LiveTextRow, 31> LiveTexts{{
     {LiveText::Caption, "relcam - Live-Ansicht", "relcam - Live view"},
     {LiveText::Motion, "Bewegung", "Motion"},
     {LiveText::Speed, "Geschwindigkeit |v| (c)", "Speed |v| (c)"},
@@ -119,6 +121,12 @@ constexpr std::array<LiveTextRow, 29> LiveTexts{{
      "Writing the file \"%1\" failed."},
     {LiveText::SnapshotFilter, "PNG-Bild (*.png);;GIF-Bild (*.gif)",
      "PNG picture (*.png);;GIF picture (*.gif)"},
+    {LiveText::Exact, "exakt in jeder Richtung", "exact in every direction"},
+    {LiveText::ExactHint,
+     "Lorentz-Transformation der ganzen Geschwindigkeit statt der Verkürzung jeder Achse für sich "
+     "(Modell der Läufe, nur längs einer Achse exakt)",
+     "Lorentz transformation of the whole velocity instead of contracting each axis on its own "
+     "(the runs' model, exact only along an axis)"},
 }};
 
 // German until English has been chosen, like the menus.
@@ -280,6 +288,8 @@ void LiveView::CreateControls() {
     wordsButton_->setObjectName(QStringLiteral("wordsButton"));
     relativisticBox_ = new QCheckBox;
     relativisticBox_->setObjectName(QStringLiteral("relativisticBox"));
+    exactBox_ = new QCheckBox;
+    exactBox_->setObjectName(QStringLiteral("exactBox"));
     colourBox_ = new QCheckBox;
     colourBox_->setObjectName(QStringLiteral("colourBox"));
     dopplerBox_ = new QCheckBox;
@@ -307,8 +317,9 @@ void LiveView::CreateControls() {
     frameTimeReadout_ = new QLabel;
     frameTimeReadout_->setObjectName(QStringLiteral("frameTimeReadout"));
     for (QWidget* w : std::initializer_list<QWidget*>{
-             speedSlider_, cameraButton_, wordsButton_, relativisticBox_, colourBox_, dopplerBox_,
-             turnBox_, compareBox_, fullSizeBox_, snapshotButton_, recordButton_, resetButton_}) {
+             speedSlider_, cameraButton_, wordsButton_, relativisticBox_, exactBox_, colourBox_,
+             dopplerBox_, turnBox_, compareBox_, fullSizeBox_, snapshotButton_, recordButton_,
+             resetButton_}) {
         w->setFocusPolicy(Qt::ClickFocus);  // the keys of the view stay with the view
     }
 
@@ -332,6 +343,7 @@ void LiveView::CreateControls() {
     bodyRow->addWidget(wordsButton_);
     motion->addRow(bodyRow);
     motion->addRow(relativisticBox_);
+    motion->addRow(exactBox_);
 
     sceneGroup_ = new QGroupBox;
     auto* scene = new QFormLayout(sceneGroup_);
@@ -443,6 +455,7 @@ void LiveView::CreateControls() {
     flag(colourBox_, &LiveValues::greyScale);
     flag(dopplerBox_, &LiveValues::doppler);
     flag(turnBox_, &LiveValues::turnCamera);
+    flag(exactBox_, &LiveValues::exact);
     // The colour switch shows "farbig": its check mark is the opposite of grey scale.
     disconnect(colourBox_, &QAbstractButton::toggled, this, nullptr);
     connect(colourBox_, &QAbstractButton::toggled, this, [this](bool on) {
@@ -498,6 +511,8 @@ void LiveView::Retranslate() {
     cameraButton_->setText(Tr(LiveText::CameraMoves));
     wordsButton_->setText(Tr(LiveText::WordsMove));
     relativisticBox_->setText(Tr(LiveText::Relativistic));
+    exactBox_->setText(Tr(LiveText::Exact));
+    exactBox_->setToolTip(Tr(LiveText::ExactHint));
     sceneGroup_->setTitle(Tr(LiveText::Scene));
     positionLabel_->setText(Tr(LiveText::Position));
     focalLabel_->setText(Tr(LiveText::FocalLength));
@@ -547,10 +562,12 @@ void LiveView::SyncControls() {
              {relativisticBox_, v.relativistic},
              {colourBox_, !v.greyScale},
              {dopplerBox_, v.doppler},
-             {turnBox_, v.turnCamera}}) {
+             {turnBox_, v.turnCamera},
+             {exactBox_, v.exact}}) {
         const QSignalBlocker block(box);
         box->setChecked(on);
     }
+    exactBox_->setEnabled(v.relativistic);  // a classical picture has no other model
 }
 
 void LiveView::Changed() {
@@ -802,8 +819,10 @@ void LiveView::Snapshot() {
 QString LiveView::ChooseSnapshotFile() {
     QString selected;
     QString name = QFileDialog::getSaveFileName(
-        this, Tr(LiveText::Snapshot), QStringLiteral("live.png"), Tr(LiveText::SnapshotFilter),
-        &selected, QFileDialog::DontUseNativeDialog);
+        this, Tr(LiveText::Snapshot),
+        values_.exact && values_.relativistic ? QStringLiteral("live-exact.png")
+                                              : QStringLiteral("live.png"),
+        Tr(LiveText::SnapshotFilter), &selected, QFileDialog::DontUseNativeDialog);
     if (!name.isEmpty() && !name.contains(QLatin1Char('.'))) {
         name += selected.contains(QStringLiteral("gif")) ? QStringLiteral(".gif")
                                                          : QStringLiteral(".png");
@@ -903,8 +922,10 @@ void LiveView::RecordClicked() {
 
 QString LiveView::ChooseFilmFile() {
     QString name = QFileDialog::getSaveFileName(
-        this, Tr(LiveText::Record), QStringLiteral("live.gif"), Tr(LiveText::FilmFilter), nullptr,
-        QFileDialog::DontUseNativeDialog);
+        this, Tr(LiveText::Record),
+        values_.exact && values_.relativistic ? QStringLiteral("live-exact.gif")
+                                              : QStringLiteral("live.gif"),
+        Tr(LiveText::FilmFilter), nullptr, QFileDialog::DontUseNativeDialog);
     if (!name.isEmpty() && !name.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
         name += QStringLiteral(".gif");
     }

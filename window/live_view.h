@@ -124,8 +124,9 @@ class LiveView : public QWidget {
     QDoubleSpinBox *speedBox_ = nullptr, *directionBox_ = nullptr, *vzBox_ = nullptr;
     QDoubleSpinBox *xBox_ = nullptr, *yBox_ = nullptr, *zBox_ = nullptr, *focalBox_ = nullptr;
     QRadioButton *cameraButton_ = nullptr, *wordsButton_ = nullptr;
-    QCheckBox *relativisticBox_ = nullptr, *colourBox_ = nullptr, *dopplerBox_ = nullptr,
-              *turnBox_ = nullptr, *compareBox_ = nullptr, *fullSizeBox_ = nullptr;
+    QCheckBox *relativisticBox_ = nullptr, *exactBox_ = nullptr, *colourBox_ = nullptr,
+              *dopplerBox_ = nullptr, *turnBox_ = nullptr, *compareBox_ = nullptr,
+              *fullSizeBox_ = nullptr;
     QPushButton *snapshotButton_ = nullptr, *recordButton_ = nullptr, *resetButton_ = nullptr;
     QGroupBox *motionGroup_ = nullptr, *sceneGroup_ = nullptr, *pictureGroup_ = nullptr;
     QLabel *speedLabel_ = nullptr, *directionLabel_ = nullptr, *vzLabel_ = nullptr,

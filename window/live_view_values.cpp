@@ -58,6 +58,7 @@ LiveValues StartValuesFrom(const RunAnswers& answers) {
     v.greyScale = !IsYesLetter(answers.ColourAnswer);
     v.doppler = IsYesLetter(answers.DopplerAnswer);
     v.turnCamera = IsYesLetter(answers.TurnAnswer);
+    v.exact = answers.Exact;
     v.wordX = TypedNumber(answers.WordXText);
     v.wordY = TypedNumber(answers.WordYText);
     v.wordZ = TypedNumber(answers.WordZText);
@@ -133,6 +134,7 @@ RunAnswers AnswersFor(const RunAnswers& base, const LiveValues& v) {
     e.GreyScale = v.greyScale;
     e.Doppler = v.doppler;
     e.TurnCamera = v.turnCamera;
+    e.Exact = v.exact;
     e.WordX = v.wordX;
     e.WordY = v.wordY;
     e.WordZ = v.wordZ;

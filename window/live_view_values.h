@@ -34,6 +34,8 @@ struct LiveValues {
 
     bool cameraMoves = true, relativistic = true, greyScale = false, doppler = false,
          turnCamera = false;
+    // A relativistic picture exact in every direction of motion instead of the runs' model.
+    bool exact = false;
     double wordX = -50, wordY = 0, wordZ = 0;  // first word's centre, m
     double focalLength = 0.025;                // m
     // The picture shows the speed line "v = ..." as the accelerated run did.

@@ -186,11 +186,27 @@ readme_example)
     [[ $status -eq 0 ]] || { cat err.txt >&2; fail "the README example ends with status $status"; }
     check_gifs 10 WoKK 0
     ;;
+exact)
+    # --exact changes the relativistic picture of an oblique motion and leaves a classical one
+    # alone. Answers: one large picture of each, words moving at (0.6, 0.5, 0) c.
+    mode() { printf '1\nn\nn\nj\nj\n%s\nn\nn\n-50\n0\n0\n0.025\nn\n-50\n0\n0\n0\n0.6\n0.5\n0\n' "$1"; }
+    for relativistic in j n; do
+        for flag in "" --exact; do
+            mkdir -p "$relativistic$flag"
+            (cd "$relativistic$flag" && mode "$relativistic" | "$batch" --area 800x600 \
+                --max-pictures 1 $flag >out.txt) || fail "exit status ($relativistic $flag)"
+        done
+    done
+    [[ $(ls j/*.gif n/*.gif j--exact/*.gif n--exact/*.gif | wc -l) -eq 4 ]] || fail "expected 4 pictures"
+    cmp -s j/WoRW0000.gif j--exact/WoRW0000.gif && fail "--exact left the oblique picture as it was"
+    cmp -s n/WoKW0000.gif n--exact/WoKW0000.gif || fail "--exact changed a classical picture"
+    ;;
 options)
     run --help </dev/null
     [[ $status -eq 0 ]] && grep -q -- '--max-pictures' out.txt || fail "--help"
     grep -q -- '--film-delay CS' out.txt || fail "--help does not explain --film-delay"
     grep -q -- 'at most what a screen holds: 7680x4320' out.txt || fail "--help names no largest area"
+    grep -q -- '--exact' out.txt || fail "--help does not explain --exact"
     run --area 12 </dev/null
     [[ $status -eq 1 ]] || fail "bad --area accepted"
     # The drawing area is bounded by an 8K screen, and --help says so.

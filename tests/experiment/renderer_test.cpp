@@ -144,7 +144,6 @@ class PictureTest : public ExperimentTest {
         PreparePicture();
         while (run.CurrentRow < run.PicBottom) {
             RenderRow();
-            EXPECT_FALSE(UseSmallerRoot);
         }
         std::vector<int> indices;
         for (int y = run.PicTop; y < run.PicBottom; ++y) {
@@ -234,7 +233,6 @@ TEST_F(PictureTest, CameraFasterThanLightAddsTheSecondImageModulo256) {
     const auto indices = Render();
     // Two floor colours 210 and 230 seen along one ray add to 164, 184 or 204.
     EXPECT_TRUE(Has(indices, 164) || Has(indices, 184) || Has(indices, 204));
-    EXPECT_FALSE(UseSmallerRoot);
 
     Scene(false, true, false, false, MakeVector(-0.9, 0, 0));  // one image only
     const auto slower = Render();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/geometry/reference_casts.h"
+
 namespace relcam {
 namespace {
 

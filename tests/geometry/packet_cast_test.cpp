@@ -12,6 +12,7 @@
 #include "geometry/alphabet.h"
 #include "geometry/word_bounds.h"
 #include "tests/geometry/box_corner.h"
+#include "tests/geometry/reference_casts.h"
 
 namespace relcam {
 namespace {
@@ -28,7 +29,7 @@ TEST(PacketCast, EveryLaneFindsWhatItsRayFinds) {
     int found = 0;
     for (const TWordSolid* word : {&near, &turned, &behind}) {
         const double front = word == &behind ? 1 : -1;  // the side of x = 0 the word is on
-        const TPinholeWord seen = MakePinholeWord(*word);
+        const WordAccelerator seen = MakeWordAccelerator(*word);
         const TWordBounds bounds = MakeWordBounds(*word);
         for (int packet = 0; packet < 20000; ++packet) {
             PacketRays rays{};
@@ -63,7 +64,7 @@ TEST(PacketCast, EveryLaneFindsWhatItsRayFinds) {
                     AddToView(view, single[k]);
                 }
             }
-            for (const BoxSet candidates : {AllBoxes, CandidateBoxes(*word, bounds, view)}) {
+            for (const BoxSet candidates : {AllBoxes, CandidateBoxes(seen, view)}) {
                 const PacketHits hits =
                     CastPacketAtWord(rays, SlopesOfRays(rays), seen, candidates);
                 for (int k = 0; k < PacketLanes; ++k) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "tests/geometry/reference_casts.h"
+
 namespace relcam {
 namespace {
 
@@ -190,16 +192,15 @@ TEST_F(RaycastTest, RestFrameDirectionFollowsTheLightSpeedRule) {
     };
     const TRay ray = MakeRay(MakeVector(0, 0, 0), MakeVector(1, 0, 0));
     for (const Case& c : cases) {
-        UseSmallerRoot = c.smallerRoot;
         if (c.count >= 0) {
-            const LightSpeedSolution solution = SolveLightSpeed(c.velocity, ray, 1);
+            const LightSpeedSolution solution = SolveLightSpeed(c.velocity, ray, 1, c.smallerRoot);
             EXPECT_EQ(solution.count, c.count) << c.name;
             if (c.count > 0) {
                 EXPECT_NEAR(solution.speed, c.speed, 1e-12) << c.name;
             }
         }
         const RestFrame frame =
-            RestFrameDirection(ray, c.velocity, 1, c.cameraMoves, c.relativistic);
+            RestFrameDirection(ray, c.velocity, 1, c.cameraMoves, c.relativistic, c.smallerRoot);
         ASSERT_EQ(frame.ok, c.ok) << c.name;
         if (c.ok) {
             const double length = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
@@ -217,16 +218,14 @@ TEST_F(RaycastTest, MovingBoxesAreSeenAlongTheRestFrameRay) {
     // Without motion the flags and the light speed play no part.
     for (const bool cameraMoves : {false, true}) {
         for (const bool relativistic : {false, true}) {
-            UseSmallerRoot = cameraMoves;
-            const THit hit =
-                CastRayAtBox(ray, cube, MakeVector(0, 0, 0), 7, cameraMoves, relativistic);
+            const THit hit = CastRayAtBox(ray, cube, MakeVector(0, 0, 0), 7, cameraMoves,
+                                          relativistic, cameraMoves);
             ASSERT_TRUE(hit.Found);
             EXPECT_EQ(hit.Point.X, still.Point.X);
             EXPECT_EQ(hit.U, still.U);
             EXPECT_EQ(hit.V, still.V);
         }
     }
-    UseSmallerRoot = false;
 
     // Light from a solid moving along +y left it when it stood further right.
     const TVector sideways = MakeVector(0, 0.6, 0);
@@ -244,8 +243,7 @@ TEST_F(RaycastTest, MovingBoxesAreSeenAlongTheRestFrameRay) {
     // The far image of a faster-than-light camera: the smaller root turns the ray around.
     const TBox behind = MakeBox(MakeVector(100, 0, 0), 10, 10, 10, 0, 0, 0);
     EXPECT_FALSE(CastRayAtBox(ray, behind, MakeVector(2, 0, 0), 1, true, false).Found);
-    UseSmallerRoot = true;
-    const THit far = CastRayAtBox(ray, behind, MakeVector(2, 0, 0), 1, true, false);
+    const THit far = CastRayAtBox(ray, behind, MakeVector(2, 0, 0), 1, true, false, true);
     ASSERT_TRUE(far.Found);
     EXPECT_EQ(far.Colour, 11);
     ExpectVector(far.Point, 95, 0, 0);

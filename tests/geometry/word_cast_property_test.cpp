@@ -9,6 +9,7 @@
 
 #include "geometry/alphabet.h"
 #include "tests/geometry/box_corner.h"
+#include "tests/geometry/reference_casts.h"
 
 namespace relcam {
 namespace {
@@ -17,6 +18,7 @@ struct Motion {
     TVector velocity;
     double lightSpeed;
     bool cameraMoves, relativistic;
+    bool smallerRoot;  // the far image of a faster-than-light camera
 };
 
 void ExpectSameHit(const THit& a, const THit& b, int i);
@@ -29,8 +31,8 @@ THit BoxFaceByFace(const TRay& ray, const TBox& box, const Motion& m) {
     }
     TRay rest = ray;
     if (m.velocity.Length != 0) {
-        const RestFrame frame =
-            RestFrameDirection(ray, m.velocity, m.lightSpeed, m.cameraMoves, m.relativistic);
+        const RestFrame frame = RestFrameDirection(ray, m.velocity, m.lightSpeed, m.cameraMoves,
+                                                   m.relativistic, m.smallerRoot);
         if (!frame.ok) {
             return none;
         }
@@ -49,20 +51,20 @@ THit BoxFaceByFace(const TRay& ray, const TBox& box, const Motion& m) {
 }
 
 THit CheckedBoxCast(const TRay& ray, const TBox& box, const Motion& m, int i) {
-    const THit hit =
-        CastRayAtBox(ray, box, m.velocity, m.lightSpeed, m.cameraMoves, m.relativistic);
+    const THit hit = CastRayAtBox(ray, box, m.velocity, m.lightSpeed, m.cameraMoves, m.relativistic,
+                                  m.smallerRoot);
     ExpectSameHit(hit, BoxFaceByFace(ray, box, m), i);
     return hit;
 }
 
-// The casts spelled out box by box: nearest strictly nearer hit below 1e11, bounding boxes gating
-// the parts, every box cast with CastRayAtBox.
+// The casts spelled out box by box: nearest strictly nearer hit below FarAway, bounding boxes
+// gating the parts, every box cast with CastRayAtBox.
 THit LetterBoxByBox(const TRay& ray, const TLetterSolid& letter, const Motion& m, int i) {
     THit result{};
     if (!ray.Valid || !letter.Valid) {
         return result;
     }
-    double best = 1e11;
+    double best = FarAway;
     for (int b = 0; b < letter.BoxCount; ++b) {
         const THit hit = CheckedBoxCast(ray, letter.Boxes[b], m, i);
         if (hit.Found && hit.Point.Length < best) {
@@ -78,7 +80,7 @@ THit WordBoxByBox(const TRay& ray, const TWordSolid& word, const Motion& m, int 
     if (!ray.Valid || !word.Valid) {
         return result;
     }
-    double best = 1e11;
+    double best = FarAway;
     const bool first = CheckedBoxCast(ray, word.FirstBounds, m, i).Found;
     const bool second = CheckedBoxCast(ray, word.SecondBounds, m, i).Found;
     for (int l = 0; l < word.LetterCount; ++l) {
@@ -162,24 +164,25 @@ TEST(WordCastProperty, OneRestFrameRayPerCastGivesTheBoxByBoxResults) {
             i % 997 == 0 ? MakeRay(origin, MakeVector(0, 0, 0)) : MakeRay(origin, direction);
         const Motion motion{
             MakeVector(scale * unit(random), scale * unit(random), scale * unit(random)), 1.0,
-            coin(random) == 1, coin(random) == 1};
-        UseSmallerRoot = coin(random) == 1;
+            coin(random) == 1, coin(random) == 1, coin(random) == 1};
         TRay rest{};
         const bool restOk = MakeRestRay(ray, motion.velocity, motion.lightSpeed, motion.cameraMoves,
-                                        motion.relativistic, rest);
+                                        motion.relativistic, motion.smallerRoot, rest);
         for (const TWordSolid* word : {&near, &far}) {
-            const THit fast = CastRayAtWord(ray, *word, motion.velocity, motion.lightSpeed,
-                                            motion.cameraMoves, motion.relativistic);
+            const THit fast =
+                CastRayAtWord(ray, *word, motion.velocity, motion.lightSpeed, motion.cameraMoves,
+                              motion.relativistic, motion.smallerRoot);
             const THit slow = WordBoxByBox(ray, *word, motion, i);
             ExpectSameHit(fast, slow, i);
             ExpectSameHit(CastRestRayAtWord(rest, restOk, *word), slow, i);
             found += fast.Found;
-            smallerRootFound += fast.Found && UseSmallerRoot && motion.velocity.Length > 1;
+            smallerRootFound += fast.Found && motion.smallerRoot && motion.velocity.Length > 1;
         }
         for (const TLetterSolid& letter : aimedWord.Letters) {
-            ExpectSameHit(CastRayAtLetter(ray, letter, motion.velocity, motion.lightSpeed,
-                                          motion.cameraMoves, motion.relativistic),
-                          LetterBoxByBox(ray, letter, motion, i), i);
+            ExpectSameHit(
+                CastRayAtLetter(ray, letter, motion.velocity, motion.lightSpeed, motion.cameraMoves,
+                                motion.relativistic, motion.smallerRoot),
+                LetterBoxByBox(ray, letter, motion, i), i);
         }
         if (HasFatalFailure()) {
             break;

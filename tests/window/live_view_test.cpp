@@ -292,6 +292,17 @@ class LiveViewTest : public QObject {
         vz->setValue(0.5);
         QVERIFY(view.Values().velocity.Length < 1);
         QCOMPARE(vz->value(), view.Values().vz);
+        // The exact picture: a switch of relativistic pictures, carried into the answers.
+        auto* exact = Child<QCheckBox>(view, "exactBox");
+        QVERIFY(exact->isEnabled());
+        exact->setChecked(true);
+        QVERIFY(view.Values().exact);
+        QVERIFY(AnswersFor(RunAnswers{}, view.Values()).Exact);
+        Child<QCheckBox>(view, "relativisticBox")->setChecked(false);
+        QVERIFY(!exact->isEnabled());
+        Child<QCheckBox>(view, "relativisticBox")->setChecked(true);
+        exact->setChecked(false);
+        QVERIFY(!AnswersFor(RunAnswers{}, view.Values()).Exact);
         Child<QCheckBox>(view, "colourBox")->setChecked(false);
         QVERIFY(view.Values().greyScale);
         Child<QDoubleSpinBox>(view, "focalBox")->setValue(0.05);

@@ -1,8 +1,11 @@
-// A word as rays from the camera's pinhole meet it, made once per picture: for every box the
-// faces whose outer side faces the pinhole, in slot order, with the offset of the pinhole from
-// each face's plane worked out once. A ray from the pinhole sees only those faces (light leaving
-// a face through its inner side is never seen), so the packet casts test no other face and
-// compute no offset per ray; what they find is exactly what the box casts find.
+// The word accelerator: a word as rays from the camera's pinhole meet it, made once per picture
+// from the word's solid and then self-contained. For every box it keeps the faces whose outer
+// side faces the pinhole, in slot order, with the offset of the pinhole from each face's plane
+// worked out once, and the bounds (word_bounds.h) of every box, letter and part. A ray from the
+// pinhole sees only those faces (light leaving a face through its inner side is never seen), so
+// the packet casts (packet_cast.h) test no other face and compute no offset per ray, and
+// CandidateBoxes finds the boxes a group of rays may meet; what the casts find is exactly what
+// casting every face of every box finds.
 #pragma once
 
 #include <array>
@@ -37,14 +40,18 @@ struct PinholeBox {
 
 constexpr int WordBoxSlots = MaxWordLetters * MaxLetterBoxes;
 
-struct TPinholeWord {
+struct WordAccelerator {
     std::array<PinholeBox, WordBoxSlots> Boxes{};  // box b of letter i at MaxLetterBoxes * i + b
     std::array<PinholeBox, 2> Gates{};             // the first and the second part's bounds
     std::array<BoundBox, MaxWordLetters> LetterBounds{};  // around each letter's boxes
     std::array<BoxSet, 2> PartBoxes{};  // the boxes of each part that a ray can meet at all
 };
 
-TPinholeWord MakePinholeWord(const TWordSolid& word);
+// Nothing can be met in the accelerator of an invalid word.
+WordAccelerator MakeWordAccelerator(const TWordSolid& word);
+// The boxes that rays of the group may meet: those whose bounds, and their letter's and part's,
+// the view does not miss; every box that can be met at all for an unusable view.
+BoxSet CandidateBoxes(const WordAccelerator& word, const TRayGroupView& view);
 // The box's faces that a ray from the origin can meet.
 PinholeBox MakePinholeBox(const TBox& box);
 // The face as rays from the origin meet it; false when none can (an invalid face, or the origin

@@ -1,5 +1,6 @@
-#include "geometry/pinhole_word.h"
+#include "geometry/word_accelerator.h"
 
+#include <bit>
 #include <cmath>
 
 namespace relcam {
@@ -78,8 +79,8 @@ PinholeBox MakePinholeBox(const TBox& box) {
     return seen;
 }
 
-TPinholeWord MakePinholeWord(const TWordSolid& word) {
-    TPinholeWord seen;
+WordAccelerator MakeWordAccelerator(const TWordSolid& word) {
+    WordAccelerator seen;
     if (!word.Valid) {
         return seen;  // no box can be met
     }
@@ -108,6 +109,46 @@ TPinholeWord MakePinholeWord(const TWordSolid& word) {
         }
     }
     return seen;
+}
+
+namespace {
+
+// Whether the bounds and the group's view can share a ray.
+inline bool ViewMisses(const BoundBox& b, const TRayGroupView& v) {
+    return b.Bounded && (v.HiY < b.LoY || v.LoY > b.HiY || v.HiZ < b.LoZ || v.LoZ > b.HiZ ||
+                         v.HiX < b.LoX || v.LoX > b.HiX);
+}
+
+}  // namespace
+
+BoxSet CandidateBoxes(const WordAccelerator& word, const TRayGroupView& view) {
+    if (!view.Usable) {
+        return word.PartBoxes[0] | word.PartBoxes[1];
+    }
+    constexpr BoxSet LetterBits = (BoxSet{1} << MaxLetterBoxes) - 1;
+    BoxSet set = 0;
+    for (int part = 0; part < 2; ++part) {
+        BoxSet open = word.PartBoxes[static_cast<std::size_t>(part)];
+        if (open == 0 || ViewMisses(word.Gates[static_cast<std::size_t>(part)].Bounds, view)) {
+            continue;
+        }
+        // Letter after letter: the letter's bounds, then its boxes'.
+        while (open != 0) {
+            const int letter = std::countr_zero(open) / MaxLetterBoxes;
+            const BoxSet boxes = open & (LetterBits << (MaxLetterBoxes * letter));
+            open &= ~boxes;
+            if (ViewMisses(word.LetterBounds[static_cast<std::size_t>(letter)], view)) {
+                continue;
+            }
+            for (BoxSet rest = boxes; rest != 0; rest &= rest - 1) {
+                const int slot = std::countr_zero(rest);
+                if (!ViewMisses(word.Boxes[static_cast<std::size_t>(slot)].Bounds, view)) {
+                    set |= BoxSet{1} << slot;
+                }
+            }
+        }
+    }
+    return set;
 }
 
 }  // namespace relcam
