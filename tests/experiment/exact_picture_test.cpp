@@ -186,7 +186,6 @@ TEST_F(ExactPictureTest, CornersAndColoursFollowAberrationAndDoppler) {
             if (face.Colour != Front) {
                 continue;
             }
-            const TVector centre = MakeVector(face.CX, face.CY, face.CZ);
             for (const double su : {-1.0, 1.0}) {
                 for (const double sv : {-1.0, 1.0}) {
                     const double a = su * face.HalfU, b = sv * face.HalfV;
