@@ -22,39 +22,6 @@ struct Pass {
     Clock::time_point start;  // when its first row was taken; written before any other row
 };
 
-QImage ColourImage(const std::vector<std::uint8_t>& indices, int width, int height,
-                   const std::array<ColourValue, 256>& palette) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const std::uint8_t* row = indices.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            const ColourValue c = palette[row[x]];
-            line[x] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-        }
-    }
-    return image;
-}
-
-void ApplyOverlay(std::vector<std::uint8_t>& pixels, int width, int height,
-                  const std::vector<OverlayPatch>& overlay) {
-    for (const OverlayPatch& patch : overlay) {
-        for (int y = 0; y < patch.height; ++y) {
-            const int py = patch.y + y;
-            if (py < 0 || py >= height) {
-                continue;
-            }
-            for (int x = 0; x < patch.width; ++x) {
-                const int px = patch.x + x;
-                if (px >= 0 && px < width) {
-                    pixels[static_cast<std::size_t>(py) * width + px] =
-                        patch.indices[static_cast<std::size_t>(y) * patch.width + x];
-                }
-            }
-        }
-    }
-}
-
 }  // namespace
 
 struct LiveRenderer::Job {
@@ -189,7 +156,7 @@ void LiveRenderer::Publish(const Job& job, int pass) {
             pixels = p.pixels[i];
         }
         ApplyOverlay(pixels, r.width, r.height, r.panels[i].overlay);
-        frame->images.push_back(ColourImage(pixels, r.width, r.height, r.palette));
+        frame->images.push_back(ColourImage(pixels.data(), r.width, r.height, *r.palette));
         frame->indices.push_back(std::move(pixels));
     }
     const Clock::time_point now = Clock::now();

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QImage>
-#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -17,15 +16,10 @@
 #include <vector>
 
 #include "experiment/picture_setup.h"
-#include "kernel/surface.h"
+#include "window/live_view_overlay.h"
+#include "window/live_view_palette.h"
 
 namespace relcam {
-
-// Pixels put over a rendered picture (the overlay lines), as palette indices.
-struct OverlayPatch {
-    int x = 0, y = 0, width = 0, height = 0;
-    std::vector<std::uint8_t> indices;  // width * height, row by row
-};
 
 struct LivePanelRequest {
     std::shared_ptr<const PictureSetup> setup;        // width x height
@@ -36,7 +30,7 @@ struct LivePanelRequest {
 struct LiveRequest {
     int width = 0, height = 0;  // of each picture
     std::vector<LivePanelRequest> panels;
-    std::array<ColourValue, 256> palette{};
+    const LivePalette* palette = &RunPalette(false);
 };
 
 struct LiveFrame {
@@ -45,7 +39,7 @@ struct LiveFrame {
     int width = 0, height = 0;
     std::vector<std::vector<std::uint8_t>> indices;  // per picture, width * height
     std::vector<QImage> images;                      // per picture, RGB32
-    std::array<ColourValue, 256> palette{};
+    const LivePalette* palette = &RunPalette(false);
     double renderMs = 0;  // from the request to this frame
     double passMs = 0;    // from this pass's first row to this frame: its own rendering time
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "experiment/picture_setup.h"
 #include "experiment/state.h"
 #include "geometry/vector.h"
 
@@ -59,6 +60,21 @@ double MaxVz(const LiveValues& values);
 // The record of answers for one picture: the given record (word texts and the other answers
 // kept) with the switches, position, focal length and velocity of the values.
 TExperiment AnswersFor(const TExperiment& base, const LiveValues& values);
+
+// The pictures of a live view: keeps the run's answers that the values leave alone (the word
+// texts, the place of the second word, ...) and makes a picture's set-up from values and a size.
+// Const and self-contained, so any thread may use it.
+class LiveSetupMaker {
+  public:
+    explicit LiveSetupMaker(const TExperiment& answers) : answers_(answers) {}
+    LiveValues StartValues() const { return StartValuesFrom(answers_); }
+    PictureSetup Setup(const LiveValues& values, int width, int height) const {
+        return MakePictureSetupFromAnswers(AnswersFor(answers_, values), width, height);
+    }
+
+  private:
+    TExperiment answers_;
+};
 
 // The Lorentz factor of the relative speed; 1 in a classical picture.
 double GammaOf(const LiveValues& values);

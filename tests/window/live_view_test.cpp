@@ -246,7 +246,7 @@ class LiveViewTest : public QObject {
         QVERIFY(snapshot.colours == expected.colours);
         const QImage picture(png);
         QCOMPARE(picture.size(), QSize(width, height));
-        const ColourValue c = view.ShownFrame()->palette[shown[width * 200 + 100]];
+        const ColourValue c = (*view.ShownFrame()->palette)[shown[width * 200 + 100]];
         QCOMPARE(picture.pixel(100, 200), qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
     }
 
