@@ -658,7 +658,11 @@ void Grundfenster::EndeItemClick() {
 
 void Grundfenster::LiveViewClick() {
     if (liveView_ == nullptr) {
-        auto* view = new LiveView(Experiment, this);
+        // The view keeps its values from one opening to the next.
+        if (!liveViewState_) {
+            liveViewState_ = std::make_shared<LiveViewState>();
+        }
+        auto* view = new LiveView(Experiment, this, liveViewState_);
         view->setAttribute(Qt::WA_DeleteOnClose);
         liveView_ = view;
     }

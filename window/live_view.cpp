@@ -1,6 +1,7 @@
 #include "window/live_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDoubleSpinBox>
@@ -9,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -118,8 +120,11 @@ class LivePicture : public QWidget {
 
 // --- The window ------------------------------------------------------------------------------
 
-LiveView::LiveView(const TExperiment& answers, QWidget* parent)
-    : QWidget(parent, Qt::Window), maker_(std::make_shared<const LiveSetupMaker>(answers)) {
+LiveView::LiveView(const TExperiment& answers, QWidget* parent,
+                   std::shared_ptr<LiveViewState> memory)
+    : QWidget(parent, Qt::Window),
+      maker_(std::make_shared<const LiveSetupMaker>(answers)),
+      memory_(std::move(memory)) {
     setObjectName(QStringLiteral("LiveView"));
     start_ = maker_->StartValues();
     values_ = start_;
@@ -127,13 +132,20 @@ LiveView::LiveView(const TExperiment& answers, QWidget* parent)
     overlayMetrics_ = CurrentOverlayMetrics();
     CreateControls();
     CreateActions();
+    resize(PictureWidth + 360, PictureHeight + 120);
+    // Opened again, the view is as it was closed.
+    if (memory_ && memory_->kept) {
+        values_ = memory_->values;
+        compareBox_->setChecked(memory_->compare);
+        fullSizeBox_->setChecked(memory_->fullSize);
+        restoreGeometry(memory_->geometry);
+    }
     Retranslate();
     SyncControls();
 
     frames_ = std::make_unique<LiveFrames>(maker_, this, [this](bool full) { FrameShown(full); });
     connect(&readoutTimer_, &QTimer::timeout, this, &LiveView::UpdateReadouts);
     readoutTimer_.start(ReadoutIntervalMs);
-    resize(PictureWidth + 360, PictureHeight + 120);
     picture_->setFocus();
     RequestFrame(false);
 }
@@ -159,12 +171,13 @@ void LiveView::CreateControls() {
     speedSlider_->setTickPosition(QSlider::TicksBelow);
     speedSlider_->setTickInterval(SliderSteps / 10);
     speedSlider_->setMinimumWidth(200);
-    speedBox_ =
-        MakeSpinBox("speedBox", static_cast<int>(SpeedDecimals), 0, MaxRelativisticSpeed, 0.01);
+    // The boxes take more than the physics may hold: the values limit what they are given and
+    // the hints beside the boxes say so.
+    speedBox_ = MakeSpinBox("speedBox", static_cast<int>(SpeedDecimals), 0, MaxTypedSpeed, 0.01);
     directionBox_ = MakeSpinBox("directionBox", static_cast<int>(DirectionDecimals), 0, 359.9, 5);
     directionBox_->setWrapping(true);
-    vzBox_ = MakeSpinBox("vzBox", static_cast<int>(VzDecimals), -MaxClassicalSpeed,
-                         MaxClassicalSpeed, 0.01);
+    vzBox_ =
+        MakeSpinBox("vzBox", static_cast<int>(VzDecimals), -MaxTypedSpeed, MaxTypedSpeed, 0.01);
     cameraButton_ = new QRadioButton;
     cameraButton_->setObjectName(QStringLiteral("cameraButton"));
     wordsButton_ = new QRadioButton;
@@ -180,7 +193,18 @@ void LiveView::CreateControls() {
     xBox_ = MakeSpinBox("xBox", 2, -1e6, 1e6, 10);
     yBox_ = MakeSpinBox("yBox", 2, -1e6, 1e6, 10);
     zBox_ = MakeSpinBox("zBox", 2, -1e6, 1e6, 10);
-    focalBox_ = MakeSpinBox("focalBox", 4, 0.001, 10, 0.005);
+    focalBox_ = MakeSpinBox("focalBox", FocalDecimals, -MaxFocalLength, MaxFocalLength, 0.005);
+    for (QLabel** hint : {&speedHint_, &vzHint_, &focalHint_}) {
+        *hint = new QLabel;
+        (*hint)->setWordWrap(true);
+        QPalette colours = (*hint)->palette();
+        colours.setColor(QPalette::WindowText, QColor(160, 0, 0));
+        (*hint)->setPalette(colours);
+        (*hint)->hide();
+    }
+    speedHint_->setObjectName(QStringLiteral("speedHint"));
+    vzHint_->setObjectName(QStringLiteral("vzHint"));
+    focalHint_->setObjectName(QStringLiteral("focalHint"));
     compareBox_ = new QCheckBox;
     compareBox_->setObjectName(QStringLiteral("compareBox"));
     fullSizeBox_ = new QCheckBox;
@@ -216,8 +240,10 @@ void LiveView::CreateControls() {
     speedRow->addWidget(speedBox_);
     motion->addRow(speedLabel_);
     motion->addRow(speedRow);
+    motion->addRow(speedHint_);
     motion->addRow(directionLabel_, directionBox_);
     motion->addRow(vzLabel_, vzBox_);
+    motion->addRow(vzHint_);
     auto* bodyRow = new QHBoxLayout;
     bodyRow->addWidget(cameraButton_);
     bodyRow->addWidget(wordsButton_);
@@ -233,6 +259,7 @@ void LiveView::CreateControls() {
     scene->addRow(positionLabel_);
     scene->addRow(positionRow);
     scene->addRow(focalLabel_, focalBox_);
+    scene->addRow(focalHint_);
     scene->addRow(turnBox_);
 
     pictureGroup_ = new QGroupBox;
@@ -296,7 +323,15 @@ void LiveView::CreateControls() {
     number(xBox_, &LiveValues::wordX);
     number(yBox_, &LiveValues::wordY);
     number(zBox_, &LiveValues::wordZ);
-    number(focalBox_, &LiveValues::focalLength);
+    // A focal length of 0 is refused as the start dialogue refuses it: the box goes back to the
+    // focal length drawn, and the hint says why.
+    connect(focalBox_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        focalRefused_ = !UsableFocalLength(v);
+        if (!focalRefused_) {
+            values_.focalLength = v;
+        }
+        Changed();
+    });
     const auto flag = [this](QAbstractButton* box, bool LiveValues::*field) {
         connect(box, &QAbstractButton::toggled, this, [this, box, field](bool on) {
             if (box == wordsButton_) {
@@ -348,12 +383,14 @@ void LiveView::CreateActions() {
     // seen from above), Right toward its right.
     add(QKeySequence(Qt::Key_Left), [this] { TurnByKey(DirectionKeyStep); });
     add(QKeySequence(Qt::Key_Right), [this] { TurnByKey(-DirectionKeyStep); });
+    add(QKeySequence(Qt::SHIFT | Qt::Key_Left), [this] { TurnByKey(DirectionKeyStep / 10); });
+    add(QKeySequence(Qt::SHIFT | Qt::Key_Right), [this] { TurnByKey(-DirectionKeyStep / 10); });
     add(QKeySequence(Qt::Key_Up), [this] { StepSpeedByKey(true, false); });
     add(QKeySequence(Qt::Key_Down), [this] { StepSpeedByKey(false, false); });
     add(QKeySequence(Qt::SHIFT | Qt::Key_Up), [this] { StepSpeedByKey(true, true); });
     add(QKeySequence(Qt::SHIFT | Qt::Key_Down), [this] { StepSpeedByKey(false, true); });
     add(QKeySequence(Qt::Key_R), [this] { ResetToStart(); });
-    add(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    add(QKeySequence(Qt::Key_Escape), [this] { Escape(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Snapshot(); });
 }
 
@@ -378,6 +415,7 @@ void LiveView::Retranslate() {
     snapshotButton_->setText(LiveTr(LiveText::Snapshot));
     ShowRecordingState();
     resetButton_->setText(LiveTr(LiveText::Reset));
+    ShowHints();
     UpdateReadouts();
     picture_->update();
 }
@@ -389,14 +427,8 @@ void LiveView::SyncControls() {
         const QSignalBlocker block(box);
         box->setValue(value);
     };
-    speedBox_->blockSignals(true);
-    speedBox_->setMaximum(MaxSpeed(v.relativistic));
-    speedBox_->blockSignals(false);
     set(speedBox_, v.speed);
     set(directionBox_, v.direction);
-    vzBox_->blockSignals(true);
-    vzBox_->setRange(-MaxVz(v), MaxVz(v));
-    vzBox_->blockSignals(false);
     set(vzBox_, v.vz);
     set(xBox_, v.wordX);
     set(yBox_, v.wordY);
@@ -423,8 +455,56 @@ void LiveView::SyncControls() {
 
 void LiveView::Changed() {
     SyncControls();
+    ShowHints();
     RequestFrame();
     UpdateReadouts();
+}
+
+// Beside a box whose value holds less than was asked for (or refused it): why, in the start
+// dialogue's words where it has them, and what was asked for, which comes back when it can.
+void LiveView::ShowHints() {
+    const auto limitText = [](LiveLimit limit, double asked, int decimals) {
+        if (limit == LiveLimit::None) {
+            return QString();
+        }
+        const QString why = limit == LiveLimit::SlowerThanLight
+                                ? DialogueHint(TextKey::SpeedLimitHint)
+                                : LiveTr(LiveText::ClassicalLimit);
+        return why + QLatin1Char(' ') +
+               LiveTr(LiveText::Asked).arg(QLocale().toString(asked, 'f', decimals));
+    };
+    const auto show = [](QLabel* hint, const QString& text) {
+        hint->setText(text);
+        hint->setVisible(!text.isEmpty());
+    };
+    show(speedHint_, limitText(SpeedLimit(values_), values_.askedSpeed, SpeedDecimals));
+    show(vzHint_, limitText(VzLimit(values_), values_.askedVz, VzDecimals));
+    show(focalHint_, focalRefused_ ? DialogueHint(TextKey::FocalLengthHint) : QString());
+}
+
+// Esc in a box being edited drops what was typed and leaves the box; elsewhere it closes the
+// view.
+void LiveView::Escape() {
+    if (auto* box = qobject_cast<QDoubleSpinBox*>(QApplication::focusWidget());
+        box != nullptr && isAncestorOf(box)) {
+        {
+            const QSignalBlocker block(box);
+            box->setValue(box->value());  // the text shows the value again
+        }
+        picture_->setFocus();
+        return;
+    }
+    close();
+}
+
+LiveViewState LiveView::State() const {
+    LiveViewState state;
+    state.kept = true;
+    state.values = values_;
+    state.compare = compareBox_->isChecked();
+    state.fullSize = fullSizeBox_->isChecked();
+    state.geometry = saveGeometry();
+    return state;
 }
 
 void LiveView::SetValues(const LiveValues& values) {
@@ -433,6 +513,7 @@ void LiveView::SetValues(const LiveValues& values) {
 }
 
 void LiveView::ResetToStart() {
+    focalRefused_ = false;
     SetValues(start_);
 }
 
@@ -462,7 +543,10 @@ LiveParameters LiveView::FrameParameters() const {
         p.panels.push_back({v, DrawOverlay(v, overlayMetrics_, RunPalette(v.greyScale))});
     };
     if (compareBox_->isChecked()) {
+        // Both pictures of the velocity drawn, not of one asked for beyond it.
         LiveValues classical = values_, relativistic = values_;
+        classical.askedSpeed = classical.speed;
+        classical.askedVz = classical.vz;
         SetRelativistic(classical, false);
         SetRelativistic(relativistic, true);
         panel(classical);
@@ -666,6 +750,9 @@ void LiveView::ReportSliderPlace() const {
 }
 
 void LiveView::closeEvent(QCloseEvent* event) {
+    if (memory_) {
+        *memory_ = State();
+    }
     StopRendering();
     if (Recording() && !StopRecording()) {
         ReportError(LiveTr(LiveText::WriteFailed).arg(recording_.FileName()));

@@ -5,6 +5,7 @@
 // picture shown (snapshot) and records the frames shown (live_view_recording.h).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -31,18 +32,30 @@ namespace relcam {
 
 class LivePicture;
 
+// What the view was when it was closed, for opening it again as it was.
+struct LiveViewState {
+    bool kept = false;  // false: open at the start values
+    LiveValues values;
+    bool compare = false, fullSize = false;
+    QByteArray geometry;
+};
+
 class LiveView : public QWidget {
     Q_OBJECT
 
   public:
-    // Starts from the first picture of the run whose answers the record holds.
-    explicit LiveView(const TExperiment& answers, QWidget* parent = nullptr);
+    // Starts from the first picture of the run whose answers the record holds, or as the view
+    // was when memory was written (on closing, the view writes itself into it).
+    explicit LiveView(const TExperiment& answers, QWidget* parent = nullptr,
+                      std::shared_ptr<LiveViewState> memory = nullptr);
     ~LiveView() override;
 
     const LiveValues& Values() const { return values_; }
     // Changes the values as the controls do (and shows them in the controls).
     void SetValues(const LiveValues& values);
+    // R: the start values of the run (the view's other switches stay).
     void ResetToStart();
+    LiveViewState State() const;
     // Texts in the kernel's Language (2 English, else German).
     void Retranslate();
 
@@ -79,6 +92,8 @@ class LiveView : public QWidget {
     void CreateActions();
     void SyncControls();
     void Changed();
+    void ShowHints();
+    void Escape();
     // A change of the controls asks for a frame; so do the view's opening and resizing, which
     // are no changes (their frames are not in the latencies).
     void RequestFrame(bool change = true);
@@ -98,6 +113,8 @@ class LiveView : public QWidget {
     std::shared_ptr<const LiveSetupMaker> maker_;  // the run's answers the values leave alone
     LiveValues start_, values_;
     OverlayMetrics overlayMetrics_;
+    std::shared_ptr<LiveViewState> memory_;
+    bool focalRefused_ = false;  // the focal length box was given 0
 
     LivePicture* picture_ = nullptr;
     QSlider* speedSlider_ = nullptr;
@@ -110,6 +127,7 @@ class LiveView : public QWidget {
     QGroupBox *motionGroup_ = nullptr, *sceneGroup_ = nullptr, *pictureGroup_ = nullptr;
     QLabel *speedLabel_ = nullptr, *directionLabel_ = nullptr, *vzLabel_ = nullptr,
            *positionLabel_ = nullptr, *focalLabel_ = nullptr;
+    QLabel *speedHint_ = nullptr, *vzHint_ = nullptr, *focalHint_ = nullptr;
     QLabel *gammaReadout_ = nullptr, *fpsReadout_ = nullptr, *frameTimeReadout_ = nullptr;
     QTimer readoutTimer_;
 

@@ -15,7 +15,7 @@ struct LiveTextRow {
 };
 
 // Row i holds the key with value i.
-constexpr std::array<LiveTextRow, 29> LiveTexts{{
+constexpr std::array<LiveTextRow, 31> LiveTexts{{
     {LiveText::Caption, "relcam - Live-Ansicht", "relcam - Live view"},
     {LiveText::Motion, "Bewegung", "Motion"},
     {LiveText::Speed, "Geschwindigkeit |v| (c)", "Speed |v| (c)"},
@@ -47,6 +47,9 @@ constexpr std::array<LiveTextRow, 29> LiveTexts{{
      "Writing the file \"%1\" failed."},
     {LiveText::SnapshotFilter, "PNG-Bild (*.png);;GIF-Bild (*.gif)",
      "PNG picture (*.png);;GIF picture (*.gif)"},
+    {LiveText::ClassicalLimit, "Die Live-Ansicht geht klassisch bis 3 c.",
+     "The live view goes up to 3 c classically."},
+    {LiveText::Asked, "(gewünscht: %1)", "(asked for: %1)"},
 }};
 
 constexpr bool RowsInKeyOrder() {
@@ -64,6 +67,12 @@ static_assert(RowsInKeyOrder(), "every text's row stands at its key");
 QString LiveTr(LiveText key) {
     const LiveTextRow& row = LiveTexts[static_cast<std::size_t>(key)];
     return QString::fromUtf8(Language == 2 ? row.english : row.german);
+}
+
+QString DialogueHint(TextKey key) {
+    const BilingualText& row = TextTable[static_cast<std::size_t>(key)];
+    const std::string_view text = Language == 2 ? row.english : row.german;
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
 }
 
 }  // namespace relcam

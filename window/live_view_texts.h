@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "experiment/texts.h"
+
 namespace relcam {
 
 enum class LiveText {
@@ -36,9 +38,14 @@ enum class LiveText {
     FrameTime,
     WriteFailed,
     SnapshotFilter,
+    ClassicalLimit,
+    Asked,
 };
 
 // The text in the language chosen.
 QString LiveTr(LiveText key);
+// A hint of the start dialogue in the same language, without the blanks it has in the status
+// bar.
+QString DialogueHint(TextKey key);
 
 }  // namespace relcam
