@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -77,31 +78,42 @@ class LivePicture : public QWidget {
     }
 
   protected:
+    // The pictures are painted once each, the window's colour only around them: a full-size
+    // frame is millions of pixels, and painting them twice would double the cost.
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), palette().window());
         const auto frame = owner_->ShownFrame();
-        if (!frame) {
-            return;
-        }
-        const int count = static_cast<int>(frame->images.size());
+        const int count = frame ? static_cast<int>(frame->images.size()) : 0;
         const int labels = count > 1 ? fontMetrics().height() + 4 : 0;
         const int slot = count > 1 ? (width() - ComparisonGap) / 2 : width();
+        std::vector<QRect> places;
+        QRegion around(rect());
         for (int i = 0; i < count; ++i) {
             const QImage& image = frame->images[static_cast<std::size_t>(i)];
             const QSize size =
                 image.size().scaled(QSize(slot, height() - labels), Qt::KeepAspectRatio);
             const int left = i * (slot + ComparisonGap) + (slot - size.width()) / 2;
             const int top = labels + (height() - labels - size.height()) / 2;
+            places.emplace_back(QPoint(left, top), size);
+            around -= QRegion(places.back());
+        }
+        for (const QRect& r : around) {
+            painter.fillRect(r, palette().window());
+        }
+        for (int i = 0; i < count; ++i) {
+            const QRect& place = places[static_cast<std::size_t>(i)];
             if (count > 1) {
                 painter.setPen(palette().windowText().color());
                 painter.drawText(
-                    QRect(left, top - labels, size.width(), labels), Qt::AlignCenter,
+                    QRect(place.left(), place.top() - labels, place.width(), labels),
+                    Qt::AlignCenter,
                     LiveTr(i == 0 ? LiveText::Classical : LiveText::RelativisticPicture));
             }
-            painter.drawImage(QRect(QPoint(left, top), size), image);
+            painter.drawImage(place, frame->images[static_cast<std::size_t>(i)]);
         }
-        owner_->FramePainted();
+        if (frame) {
+            owner_->FramePainted();
+        }
     }
     // A picture at the view's own size follows the view's size.
     void resizeEvent(QResizeEvent*) override {
@@ -129,7 +141,7 @@ LiveView::LiveView(const TExperiment& answers, QWidget* parent,
     start_ = maker_->StartValues();
     values_ = start_;
     // The overlay lines stand where the runs put them.
-    overlayMetrics_ = CurrentOverlayMetrics();
+    overlay_ = OverlayPainter(CurrentOverlayMetrics());
     CreateControls();
     CreateActions();
     resize(PictureWidth + 360, PictureHeight + 120);
@@ -530,7 +542,7 @@ void LiveView::TurnByKey(double degrees) {
 // --- Frames ----------------------------------------------------------------------------------
 
 // The parameters of a frame of the present values, at the picture's size.
-LiveParameters LiveView::FrameParameters() const {
+LiveParameters LiveView::FrameParameters() {
     LiveParameters p;
     QSize size(PictureWidth, PictureHeight);
     if (fullSizeBox_->isChecked()) {
@@ -540,7 +552,7 @@ LiveParameters LiveView::FrameParameters() const {
     p.height = size.height();
     p.palette = &RunPalette(values_.greyScale);
     const auto panel = [&](const LiveValues& v) {
-        p.panels.push_back({v, DrawOverlay(v, overlayMetrics_, RunPalette(v.greyScale))});
+        p.panels.push_back({v, overlay_.Draw(v, RunPalette(v.greyScale))});
     };
     if (compareBox_->isChecked()) {
         // Both pictures of the velocity drawn, not of one asked for beyond it.
@@ -727,7 +739,7 @@ void LiveView::resizeEvent(QResizeEvent* event) {
     }
 }
 
-// Where a script finds the speed slider on the screen.
+// Where a script finds the speed slider and the full size switch on the screen.
 void LiveView::ReportSliderPlace() const {
     QStyleOptionSlider option;
     option.initFrom(speedSlider_);
@@ -747,6 +759,8 @@ void LiveView::ReportSliderPlace() const {
                             .arg(speedSlider_->height())
                             .arg(grip.x())
                             .arg(grip.y()));
+    const QPoint fullSize = fullSizeBox_->mapToGlobal(fullSizeBox_->rect().center());
+    WriteLiveStatistics(QStringLiteral("fullsize %1 %2").arg(fullSize.x()).arg(fullSize.y()));
 }
 
 void LiveView::closeEvent(QCloseEvent* event) {

@@ -97,7 +97,7 @@ class LiveView : public QWidget {
     // A change of the controls asks for a frame; so do the view's opening and resizing, which
     // are no changes (their frames are not in the latencies).
     void RequestFrame(bool change = true);
-    LiveParameters FrameParameters() const;
+    LiveParameters FrameParameters();
     void FrameShown(bool full);
     void FramePainted();
     void UpdateReadouts();
@@ -112,7 +112,7 @@ class LiveView : public QWidget {
 
     std::shared_ptr<const LiveSetupMaker> maker_;  // the run's answers the values leave alone
     LiveValues start_, values_;
-    OverlayMetrics overlayMetrics_;
+    OverlayPainter overlay_;
     std::shared_ptr<LiveViewState> memory_;
     bool focalRefused_ = false;  // the focal length box was given 0
 

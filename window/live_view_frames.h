@@ -1,13 +1,13 @@
-// The live view's frames: asks the render threads for a frame whenever the view's parameters
-// change (a coarse pass first when a full frame would be slow, the frame in flight abandoned
-// unless the changes come faster than its first picture), keeps the newest frame shown, and
-// counts the figures: latency from a change to the frame painted, full frames a second, and the
-// statistics lines scripts read (RELCAM_LIVE_STATS names their file).
+// The live view's frames on the GUI thread: hands the view's parameters to the render threads
+// (which decide when and how to render them, live_view_renderer.h), keeps the newest frame shown,
+// and counts the figures: latency from a change to the frame painted, full frames a second, and
+// the statistics lines scripts read (RELCAM_LIVE_STATS names their file).
 #pragma once
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -15,8 +15,6 @@
 #include <memory>
 #include <vector>
 
-#include "window/live_view_overlay.h"
-#include "window/live_view_palette.h"
 #include "window/live_view_renderer.h"
 #include "window/live_view_values.h"
 
@@ -35,17 +33,6 @@ struct LiveStatistics {
     double latencySumMs = 0, latencyMaxMs = 0;
 };
 
-// What a frame shows: one picture, or two side by side, each with its values and overlay.
-struct LivePanel {
-    LiveValues values;
-    std::vector<OverlayPatch> overlay;
-};
-struct LiveParameters {
-    int width = 0, height = 0;  // of each picture
-    std::vector<LivePanel> panels;
-    const LivePalette* palette = &RunPalette(false);
-};
-
 // Appends a line to the file RELCAM_LIVE_STATS names (nothing when it is not set).
 void WriteLiveStatistics(const QString& line);
 
@@ -57,8 +44,8 @@ class LiveFrames {
                std::function<void(bool full)> onShown);
     ~LiveFrames();
 
-    // The parameters of the next frame. A change of the controls counts for the latencies; the
-    // view's opening and resizing are no changes.
+    // The parameters of the newest frame. A change of the controls counts for the latencies;
+    // the view's opening and resizing are no changes.
     void Request(LiveParameters parameters, bool change);
     // The frame on screen has been painted.
     void Painted();
@@ -67,47 +54,49 @@ class LiveFrames {
 
     std::shared_ptr<const LiveFrame> Shown() const { return shown_; }
     bool ShownFull() const { return shownFull_; }
-    bool Settled() const {
-        return shown_ && shownSerial_ == lastRequest_ && shownFull_ && !requestDue_;
-    }
+    // Whether the full frame of the newest parameters is on screen.
+    bool Settled() const { return shown_ && shownSerial_ == lastRequest_ && shownFull_; }
     // Counts the full frames of the last second.
     void CountFramesPerSecond();
     const LiveStatistics& Statistics() const { return stats_; }
     qint64 ElapsedMs() const { return clock_.elapsed(); }
 
-    // A drag of the speed slider: its figures go out as one line when it ends.
+    // A drag of the speed slider: its figures go out as one line when it ends. So do those of
+    // every burst of changes (one after the other, with less than BurstGapMs between them) when
+    // it has ended.
     void DragStarted();
     void DragEnded();
     // The figures of the whole life of the view, as one line.
     void WriteClosedLine() const;
 
   private:
-    void Submit(bool afterChange);
-    bool CoarseFirst(double pixels, double changeIntervalMs) const;
-    LivePanelRequest PanelRequest(const LivePanel& panel, int width, int height, bool coarse) const;
     void Show(std::shared_ptr<const LiveFrame> frame);
 
-    std::shared_ptr<const LiveSetupMaker> maker_;
     std::function<void(bool)> onShown_;
-    LiveParameters latest_;
+    int width_ = 0, height_ = 0;  // of the newest parameters' pictures
     std::unique_ptr<LiveRenderer> renderer_;
     std::shared_ptr<const LiveFrame> shown_;
     std::uint64_t shownSerial_ = 0, lastRequest_ = 0;
     bool shownFull_ = false;
-    // Changes without a frame shown yet: by the request that answers them, and those waiting
-    // for a request while the frame in flight is kept.
+    // Changes without a frame shown yet, by the serial of their parameters.
     std::multimap<std::uint64_t, QElapsedTimer> pending_;
-    std::vector<QElapsedTimer> waiting_;
-    bool requestDue_ = false;
     std::vector<QElapsedTimer> painting_;  // changes whose frame is shown but not yet painted
-    double msPerPixel_ = 0;  // the render threads' latest pace (0 before the first frame)
-    std::deque<qint64> fullFrameTimes_;  // ms on clock_, the last second's
+    std::deque<qint64> fullFrameTimes_;    // ms on clock_, the last second's
     QElapsedTimer clock_;
-    LiveStatistics stats_, dragStart_;
-    QElapsedTimer dragClock_;
-    double dragLatencyMaxMs_ = 0;
-    QElapsedTimer lastChange_;
-    double changeIntervalMs_ = 1e9;  // between the latest two changes
+    LiveStatistics stats_;
+    // The figures since a moment: the statistics then, the time since and the worst latency.
+    struct Span {
+        LiveStatistics start;
+        QElapsedTimer clock;
+        double latencyMaxMs = 0;
+        void Start(const LiveStatistics& now);
+        // The span's figures as a line: "NAME seconds ... latency_max_ms ...".
+        QString Line(const char* name, const LiveStatistics& now, double seconds, int width,
+                     int height) const;
+    };
+    Span drag_, burst_;
+    QTimer burstEnd_;
+    qint64 burstLastChangeMs_ = 0;  // on burst_.clock
 };
 
 }  // namespace relcam

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "window/live_view_palette.h"
@@ -27,12 +30,21 @@ struct OverlayMetrics {
 // font's own.
 OverlayMetrics CurrentOverlayMetrics();
 
-// The overlay of a picture with these values, in the palette's indices.
-std::vector<OverlayPatch> DrawOverlay(const LiveValues& values, const OverlayMetrics& metrics,
-                                      const LivePalette& palette);
+// Draws the overlay of a picture with given values in the palette's indices. Keeps the
+// patches of the texts it has drawn: a drag shows the same few texts again and again, and
+// drawing text is the dearest part of a change on the GUI thread.
+class OverlayPainter {
+  public:
+    explicit OverlayPainter(OverlayMetrics metrics = {}) : metrics_(metrics) {}
+    std::vector<OverlayPatch> Draw(const LiveValues& values, const LivePalette& palette);
 
-// Puts the patches over a picture of width x height indices; what lies outside is cut off.
-void ApplyOverlay(std::vector<std::uint8_t>& pixels, int width, int height,
-                  const std::vector<OverlayPatch>& overlay);
+  private:
+    OverlayMetrics metrics_;
+    std::map<std::pair<std::string, const LivePalette*>, OverlayPatch> drawn_;  // at (0, 0)
+};
+
+// Puts the patches over row y (width indices) of a picture; what lies outside is cut off.
+void ApplyOverlayToRow(std::uint8_t* row, int width, int y,
+                       const std::vector<OverlayPatch>& overlay);
 
 }  // namespace relcam
