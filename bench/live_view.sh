@@ -88,21 +88,24 @@ close_view() {
     app_pid=""
 }
 
-# Up and Down alternately at $1 changes a second for `seconds`; prints the burst's figures.
+# Up and Down alternately at $1 changes a second for `seconds`; prints the drive's figures.
 # xdotool's own pace per key depends on the machine's load, so the keys go out in ticks of
-# about 10 ms: each tick sends (in one xdotool call) as many keys as are due by then, and the
-# mean rate holds whatever the load.
+# about 10 ms: each tick sends (in one xdotool call) the keys due by then, at most a twentieth
+# of a second's worth (a driver that falls behind drops keys rather than sending a flood). The
+# rates are counted over the drive's wall time; the latencies are the view's.
 drive() {
-    local rate=$1 total sent=0 due start now keys before
-    total=$((seconds * rate))
+    local rate=$1 sent=0 due start now end keys before cap
+    cap=$(((rate + 19) / 20))
     focus "$view"
     sleep 0.3
     before=$(grep -c '^burst' "$work/stats")
     start=${EPOCHREALTIME/./}
-    while ((sent < total)); do
+    end=$((start + seconds * 1000000))
+    while :; do
         now=${EPOCHREALTIME/./}
+        ((now >= end)) && break
         due=$(((now - start) * rate / 1000000))
-        ((due > total)) && due=$total
+        ((due - sent > cap)) && sent=$((due - cap))
         if ((due > sent)); then
             keys=()
             for ((k = sent; k < due; k++)); do
@@ -114,18 +117,18 @@ drive() {
         sleep 0.01
     done
     sleep 1
-    # A stall of the machine longer than the view's gap between bursts splits the drive into
-    # several bursts: their figures are added up (the mean latency weighted by changes).
-    grep '^burst' "$work/stats" | tail -n +$((before + 1)) | awk '{
+    # A stall longer than the view's gap between bursts splits the drive into several bursts:
+    # their figures are added up (the mean latency weighted by changes).
+    grep '^burst' "$work/stats" | tail -n +$((before + 1)) | awk -v wall="$seconds" '{
         for (i = 2; i < NF; i += 2) v[$i] = $(i + 1)
-        seconds += v["seconds"]; full += v["full_frames"]; coarse += v["coarse_frames"]
+        full += v["full_frames"]; coarse += v["coarse_frames"]
         changes += v["changes"]; latency += v["latency_mean_ms"] * v["changes"]
         if (v["latency_max_ms"] > worst) worst = v["latency_max_ms"]
         size = v["size"]
     } END {
-        if (seconds > 0 && changes > 0)
+        if (changes > 0)
             printf "burst seconds %.2f size %s full_frames %d fps %.1f coarse_frames %d changes %d changes_per_s %.1f latency_mean_ms %.1f latency_max_ms %.1f\n",
-                seconds, size, full, full / seconds, coarse, changes, changes / seconds, latency / changes, worst
+                wall, size, full, full / wall, coarse, changes, changes / wall, latency / changes, worst
     }'
 }
 

@@ -84,7 +84,7 @@ std::uint64_t LiveRenderer::Render(LiveParameters parameters) {
 
 // The frame in flight is finished when it would end within one display refresh: abandoning it
 // then only delays the picture. Otherwise it gives way to the newest parameters, unless their
-// first picture would come later than it and later than the budget allows after the frame
+// first picture would come no sooner than it and later than the budget allows after the frame
 // shown last (changes faster than the frames would else abandon every frame). Before the first
 // frame there is no pace to go by, and nothing is abandoned; a job that has not begun gives way
 // at once.
@@ -103,7 +103,7 @@ bool LiveRenderer::KeepInFlight(const Job& job, Clock::time_point now) const {
         return true;
     }
     const double next = FirstPassMs(newest_);
-    return remaining < next && Milliseconds(now - lastPublished_) + next > timing_.frameBudgetMs;
+    return remaining <= next && Milliseconds(now - lastPublished_) + next > timing_.frameBudgetMs;
 }
 
 void LiveRenderer::StartNewest(Clock::time_point now) {
