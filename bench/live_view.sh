@@ -1,33 +1,168 @@
 #!/usr/bin/env bash
-# Frame figures of the live view in the real program under Xvfb: the end-to-end script drags the
-# speed slider for SECONDS (default 10) at MOVES a second (default 60) while the view counts its
-# own frames, once from the start values (the default run's first picture, at rest) and once
-# with relativistic words, Doppler and colour. Prints the view's figures of each drag: full and
-# coarse frames, full frames a second, slider changes a second, and the mean and worst time
-# from a change to its first frame painted. A measurement, not a test: nothing is asserted.
-# Usage: bench/live_view.sh BUILD_DIR [SECONDS] [MOVES]
-set -euo pipefail
-build=$(realpath "$1")
-seconds=${2:-10}
-moves=${3:-60}
-here=$(dirname "$(realpath "$0")")
-script=$here/../tests/e2e/live_view_e2e.sh
+# Frame figures of the live view in the real program under Xvfb, as the view counts them itself
+# (RELCAM_LIVE_STATS): Up and Down typed alternately at 50, 150 and 500 changes a second, from the start values (the default run's first picture, at rest) and
+# with relativistic words, Doppler and colour; then at full size (a picture of about 1940 x
+# 1255 pixels, more than 1920 x 1080) for every mode at 150 changes a second. Prints for each drive: the frame
+# size, the changes a second the view saw, full frames a second, coarse frames, and the mean and
+# worst time from a change to a painted frame that shows it. With a second build, every drive
+# runs with both, one after the other, so that the figures share the machine's load.
+# A measurement, not a test: nothing is asserted.
+# Usage: bench/live_view.sh BUILD_DIR [OTHER_BUILD_DIR] [SECONDS]
+set -uo pipefail
+builds=("$(realpath "$1")")
+[[ -n "${2:-}" && "${2:-}" != - ]] && builds+=("$(realpath "$2")")
+seconds=${3:-6}
+for tool in Xvfb xdotool matchbox-window-manager; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
+done
 artifacts=$(mktemp -d)
-trap 'rm -rf "$artifacts"' EXIT
+work_prefix=relcam-live-bench
+failure_shot=live-bench-failure.png
+source "$(dirname "$(realpath "$0")")/../tests/e2e/x_session.sh"
+trap 'cleanup; rm -rf "$artifacts"' EXIT
 
-# A uniform sequence in colour, small, relativistic, the words moving at 0.5 c along x, Doppler,
-# the default place, focal length and steps, camera not turned (German answers); the view
-# starts from its first picture.
-expensive='n n j n j n j -50 0 0 0.025 n 300 10 0 0 0.5 0 0'
-
-measure() {  # measure NAME ANSWERS
-    local out
-    echo "== $1 (load average before: $(cut -d' ' -f1-3 /proc/loadavg))"
-    out=$("$script" "$build/apps/relcam" "$artifacts" "$seconds" "$2" "$moves" 2>&1) || {
-        echo "$out"
-        return 1
-    }
-    grep -E '^   (drag|closed)' <<<"$out"
+# The small picture's drives on the screen of the end-to-end tests; full size on a screen where
+# the maximised view holds a picture of about 1940 x 1255 (the large picture's shape): the
+# controls take about 380 pixels beside it.
+small_screen=1280x1024x24 big_screen=2320x1290x24
+start_screen() {  # start_screen SIZE
+    for pid in $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+    rm -f "$work/display"
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+    export DISPLAY=":$(head -1 "$work/display")"
+    unset QT_QPA_PLATFORM
+    matchbox-window-manager -use_titlebar no >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    sleep 0.5
 }
-measure "start values, at rest" -
-measure "relativistic words, Doppler, colour" "$expensive"
+
+# The start dialogue's answers (German, blank-separated), as in live_view_e2e.sh.
+declare -A modes=(
+    [rest]=-
+    [words-doppler]='n n j n j n j -50 0 0 0.025 n 300 10 0 0 0.5 0 0'
+    [camera-0.99]='n n j n j j n -50 0 0 0.025 n 300 10 0 0 -0.99 0 0'
+    [classical-2c]='n n j n n j n -50 0 0 0.025 n 300 10 0 0 -2 0 0'
+    [turned]='n n j n j j n -50 0 0 0.025 j 300 10 0 0 -0.9 0 0'
+)
+
+# Starts relcam (build $1) with the answers $2 and opens the live view; sets `view`.
+open_view() {
+    rm -f "$work/stats"
+    (cd "$work" && RELCAM_LIVE_STATS="$work/stats" exec "$1/apps/relcam") >"$work/relcam.log" 2>&1 &
+    app_pid=$!
+    answer_german
+    sleep 1
+    focus "$main"
+    xdotool key space
+    sleep 0.3
+    if [[ "$2" != - ]]; then
+        focus "$main"
+        xdotool key ctrl+r
+        for answer in $2; do
+            question=$(wait_window 5 '^(Eingabe|Input)$') || fail "the dialogue ended early"
+            focus "$question"
+            xdotool key ctrl+a
+            xdotool type --delay 5 -- "$answer"
+            xdotool key Return
+            sleep 0.1
+        done
+        sleep 1
+        focus "$main"
+        xdotool key Escape
+        sleep 0.5
+    fi
+    focus "$main"
+    xdotool key F5
+    view=$(wait_window 10 '^relcam - Live-Ansicht$') || fail "F5 opened no live view"
+    focus "$view"
+    sleep 1.5
+}
+
+close_view() {
+    kill "$app_pid" 2>/dev/null
+    wait "$app_pid" 2>/dev/null
+    app_pid=""
+}
+
+# Up and Down alternately at $1 changes a second for `seconds`; prints the drive's figures.
+# xdotool's own pace per key depends on the machine's load, so the keys go out in ticks of
+# about 10 ms: each tick sends (in one xdotool call) the keys due by then, at most a twentieth
+# of a second's worth (a driver that falls behind drops keys rather than sending a flood). The
+# rates are counted over the drive's wall time; the latencies are the view's.
+drive() {
+    local rate=$1 sent=0 due start now end keys before cap
+    cap=$(((rate + 19) / 20))
+    focus "$view"
+    sleep 0.3
+    before=$(grep -c '^burst' "$work/stats")
+    start=${EPOCHREALTIME/./}
+    end=$((start + seconds * 1000000))
+    while :; do
+        now=${EPOCHREALTIME/./}
+        ((now >= end)) && break
+        due=$(((now - start) * rate / 1000000))
+        ((due - sent > cap)) && sent=$((due - cap))
+        if ((due > sent)); then
+            keys=()
+            for ((k = sent; k < due; k++)); do
+                keys+=("$( ((k % 2)) && echo Down || echo Up)")
+            done
+            xdotool key --delay 0 "${keys[@]}"
+            sent=$due
+        fi
+        sleep 0.01
+    done
+    sleep 1
+    # A stall longer than the view's gap between bursts splits the drive into several bursts:
+    # their figures are added up (the mean latency weighted by changes).
+    grep '^burst' "$work/stats" | tail -n +$((before + 1)) | awk -v wall="$seconds" '{
+        for (i = 2; i < NF; i += 2) v[$i] = $(i + 1)
+        full += v["full_frames"]; coarse += v["coarse_frames"]
+        changes += v["changes"]; latency += v["latency_mean_ms"] * v["changes"]
+        if (v["latency_max_ms"] > worst) worst = v["latency_max_ms"]
+        size = v["size"]
+    } END {
+        if (changes > 0)
+            printf "burst seconds %.2f size %s full_frames %d fps %.1f coarse_frames %d changes %d changes_per_s %.1f latency_mean_ms %.1f latency_max_ms %.1f\n",
+                wall, size, full, full / wall, coarse, changes, changes / wall, latency / changes, worst
+    }'
+}
+
+# "burst seconds S size WxH full_frames F fps X coarse_frames C changes N changes_per_s R
+# latency_mean_ms M latency_max_ms W" as a table row.
+row() {  # row LABEL BUILD LINE
+    awk -v label="$1" -v build="$2" '{
+        for (i = 2; i < NF; i += 2) v[$i] = $(i + 1)
+        printf "%-22s %-10s %-10s %8s %8s %7s %9s %9s\n", label, build, v["size"],
+               v["changes_per_s"], v["fps"], v["coarse_frames"], v["latency_mean_ms"],
+               v["latency_max_ms"]
+    }' <<<"$3"
+}
+
+start_screen "$small_screen"
+printf "%-22s %-10s %-10s %8s %8s %7s %9s %9s\n" drive build size changes/s "full fps" coarse \
+    "mean ms" "worst ms"
+for mode in rest words-doppler; do
+    for rate in 50 150 500; do
+        for b in "${!builds[@]}"; do
+            open_view "${builds[$b]}" "${modes[$mode]}"
+            row "$mode $rate/s" "build$((b + 1))" "$(drive "$rate")"
+            close_view
+        done
+    done
+done
+start_screen "$big_screen"
+for mode in rest words-doppler camera-0.99 classical-2c turned; do
+    for b in "${!builds[@]}"; do
+        open_view "${builds[$b]}" "${modes[$mode]}"
+        read -r _ fx fy < <(grep '^fullsize' "$work/stats" | tail -1)
+        xdotool mousemove "$fx" "$fy" click 1
+        sleep 2
+        row "full $mode 150/s" "build$((b + 1))" "$(drive 150)"
+        close_view
+    done
+done

@@ -677,7 +677,11 @@ void Grundfenster::EndeItemClick() {
 
 void Grundfenster::LiveViewClick() {
     if (liveView_ == nullptr) {
-        auto* view = new LiveView(Experiment.Answers, this);
+        // The view keeps its values from one opening to the next.
+        if (!liveViewState_) {
+            liveViewState_ = std::make_shared<LiveViewState>();
+        }
+        auto* view = new LiveView(Experiment.Answers, this, liveViewState_);
         view->setAttribute(Qt::WA_DeleteOnClose);
         liveView_ = view;
     }

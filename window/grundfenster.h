@@ -21,6 +21,8 @@ class QLabel;
 
 namespace relcam {
 
+struct LiveViewState;
+
 // Window unit globals.
 extern bool DrawIntoBitmap;       // bitmap mode: the kernel draws into the picture layer
 extern bool PictureCreated;       // the picture layer's bitmap exists (stays true)
@@ -143,6 +145,7 @@ class Grundfenster : public QMainWindow {
     QAction* endeItem_ = nullptr;
     QAction* liveViewItem_ = nullptr;
     QPointer<QWidget> liveView_;
+    std::shared_ptr<LiveViewState> liveViewState_;  // the live view as it was last closed
     QAction* farbigItem_ = nullptr;
     QAction* grafikloeschenItem_ = nullptr;
     QAction* grafikinBitmapItem_ = nullptr;

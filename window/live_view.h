@@ -1,25 +1,22 @@
 // The live view: a window of its own beside the main window, showing the large picture of the
-// experiment while its controls change the speed, the direction and the switches. Every change
-// asks the render threads for a new frame (the one in flight is abandoned, unless the changes
-// come faster than its first picture); the window only shows the newest finished frame and
-// never waits for one. Also saves the picture shown
-// (snapshot) and records the frames into an animated GIF.
+// experiment while its controls change the speed, the direction and the switches. The widget
+// holds the values and the controls; every change hands the frame's parameters to its frames
+// (live_view_frames.h), and the picture area paints the newest frame shown. Also saves the
+// picture shown (snapshot) and records the frames shown (live_view_recording.h).
 #pragma once
 
-#include <QElapsedTimer>
-#include <QImage>
+#include <QByteArray>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
-#include <array>
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "experiment/run_answers.h"
-#include "window/live_view_renderer.h"
+#include "window/live_view_frames.h"
+#include "window/live_view_overlay.h"
+#include "window/live_view_recording.h"
 #include "window/live_view_values.h"
 
 class QAbstractButton;
@@ -34,43 +31,41 @@ class QSlider;
 namespace relcam {
 
 class LivePicture;
-class GifFilmWriter;
 
-// Frame figures of a live view, for its read-outs and for measurements.
-struct LiveStatistics {
-    int framesShown = 0;         // full frames
-    int coarseFramesShown = 0;   // coarse frames
-    double lastFrameMs = 0;      // the last full frame, from its request
-    double framesPerSecond = 0;  // full frames during the last second
-    int changes = 0;             // frames asked for by a change of the controls
-    // From a change of the controls until a frame of it, or of a later change, has been painted
-    // (coarse or full).
-    int latencies = 0;
-    double latencySumMs = 0, latencyMaxMs = 0;
+// What the view was when it was closed, for opening it again as it was.
+struct LiveViewState {
+    bool kept = false;  // false: open at the start values
+    LiveValues values;
+    bool compare = false, fullSize = false;
+    QByteArray geometry;
 };
 
 class LiveView : public QWidget {
     Q_OBJECT
 
   public:
-    // Starts from the first picture of the run whose answers the record holds.
-    explicit LiveView(const RunAnswers& answers, QWidget* parent = nullptr);
+    // Starts from the first picture of the run whose answers the record holds, or as the view
+    // was when memory was written (on closing, the view writes itself into it).
+    explicit LiveView(const RunAnswers& answers, QWidget* parent = nullptr,
+                      std::shared_ptr<LiveViewState> memory = nullptr);
     ~LiveView() override;
 
     const LiveValues& Values() const { return values_; }
     // Changes the values as the controls do (and shows them in the controls).
     void SetValues(const LiveValues& values);
+    // R: the start values of the run (the view's other switches stay).
     void ResetToStart();
+    LiveViewState State() const;
     // Texts in the kernel's Language (2 English, else German).
     void Retranslate();
 
     // The newest frame on screen (null before the first).
-    std::shared_ptr<const LiveFrame> ShownFrame() const { return shown_; }
-    // Whether the full frame of the newest request is on screen.
-    bool Settled() const {
-        return shown_ && shownSerial_ == lastRequest_ && shownFull_ && !requestDue_;
+    std::shared_ptr<const LiveFrame> ShownFrame() const {
+        return frames_ ? frames_->Shown() : nullptr;
     }
-    const LiveStatistics& Statistics() const { return stats_; }
+    // Whether the full frame of the newest request is on screen.
+    bool Settled() const { return frames_ && frames_->Settled(); }
+    const LiveStatistics& Statistics() const { return frames_->Statistics(); }
     // The picture shown as palette indices (pictures side by side when comparing).
     std::vector<std::uint8_t> ShownIndices(int& width, int& height) const;
     bool SaveSnapshot(const QString& fileName);
@@ -78,7 +73,7 @@ class LiveView : public QWidget {
     // StopRecording writes its end (false, with the file removed, when it could not be written).
     bool StartRecording(const QString& fileName);
     bool StopRecording();
-    bool Recording() const { return film_ != nullptr; }
+    bool Recording() const { return recording_.Active(); }
 
   protected:
     // The file dialog and the error report; tests answer them without a dialog.
@@ -97,12 +92,13 @@ class LiveView : public QWidget {
     void CreateActions();
     void SyncControls();
     void Changed();
+    void ShowHints();
+    void Escape();
     // A change of the controls asks for a frame; so do the view's opening and resizing, which
     // are no changes (their frames are not in the latencies).
     void RequestFrame(bool change = true);
-    void SubmitFrame(bool afterChange);
-    bool CoarseFirst(double pixels, double changeIntervalMs) const;
-    void ShowFrame(std::shared_ptr<const LiveFrame> frame);
+    LiveParameters FrameParameters();
+    void FrameShown(bool full);
     void FramePainted();
     void UpdateReadouts();
     void StepSpeedByKey(bool up, bool fine);
@@ -110,14 +106,15 @@ class LiveView : public QWidget {
     void Snapshot();
     void RecordClicked();
     void RecordFrame();
+    void ShowRecordingState();
     void StopRendering();
-    void WriteStatistics(const QString& line) const;
     void ReportSliderPlace() const;
-    LivePanelRequest PanelFor(const LiveValues& values, int width, int height, bool coarse) const;
 
-    RunAnswers answers_;  // the run's record: word texts and the answers the controls keep
+    std::shared_ptr<const LiveSetupMaker> maker_;  // the run's answers the values leave alone
     LiveValues start_, values_;
-    int lineHeight_ = 0, charWidth_ = 0;
+    OverlayPainter overlay_;
+    std::shared_ptr<LiveViewState> memory_;
+    bool focalRefused_ = false;  // the focal length box was given 0
 
     LivePicture* picture_ = nullptr;
     QSlider* speedSlider_ = nullptr;
@@ -131,35 +128,12 @@ class LiveView : public QWidget {
     QGroupBox *motionGroup_ = nullptr, *sceneGroup_ = nullptr, *pictureGroup_ = nullptr;
     QLabel *speedLabel_ = nullptr, *directionLabel_ = nullptr, *vzLabel_ = nullptr,
            *positionLabel_ = nullptr, *focalLabel_ = nullptr;
+    QLabel *speedHint_ = nullptr, *vzHint_ = nullptr, *focalHint_ = nullptr;
     QLabel *gammaReadout_ = nullptr, *fpsReadout_ = nullptr, *frameTimeReadout_ = nullptr;
     QTimer readoutTimer_;
 
-    std::unique_ptr<LiveRenderer> renderer_;
-    std::shared_ptr<const LiveFrame> shown_;
-    std::uint64_t shownSerial_ = 0, lastRequest_ = 0;
-    bool shownFull_ = false;
-    // Changes without a frame shown yet: by the request that answers them, and those waiting
-    // for a request while the frame in flight is kept.
-    std::multimap<std::uint64_t, QElapsedTimer> pending_;
-    std::vector<QElapsedTimer> waiting_;
-    bool requestDue_ = false;
-    std::vector<QElapsedTimer> painting_;  // changes whose frame is shown but not yet painted
-    double msPerPixel_ = 0;  // the render threads' latest pace (0 before the first frame)
-    std::deque<qint64> fullFrameTimes_;  // ms on clock_, the last second's
-    QElapsedTimer clock_;
-    LiveStatistics stats_, dragStart_;
-    QElapsedTimer dragClock_;
-    double dragLatencyMaxMs_ = 0;
-    QElapsedTimer lastChange_;
-    double changeIntervalMs_ = 1e9;  // between the latest two changes
-
-    // The film being recorded; each frame waits until the next one tells how long it stood.
-    std::unique_ptr<GifFilmWriter> film_;
-    QString filmName_;
-    int filmWidth_ = 0, filmHeight_ = 0;
-    std::array<ColourValue, 256> filmPalette_{};
-    std::vector<std::uint8_t> filmPending_;
-    qint64 filmPendingSince_ = 0;
+    std::unique_ptr<LiveFrames> frames_;
+    LiveRecording recording_;
 };
 
 }  // namespace relcam

@@ -1,7 +1,7 @@
 #include "window/live_view_renderer.h"
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 
 #include "experiment/renderer.h"
 
@@ -9,63 +9,45 @@ namespace relcam {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The rows of one pass over all pictures of a request.
-struct Pass {
-    bool coarse = false;
-    int width = 0, height = 0;  // of each picture in this pass
-    std::vector<std::shared_ptr<const PictureSetup>> setups;
-    std::vector<std::vector<std::uint8_t>> pixels;
-    int totalRows = 0;
-    std::atomic<int> nextRow{0}, rowsDone{0};
-    Clock::time_point start;  // when its first row was taken; written before any other row
-};
-
-QImage ColourImage(const std::vector<std::uint8_t>& indices, int width, int height,
-                   const std::array<ColourValue, 256>& palette) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const std::uint8_t* row = indices.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            const ColourValue c = palette[row[x]];
-            line[x] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-        }
-    }
-    return image;
-}
-
-void ApplyOverlay(std::vector<std::uint8_t>& pixels, int width, int height,
-                  const std::vector<OverlayPatch>& overlay) {
-    for (const OverlayPatch& patch : overlay) {
-        for (int y = 0; y < patch.height; ++y) {
-            const int py = patch.y + y;
-            if (py < 0 || py >= height) {
-                continue;
-            }
-            for (int x = 0; x < patch.width; ++x) {
-                const int px = patch.x + x;
-                if (px >= 0 && px < width) {
-                    pixels[static_cast<std::size_t>(py) * width + px] =
-                        patch.indices[static_cast<std::size_t>(y) * patch.width + x];
-                }
-            }
-        }
-    }
+double Milliseconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
 }
 
 }  // namespace
 
-struct LiveRenderer::Job {
-    std::uint64_t serial = 0;
-    LiveRequest request;
-    std::atomic<bool> cancel{false};
-    std::vector<std::unique_ptr<Pass>> passes;
-    Clock::time_point start;
+// The rows of one pass over all pictures of a frame, and what they become: the frame's indices
+// (for a coarse pass every pixel scaled up to a square of four) and its colour images.
+struct LiveRenderer::Pass {
+    bool coarse = false;
+    int width = 0, height = 0;  // of each picture in this pass
+    std::vector<PictureSetup> setups;
+    std::vector<std::vector<std::uint8_t>> pixels;  // as rendered
+    std::vector<std::vector<std::uint8_t>> scaled;  // coarse: the frame's size
+    std::vector<QImage> images;                     // the frame's size
+    std::vector<std::uint8_t*> imageBits;           // taken once, so that threads write rows
+    int totalRows = 0;
+    std::atomic<int> nextRow{0}, rowsDone{0};
+    Clock::time_point start;  // when its first row was taken; written before any other row ends
 };
 
-LiveRenderer::LiveRenderer(int threads, FrameCallback onFrame) : onFrame_(std::move(onFrame)) {
+struct LiveRenderer::Job {
+    std::uint64_t serial = 0;
+    LiveParameters parameters;
+    Clock::time_point since;  // when the parameters came
+    bool coarseFirst = false;
+    double firstPassMs = 0;       // the estimate when the job was made
+    Clock::time_point notBefore;  // when its rendering is to begin
+    std::atomic<bool> cancel{false};
+    // Guarded by the renderer's mutex; passes are written by the preparing thread before
+    // prepared is set and only read afterwards.
+    bool preparing = false, prepared = false, finished = false;
+    std::size_t published = 0;  // passes handed over
+    std::vector<std::unique_ptr<Pass>> passes;
+};
+
+LiveRenderer::LiveRenderer(std::shared_ptr<const LiveSetupMaker> maker, int threads,
+                           LiveTiming timing, FrameCallback onFrame)
+    : maker_(std::move(maker)), timing_(timing), onFrame_(std::move(onFrame)) {
     threads = std::max(1, threads);
     for (int i = 0; i < threads; ++i) {
         threads_.emplace_back([this] { Work(); });
@@ -76,35 +58,75 @@ LiveRenderer::~LiveRenderer() {
     Stop();
 }
 
-std::uint64_t LiveRenderer::Submit(LiveRequest request) {
-    auto job = std::make_shared<Job>();
-    job->start = Clock::now();
-    job->request = std::move(request);
-    const LiveRequest& r = job->request;
-    const bool coarse = !r.panels.empty() && std::all_of(r.panels.begin(), r.panels.end(),
-                                                         [](const LivePanelRequest& p) {
-                                                             return p.coarseSetup != nullptr;
-                                                         });
-    for (int pass = coarse ? 0 : 1; pass < 2; ++pass) {
-        auto p = std::make_unique<Pass>();
-        p->coarse = pass == 0;
-        p->width = p->coarse ? CoarseSize(r.width) : r.width;
-        p->height = p->coarse ? CoarseSize(r.height) : r.height;
-        for (const LivePanelRequest& panel : r.panels) {
-            p->setups.push_back(p->coarse ? panel.coarseSetup : panel.setup);
-            p->pixels.emplace_back(static_cast<std::size_t>(p->width) * p->height, 0);
-        }
-        p->totalRows = p->height * static_cast<int>(r.panels.size());
-        job->passes.push_back(std::move(p));
-    }
+double LiveRenderer::FullPassMs(const LiveParameters& p) const {
+    return msPerPixel_ * p.width * p.height * static_cast<double>(p.panels.size());
+}
+
+// A frame that would take longer than the budget shows a coarse pass first, at a quarter of the
+// cost.
+double LiveRenderer::FirstPassMs(const LiveParameters& p) const {
+    const double full = FullPassMs(p);
+    return full > timing_.frameBudgetMs ? full / 4 : full;
+}
+
+std::uint64_t LiveRenderer::Render(LiveParameters parameters) {
     std::lock_guard lock(mutex_);
-    job->serial = nextSerial_++;
+    const Clock::time_point now = Clock::now();
+    newest_ = std::move(parameters);
+    newestSince_ = now;
+    ++newestSerial_;
+    if (!current_ || current_->finished || current_->cancel.load() ||
+        !KeepInFlight(*current_, now)) {
+        StartNewest(now);
+    }
+    return newestSerial_;
+}
+
+// The frame in flight is finished when it would end within one display refresh: abandoning it
+// then only delays the picture. Otherwise it gives way to the newest parameters, unless their
+// first picture would come no sooner than it and later than the budget allows after the frame
+// shown last (changes faster than the frames would else abandon every frame). Before the first
+// frame there is no pace to go by, and nothing is abandoned; a job that has not begun gives way
+// at once.
+bool LiveRenderer::KeepInFlight(const Job& job, Clock::time_point now) const {
+    if (!job.preparing) {
+        return false;
+    }
+    double remaining = job.firstPassMs;
+    if (job.prepared && job.published < job.passes.size()) {
+        const Pass& p = *job.passes[job.published];
+        const double passMs =
+            msPerPixel_ * p.width * p.height * static_cast<double>(p.setups.size());
+        remaining = passMs * (1 - static_cast<double>(p.rowsDone.load()) / p.totalRows);
+    }
+    if (remaining <= timing_.refreshMs) {
+        return true;
+    }
+    const double next = FirstPassMs(newest_);
+    return remaining <= next && Milliseconds(now - lastPublished_) + next > timing_.frameBudgetMs;
+}
+
+void LiveRenderer::StartNewest(Clock::time_point now) {
+    auto job = std::make_shared<Job>();
+    job->serial = newestSerial_;
+    job->parameters = newest_;
+    job->since = newestSince_;
+    job->coarseFirst = msPerPixel_ > 0 && FullPassMs(newest_) > timing_.frameBudgetMs;
+    job->firstPassMs = FirstPassMs(newest_);
+    // At the display's pace: the frame is to be ready one refresh after the one before, not
+    // sooner; rendering faster than the display shows would only take time from the window.
+    job->notBefore =
+        lastPublished_ +
+        std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double, std::milli>(timing_.refreshMs - job->firstPassMs));
+    if (job->notBefore < now) {
+        job->notBefore = now;
+    }
     if (current_) {
         current_->cancel.store(true);
     }
-    current_ = job;
+    current_ = std::move(job);
     wake_.notify_all();
-    return job->serial;
 }
 
 void LiveRenderer::Stop() {
@@ -125,77 +147,157 @@ void LiveRenderer::Stop() {
 }
 
 void LiveRenderer::Work() {
-    std::uint64_t finished = 0;  // the serial of the last job this thread has worked through
+    std::uint64_t done = 0;  // the serial of the last job this thread has worked through
     for (;;) {
         std::shared_ptr<Job> job;
+        bool prepare = false;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock,
-                       [&] { return stopping_ || (current_ && current_->serial != finished); });
+            wake_.wait(lock, [&] {
+                return stopping_ || (current_ && current_->serial != done && !current_->finished);
+            });
             if (stopping_) {
                 return;
             }
             job = current_;
-        }
-        // Rows are handed out one at a time, so the threads stay busy to the last row; the
-        // passes follow each other without waiting for the slowest thread.
-        for (std::size_t pass = 0; pass < job->passes.size(); ++pass) {
-            Pass& p = *job->passes[pass];
-            while (!job->cancel.load()) {
-                const int row = p.nextRow.fetch_add(1);
-                if (row >= p.totalRows) {
-                    break;
+            if (!job->preparing && Clock::now() < job->notBefore) {
+                wake_.wait_until(lock, job->notBefore,
+                                 [&] { return stopping_ || current_ != job; });
+                continue;  // (newer parameters may have taken its place meanwhile)
+            }
+            if (!job->prepared && !job->preparing) {
+                job->preparing = prepare = true;
+            } else if (!job->prepared) {
+                wake_.wait(lock, [&] { return stopping_ || job->prepared || current_ != job; });
+                if (stopping_) {
+                    return;
                 }
-                if (row == 0) {
-                    p.start = Clock::now();
-                }
-                const int picture = row / p.height, y = row % p.height;
-                RenderRows(*p.setups[picture], y, y, PixelSink{p.pixels[picture].data(), p.width},
-                           &job->cancel);
-                if (job->cancel.load()) {
-                    break;
-                }
-                if (p.rowsDone.fetch_add(1) + 1 == p.totalRows) {
-                    Publish(*job, static_cast<int>(pass));
+                if (!job->prepared) {
+                    continue;  // replaced while it was being prepared
                 }
             }
         }
-        finished = job->serial;
+        if (prepare) {
+            Prepare(*job);
+            std::lock_guard lock(mutex_);
+            job->prepared = true;
+            wake_.notify_all();
+        }
+        RenderJob(*job);
+        done = job->serial;
     }
 }
 
-void LiveRenderer::Publish(const Job& job, int pass) {
-    const Pass& p = *job.passes[static_cast<std::size_t>(pass)];
-    const LiveRequest& r = job.request;
+// The set-ups and buffers of the job's passes (on one render thread, while the others wait).
+void LiveRenderer::Prepare(Job& job) const {
+    const LiveParameters& r = job.parameters;
+    for (int pass = job.coarseFirst ? 0 : 1; pass < 2; ++pass) {
+        auto p = std::make_unique<Pass>();
+        p->coarse = pass == 0;
+        p->width = p->coarse ? CoarseSize(r.width) : r.width;
+        p->height = p->coarse ? CoarseSize(r.height) : r.height;
+        for (const LivePanel& panel : r.panels) {
+            if (job.cancel.load()) {
+                return;
+            }
+            p->setups.push_back(maker_->Setup(panel.values, p->width, p->height));
+            p->pixels.emplace_back(static_cast<std::size_t>(p->width) * p->height, 0);
+            if (p->coarse) {
+                p->scaled.emplace_back(static_cast<std::size_t>(r.width) * r.height, 0);
+            }
+            p->images.emplace_back(r.width, r.height, QImage::Format_RGB32);
+            p->imageBits.push_back(p->images.back().bits());
+        }
+        p->totalRows = p->height * static_cast<int>(r.panels.size());
+        job.passes.push_back(std::move(p));
+    }
+}
+
+// Rows are handed out one at a time, so the threads stay busy to the last row; the passes follow
+// each other without waiting for the slowest thread.
+void LiveRenderer::RenderJob(Job& job) {
+    for (std::size_t pass = 0; pass < job.passes.size(); ++pass) {
+        Pass& p = *job.passes[pass];
+        while (!job.cancel.load()) {
+            const int row = p.nextRow.fetch_add(1);
+            if (row >= p.totalRows) {
+                break;
+            }
+            if (row == 0) {
+                p.start = Clock::now();
+            }
+            const int picture = row / p.height, y = row % p.height;
+            RenderRows(p.setups[static_cast<std::size_t>(picture)], y, y,
+                       PixelSink{p.pixels[static_cast<std::size_t>(picture)].data(), p.width},
+                       &job.cancel);
+            if (job.cancel.load()) {
+                break;
+            }
+            FinishRow(job, p, picture, y);
+            if (p.rowsDone.fetch_add(1) + 1 == p.totalRows) {
+                Publish(job, pass);
+            }
+        }
+    }
+}
+
+// A rendered row becomes the frame's: scaled up (coarse), the overlay put over it, its colours
+// written into the image.
+void LiveRenderer::FinishRow(Job& job, Pass& p, int picture, int y) const {
+    const LiveParameters& r = job.parameters;
+    const auto i = static_cast<std::size_t>(picture);
+    const std::uint8_t* source = p.pixels[i].data() + static_cast<std::size_t>(y) * p.width;
+    const int firstRow = p.coarse ? 2 * y : y;
+    const int lastRow = p.coarse ? std::min(2 * y + 1, r.height - 1) : y;
+    const auto bytesPerLine = static_cast<std::size_t>(p.images[i].bytesPerLine());
+    for (int ry = firstRow; ry <= lastRow; ++ry) {
+        std::uint8_t* row = p.pixels[i].data() + static_cast<std::size_t>(y) * p.width;
+        if (p.coarse) {
+            // Every pixel of the coarse pass stands for a square of four.
+            row = p.scaled[i].data() + static_cast<std::size_t>(ry) * r.width;
+            for (int x = 0; x < r.width; ++x) {
+                row[x] = source[x / 2];
+            }
+        }
+        ApplyOverlayToRow(row, r.width, ry, r.panels[i].overlay);
+        auto* line =
+            reinterpret_cast<QRgb*>(p.imageBits[i] + static_cast<std::size_t>(ry) * bytesPerLine);
+        for (int x = 0; x < r.width; ++x) {
+            line[x] = r.palette->rgb[row[x]];
+        }
+    }
+}
+
+void LiveRenderer::Publish(Job& job, std::size_t pass) {
+    Pass& p = *job.passes[pass];
+    const LiveParameters& r = job.parameters;
     auto frame = std::make_shared<LiveFrame>();
     frame->serial = job.serial;
     frame->coarse = p.coarse;
     frame->width = r.width;
     frame->height = r.height;
     frame->palette = r.palette;
-    for (std::size_t i = 0; i < r.panels.size(); ++i) {
-        std::vector<std::uint8_t> pixels;
-        if (p.coarse) {
-            // Every pixel of the coarse pass stands for a square of four.
-            pixels.resize(static_cast<std::size_t>(r.width) * r.height);
-            for (int y = 0; y < r.height; ++y) {
-                const std::uint8_t* source = p.pixels[i].data() + (y / 2) * p.width;
-                std::uint8_t* target = pixels.data() + static_cast<std::size_t>(y) * r.width;
-                for (int x = 0; x < r.width; ++x) {
-                    target[x] = source[x / 2];
-                }
-            }
-        } else {
-            pixels = p.pixels[i];
-        }
-        ApplyOverlay(pixels, r.width, r.height, r.panels[i].overlay);
-        frame->images.push_back(ColourImage(pixels, r.width, r.height, r.palette));
-        frame->indices.push_back(std::move(pixels));
-    }
+    frame->indices = std::move(p.coarse ? p.scaled : p.pixels);
+    frame->images = std::move(p.images);
     const Clock::time_point now = Clock::now();
-    frame->renderMs = std::chrono::duration<double, std::milli>(now - job.start).count();
-    frame->passMs = std::chrono::duration<double, std::milli>(now - p.start).count();
+    frame->renderMs = Milliseconds(now - job.since);
+    frame->passMs = Milliseconds(now - p.start);
+    const double pixels = static_cast<double>(p.width) * p.height * p.setups.size();
     onFrame_(std::move(frame));
+
+    std::lock_guard lock(mutex_);
+    if (pixels > 0) {
+        msPerPixel_ = Milliseconds(now - p.start) / pixels;
+    }
+    lastPublished_ = now;
+    job.published = pass + 1;
+    job.finished = job.published == job.passes.size();
+    // Newer parameters go next once this frame is whole; after its coarse pass they may take
+    // the place of its full pass.
+    if (current_.get() == &job && newestSerial_ > job.serial &&
+        (job.finished || !KeepInFlight(job, now))) {
+        StartNewest(now);
+    }
 }
 
 }  // namespace relcam

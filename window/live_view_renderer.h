@@ -1,13 +1,16 @@
-// The live view's render threads: one per core, all working on the newest frame request. A
-// request holds ready set-ups (one picture, or two side by side); the threads take its rows
-// one at a time, check the request's cancel flag before every row, and the thread that finishes
-// the last row hands the frame (palette indices with the overlay, and its colour image) to the
-// caller's callback. A new request cancels the one in flight; Stop ends the threads at once.
+// The live view's render threads and their scheduling. The widget hands over the parameters of
+// the frame it wants (Render); the threads always render the newest parameters, and decide
+// themselves when: a frame in flight that would end within one display refresh is finished, a
+// whole frame reaches the screen at least every frame budget (33 ms) however fast new
+// parameters come, and a frame that would take longer than the budget is shown coarse first.
+// The threads take rows one at a time (checking the cancel flag before every row), make each
+// row's colours as they go, and the thread that finishes the last row hands the frame (palette
+// indices with the overlay, and its colour image) to the caller's callback. Stop ends them at
+// once.
 #pragma once
 
 #include <QImage>
-#include <array>
-#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -16,37 +19,31 @@
 #include <thread>
 #include <vector>
 
-#include "experiment/picture_setup.h"
-#include "kernel/surface.h"
+#include "window/live_view_overlay.h"
+#include "window/live_view_palette.h"
+#include "window/live_view_values.h"
 
 namespace relcam {
 
-// Pixels put over a rendered picture (the overlay lines), as palette indices.
-struct OverlayPatch {
-    int x = 0, y = 0, width = 0, height = 0;
-    std::vector<std::uint8_t> indices;  // width * height, row by row
-};
-
-struct LivePanelRequest {
-    std::shared_ptr<const PictureSetup> setup;        // width x height
-    std::shared_ptr<const PictureSetup> coarseSetup;  // CoarseSize of it, or null for none
+// What a frame shows: one picture, or two side by side, each with its values and overlay.
+struct LivePanel {
+    LiveValues values;
     std::vector<OverlayPatch> overlay;
 };
-
-struct LiveRequest {
+struct LiveParameters {
     int width = 0, height = 0;  // of each picture
-    std::vector<LivePanelRequest> panels;
-    std::array<ColourValue, 256> palette{};
+    std::vector<LivePanel> panels;
+    const LivePalette* palette = &RunPalette(false);
 };
 
 struct LiveFrame {
-    std::uint64_t serial = 0;  // of the request; later requests have larger ones
+    std::uint64_t serial = 0;  // of the parameters; later parameters have larger ones
     bool coarse = false;       // every second row and column, scaled up
     int width = 0, height = 0;
     std::vector<std::vector<std::uint8_t>> indices;  // per picture, width * height
     std::vector<QImage> images;                      // per picture, RGB32
-    std::array<ColourValue, 256> palette{};
-    double renderMs = 0;  // from the request to this frame
+    const LivePalette* palette = &RunPalette(false);
+    double renderMs = 0;  // from the parameters' arrival to this frame
     double passMs = 0;    // from this pass's first row to this frame: its own rendering time
 };
 
@@ -55,32 +52,60 @@ inline int CoarseSize(int size) {
     return (size + 1) / 2;
 }
 
+// The display's pace and the longest a view may stand without a new whole frame.
+struct LiveTiming {
+    double refreshMs = 1000.0 / 60;
+    double frameBudgetMs = 33;
+};
+
 class LiveRenderer {
   public:
     using FrameCallback = std::function<void(std::shared_ptr<const LiveFrame>)>;
 
-    // Starts `threads` render threads (at least one). The callback runs on a render thread.
-    LiveRenderer(int threads, FrameCallback onFrame);
+    // Starts `threads` render threads (at least one), which make the pictures' set-ups with
+    // maker. The callback runs on a render thread.
+    LiveRenderer(std::shared_ptr<const LiveSetupMaker> maker, int threads, LiveTiming timing,
+                 FrameCallback onFrame);
     ~LiveRenderer();
     LiveRenderer(const LiveRenderer&) = delete;
     LiveRenderer& operator=(const LiveRenderer&) = delete;
 
-    // Replaces the request in flight (which is abandoned within one row); returns its serial.
-    std::uint64_t Submit(LiveRequest request);
-    // Cancels the request in flight and joins the threads; no callback runs afterwards.
+    // The newest parameters; returns their serial. A frame of them, or of later ones, follows.
+    std::uint64_t Render(LiveParameters parameters);
+    // Cancels the frame in flight and joins the threads; no callback runs afterwards.
     void Stop();
     int Threads() const { return static_cast<int>(threads_.size()); }
 
   private:
+    using Clock = std::chrono::steady_clock;
+    struct Pass;
     struct Job;
-    void Work();
-    void Publish(const Job& job, int pass);
 
+    void Work();
+    void Prepare(Job& job) const;
+    void RenderJob(Job& job);
+    void FinishRow(Job& job, Pass& pass, int picture, int y) const;
+    void Publish(Job& job, std::size_t pass);
+    // With mutex_ held: a job for the newest parameters becomes current.
+    void StartNewest(Clock::time_point now);
+    // With mutex_ held: whether the job in flight is to be finished before the newest
+    // parameters.
+    bool KeepInFlight(const Job& job, Clock::time_point now) const;
+    double FullPassMs(const LiveParameters& parameters) const;
+    double FirstPassMs(const LiveParameters& parameters) const;
+
+    std::shared_ptr<const LiveSetupMaker> maker_;
+    LiveTiming timing_;
     FrameCallback onFrame_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    // Guarded by mutex_:
+    LiveParameters newest_;
+    std::uint64_t newestSerial_ = 0;
+    Clock::time_point newestSince_;
     std::shared_ptr<Job> current_;
-    std::uint64_t nextSerial_ = 1;
+    double msPerPixel_ = 0;              // the latest pass's pace (0 before the first frame)
+    Clock::time_point lastPublished_{};  // when the latest frame was handed over
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

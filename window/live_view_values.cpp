@@ -78,7 +78,8 @@ LiveValues StartValuesFrom(const RunAnswers& answers) {
     const double vx = TypedNumber(answers.VxText), vy = TypedNumber(answers.VyText);
     v.vz = TypedNumber(answers.VzText);
     v.velocity = MakeVector(vx, vy, v.vz);
-    v.speed = std::hypot(vx, vy);
+    v.speed = v.askedSpeed = std::hypot(vx, vy);
+    v.askedVz = v.vz;
     if (v.speed == 0) {
         v.direction = v.cameraMoves ? 180 : 0;
     } else {
@@ -102,8 +103,9 @@ double MaxVz(const LiveValues& v) {
 }
 
 void SetSpeed(LiveValues& v, double speed) {
-    v.speed = std::clamp(RoundTo(speed, SpeedDecimals), 0.0, MaxSpeed(v.relativistic));
-    v.vz = std::clamp(v.vz, -MaxVz(v), MaxVz(v));
+    v.askedSpeed = std::max(0.0, RoundTo(speed, SpeedDecimals));
+    v.speed = std::min(v.askedSpeed, MaxSpeed(v.relativistic));
+    v.vz = std::clamp(v.askedVz, -MaxVz(v), MaxVz(v));
     UpdateVelocity(v);
 }
 
@@ -114,15 +116,43 @@ void SetDirection(LiveValues& v, double degrees) {
 }
 
 void SetVz(LiveValues& v, double vz) {
-    v.vz = std::clamp(RoundTo(vz, VzDecimals), -MaxVz(v), MaxVz(v));
+    v.askedVz = RoundTo(vz, VzDecimals);
+    v.vz = std::clamp(v.askedVz, -MaxVz(v), MaxVz(v));
     UpdateVelocity(v);
 }
 
+// The other physics holds the asked speed and vz as far as it can. The velocity is set anew
+// only when they change: until then it stays the start velocity exactly as answered.
 void SetRelativistic(LiveValues& v, bool relativistic) {
     v.relativistic = relativistic;
-    if (v.speed > MaxSpeed(relativistic) || std::fabs(v.vz) > MaxVz(v)) {
-        SetSpeed(v, v.speed);
+    const double speed = std::min(v.askedSpeed, MaxSpeed(relativistic));
+    LiveValues limited = v;
+    limited.speed = speed;
+    const double vz = std::clamp(v.askedVz, -MaxVz(limited), MaxVz(limited));
+    if (speed != v.speed || vz != v.vz) {
+        v.speed = speed;
+        v.vz = vz;
+        UpdateVelocity(v);
     }
+}
+
+namespace {
+
+LiveLimit LimitOf(const LiveValues& v, double value, double asked) {
+    if (value == asked) {
+        return LiveLimit::None;
+    }
+    return v.relativistic ? LiveLimit::SlowerThanLight : LiveLimit::ClassicalMaximum;
+}
+
+}  // namespace
+
+LiveLimit SpeedLimit(const LiveValues& v) {
+    return LimitOf(v, v.speed, v.askedSpeed);
+}
+
+LiveLimit VzLimit(const LiveValues& v) {
+    return LimitOf(v, v.vz, v.askedVz);
 }
 
 RunAnswers AnswersFor(const RunAnswers& base, const LiveValues& v) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "experiment/picture_setup.h"
 #include "experiment/run_answers.h"
 #include "geometry/vector.h"
 
@@ -17,10 +18,14 @@ namespace relcam {
 constexpr double MaxRelativisticSpeed = 0.999999;
 constexpr double MaxClassicalSpeed = 3.0;
 constexpr double SpeedDecimals = 6, DirectionDecimals = 1, VzDecimals = 3;
+// What the boxes take (the values then hold as much as the physics allows).
+constexpr double MaxTypedSpeed = 1000;
+constexpr double MaxFocalLength = 1000;  // m, either sign
+constexpr int FocalDecimals = 6;
 // The slider: its positions 0..SliderSteps run over the rapidity up to the slider's end.
 constexpr int SliderSteps = 1000;
 constexpr double SliderEndSpeed = 0.999;  // relativistic; classical: MaxClassicalSpeed
-constexpr double DirectionKeyStep = 5;    // degrees per Left/Right
+constexpr double DirectionKeyStep = 5;    // degrees per Left/Right (Shift: a tenth)
 
 struct LiveValues {
     // The moving body's velocity in the axes of the dialogue's velocity questions (c): its
@@ -28,6 +33,10 @@ struct LiveValues {
     double speed = 0;      // c
     double direction = 0;  // degrees, 0 <= direction < 360
     double vz = 0;         // c
+    // The speed and vz last asked for. The physics chosen may hold less (a relativistic
+    // velocity stays below light speed, a classical one at MaxClassicalSpeed); they come back as
+    // far as it allows whenever the limit moves.
+    double askedSpeed = 0, askedVz = 0;
     // The velocity the pictures use. Set from speed and direction whenever one of them changes;
     // until then it is the start velocity exactly as answered.
     TVector velocity{};
@@ -50,7 +59,8 @@ LiveValues StartValuesFrom(const RunAnswers& answers);
 // The highest speed of the physics chosen.
 double MaxSpeed(bool relativistic);
 // Speed, direction and vz changed through the controls; each keeps the others valid (a
-// relativistic velocity stays below light speed) and sets the velocity anew.
+// relativistic velocity stays below light speed) and sets the velocity anew. Speed and vz are
+// remembered as asked; the values hold as much of them as the physics allows.
 void SetSpeed(LiveValues& values, double speed);
 void SetDirection(LiveValues& values, double degrees);
 void SetVz(LiveValues& values, double vz);
@@ -58,9 +68,37 @@ void SetRelativistic(LiveValues& values, bool relativistic);
 // The largest |vz| that a relativistic velocity with this floor-plane speed allows.
 double MaxVz(const LiveValues& values);
 
+// Why a value holds less than was asked for.
+enum class LiveLimit {
+    None,
+    SlowerThanLight,  // a relativistic velocity stays below light speed
+    ClassicalMaximum  // a classical speed goes up to MaxClassicalSpeed
+};
+LiveLimit SpeedLimit(const LiveValues& values);
+LiveLimit VzLimit(const LiveValues& values);
+// A focal length the pictures can use: any but 0, as the start dialogue asks.
+constexpr bool UsableFocalLength(double metres) {
+    return metres != 0;
+}
+
 // The record of answers for one picture: the given record (word texts and the other answers
 // kept) with the switches, position, focal length and velocity of the values.
 RunAnswers AnswersFor(const RunAnswers& base, const LiveValues& values);
+
+// The pictures of a live view: keeps the run's answers that the values leave alone (the word
+// texts, the place of the second word, ...) and makes a picture's set-up from values and a size.
+// Const and self-contained, so any thread may use it.
+class LiveSetupMaker {
+  public:
+    explicit LiveSetupMaker(const RunAnswers& answers) : answers_(answers) {}
+    LiveValues StartValues() const { return StartValuesFrom(answers_); }
+    PictureSetup Setup(const LiveValues& values, int width, int height) const {
+        return MakePictureSetupFromAnswers(AnswersFor(answers_, values), width, height);
+    }
+
+  private:
+    RunAnswers answers_;
+};
 
 // The Lorentz factor of the relative speed; 1 in a classical picture.
 double GammaOf(const LiveValues& values);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The live view driven like a user under Xvfb: F5 opens it beside the main window, dragging the
 # speed slider changes the picture (pixels counted in two screenshots), Ctrl+S saves a snapshot
-# that decodes, Esc closes the view, and the main window still runs a sequence afterwards.
+# that decodes, Esc closes the view, F5 opens it again as it was, and the main window still runs
+# a sequence afterwards.
 # The view's own frame counter (RELCAM_LIVE_STATS) gives the frames per second of the drag.
 #
 # usage: live_view_e2e.sh <relcam executable> <artifact folder> [drag seconds] [answers]
@@ -136,6 +137,19 @@ for _ in $(seq 50); do
 done
 xdotool search --onlyvisible --name '^relcam - Live' >/dev/null 2>&1 && fail "the view is still open"
 grep '^closed' "$work/stats" | sed 's/^/   /'
+
+step "F5 opens the view again as it was closed"
+focus "$main"
+xdotool key F5
+view=$(wait_window 10 '^relcam - Live-Ansicht$') || fail "F5 did not open the view again"
+focus "$view"
+sleep 1.5
+crop_view "$work/again.png"
+again=$(compare -metric AE "$work/after.png" "$work/again.png" null: 2>&1 | cut -d' ' -f1)
+echo "   $again pixels differ from the view as it was closed"
+(( ${again%.*} < 500 )) || fail "the view opened again at other values ($again pixels differ)"
+xdotool key Escape
+sleep 0.5
 
 step "the main window still runs a sequence"
 focus "$main"

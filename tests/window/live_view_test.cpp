@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -208,6 +210,9 @@ class LiveViewTest : public QObject {
         a.vx = "0.5";
         a.focal = "0,03";
         QTest::newRow("classical words, Doppler, comma") << a;
+        a = {};
+        a.focal = "-1";
+        QTest::newRow("negative focal length") << a;
     }
     void startPictureEqualsBatchPicture() {
         QFETCH(TypedAnswers, answers);
@@ -225,6 +230,7 @@ class LiveViewTest : public QObject {
 
         TestView view(RecordOf(answers));
         QVERIFY(WaitForFullFrame(view));
+        QCOMPARE(Child<QDoubleSpinBox>(view, "focalBox")->value(), view.Values().focalLength);
         int width = 0, height = 0;
         const std::vector<std::uint8_t> shown = view.ShownIndices(width, height);
         QCOMPARE(width, expected.width);
@@ -246,7 +252,7 @@ class LiveViewTest : public QObject {
         QVERIFY(snapshot.colours == expected.colours);
         const QImage picture(png);
         QCOMPARE(picture.size(), QSize(width, height));
-        const ColourValue c = view.ShownFrame()->palette[shown[width * 200 + 100]];
+        const ColourValue c = (*view.ShownFrame()->palette)[shown[width * 200 + 100]];
         QCOMPARE(picture.pixel(100, 200), qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
     }
 
@@ -309,8 +315,62 @@ class LiveViewTest : public QObject {
         QCOMPARE(view.Values().focalLength, 0.05);
     }
 
+    // A value the physics cannot hold is limited with a hint beside its box, and what was asked
+    // for comes back when it can; a focal length of 0 is refused with the dialogue's hint, 1000
+    // is taken.
+    void limitsAreSaidAndWhatWasAskedComesBack() {
+        TestView view(RecordOf({}));
+        auto* speed = Child<QDoubleSpinBox>(view, "speedBox");
+        auto* vz = Child<QDoubleSpinBox>(view, "vzBox");
+        auto* focal = Child<QDoubleSpinBox>(view, "focalBox");
+        auto* relativistic = Child<QCheckBox>(view, "relativisticBox");
+        const auto hint = [&](const char* name) {
+            auto* label = Child<QLabel>(view, name);
+            return label->isVisibleTo(&view) ? label->text() : QString();
+        };
+        speed->setValue(0.5);
+        vz->setValue(0.6);
+        QCOMPARE(view.Values().vz, 0.6);
+        QCOMPARE(hint("vzHint"), QString());
+        speed->setValue(0.9);
+        QCOMPARE(view.Values().vz, 0.435);
+        QCOMPARE(vz->value(), 0.435);
+        QVERIFY2(hint("vzHint").contains("|v| < 1") && hint("vzHint").contains("0.600"),
+                 qPrintable(hint("vzHint")));
+        speed->setValue(0.5);
+        QCOMPARE(view.Values().vz, 0.6);
+        QCOMPARE(hint("vzHint"), QString());
+
+        vz->setValue(0);
+        relativistic->setChecked(false);
+        speed->setValue(5);
+        QCOMPARE(view.Values().speed, MaxClassicalSpeed);
+        QVERIFY(hint("speedHint").contains("3 c"));
+        speed->setValue(2.5);
+        relativistic->setChecked(true);
+        QCOMPARE(view.Values().speed, MaxRelativisticSpeed);
+        QCOMPARE(speed->value(), MaxRelativisticSpeed);
+        QVERIFY(hint("speedHint").contains("langsamer als das Licht"));
+        relativistic->setChecked(false);
+        QCOMPARE(view.Values().speed, 2.5);
+        QCOMPARE(hint("speedHint"), QString());
+
+        focal->setValue(0);
+        QCOMPARE(view.Values().focalLength, 0.025);
+        QCOMPARE(focal->value(), 0.025);
+        QVERIFY(hint("focalHint").contains("Brennweite darf nicht 0"));
+        Language = 2;
+        view.Retranslate();
+        QVERIFY(hint("focalHint").contains("focal length must not be 0"));
+        Language = 1;
+        focal->setValue(1000);
+        QCOMPARE(view.Values().focalLength, 1000.0);
+        QCOMPARE(focal->value(), 1000.0);
+        QCOMPARE(hint("focalHint"), QString());
+    }
+
     // Up/Down step visibly (finer toward light speed, Shift a tenth), Left/Right turn by 5
-    // degrees, R goes back to the start values, Esc closes the window.
+    // degrees (Shift a tenth), R goes back to the start values, Esc closes the window.
     void keys_data() {
         QTest::addColumn<double>("from");
         QTest::addColumn<int>("key");
@@ -362,6 +422,22 @@ class LiveViewTest : public QObject {
         QCOMPARE(view.Values().speed, 0.9);
         QCOMPARE(view.Values().velocity.X, -0.9);
         QCOMPARE(view.Values().velocity.Y, 0.0);
+        QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(view.Values().direction, 180.5);
+        QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(view.Values().direction, 179.5);
+        // Esc in a box being edited drops the typing and leaves the box; the view stays.
+        auto* speed = Child<QDoubleSpinBox>(view, "speedBox");
+        speed->setFocus();
+        speed->selectAll();
+        QTest::keyClicks(speed, "0.7");
+        QTest::keyClick(speed, Qt::Key_Escape);
+        QVERIFY(view.isVisible());
+        QVERIFY(!speed->hasFocus());
+        QCOMPARE(view.Values().speed, 0.9);
+        QCOMPARE(speed->value(), 0.9);
+        QCOMPARE(speed->text(), QLocale().toString(0.9, 'f', 6));
         QTest::keyClick(&view, Qt::Key_Escape);
         QVERIFY(!view.isVisible());
     }
@@ -463,6 +539,15 @@ class LiveViewTest : public QObject {
         QCOMPARE(Experiment.Answers.CameraVelocity.X, before.CameraVelocity.X);
         view->close();
         QTRY_VERIFY(window.LiveViewWindow() == nullptr);  // deleted on close
+        // Opened again it is as it was; R gives the run's start values.
+        window.MenuItem("LiveViewItem")->trigger();
+        view = qobject_cast<LiveView*>(window.LiveViewWindow());
+        QVERIFY(view != nullptr);
+        QCOMPARE(view->Values().speed, 0.3);
+        QCOMPARE(Child<QDoubleSpinBox>(*view, "speedBox")->value(), 0.3);
+        view->ResetToStart();
+        QCOMPARE(view->Values().speed, StartValuesFrom(Experiment.Answers).speed);
+        view->close();
     }
 
     // Changes far faster than any frame: the picture still follows while they last (frames of

@@ -1,0 +1,84 @@
+#include "window/live_view_texts.h"
+
+#include <array>
+
+#include "kernel/console.h"
+
+namespace relcam {
+
+namespace {
+
+struct LiveTextRow {
+    LiveText key;
+    const char* german;
+    const char* english;
+};
+
+// Row i holds the key with value i.
+constexpr std::array<LiveTextRow, 33> LiveTexts{{
+    {LiveText::Caption, "relcam - Live-Ansicht", "relcam - Live view"},
+    {LiveText::Motion, "Bewegung", "Motion"},
+    {LiveText::Speed, "Geschwindigkeit |v| (c)", "Speed |v| (c)"},
+    {LiveText::Direction, "Richtung (Grad)", "Direction (degrees)"},
+    {LiveText::Vz, "vz (c)", "vz (c)"},
+    {LiveText::CameraMoves, "Kamera bewegt", "Camera moves"},
+    {LiveText::WordsMove, "Wörter bewegt", "Words move"},
+    {LiveText::Relativistic, "relativistisch", "relativistic"},
+    {LiveText::Colour, "farbig", "colour"},
+    {LiveText::Doppler, "Doppler-Effekt", "Doppler effect"},
+    {LiveText::Turn, "Kamera nachgeführt", "Camera turned to the words"},
+    {LiveText::Scene, "Szene", "Scene"},
+    {LiveText::Position, "Ort des Wortes x, y, z (m)", "Position of the word x, y, z (m)"},
+    {LiveText::FocalLength, "Brennweite (m)", "Focal length (m)"},
+    {LiveText::Picture, "Bild", "Picture"},
+    {LiveText::Compare, "Vergleich", "Compare"},
+    {LiveText::FullSize, "volle Größe", "full size"},
+    {LiveText::Snapshot, "Schnappschuss …", "Snapshot …"},
+    {LiveText::Record, "Aufnahme …", "Record …"},
+    {LiveText::StopRecord, "Aufnahme beenden", "Stop recording"},
+    {LiveText::FilmFilter, "GIF-Film (*.gif)", "GIF film (*.gif)"},
+    {LiveText::Reset, "Startwerte (R)", "Start values (R)"},
+    {LiveText::Classical, "klassisch", "classical"},
+    {LiveText::RelativisticPicture, "relativistisch", "relativistic"},
+    {LiveText::Gamma, "γ = %1", "γ = %1"},
+    {LiveText::FramesPerSecond, "%1 Bilder/s", "%1 frames/s"},
+    {LiveText::FrameTime, "Bildzeit %1 ms", "frame time %1 ms"},
+    {LiveText::WriteFailed, "Die Datei „%1“ konnte nicht geschrieben werden.",
+     "Writing the file \"%1\" failed."},
+    {LiveText::SnapshotFilter, "PNG-Bild (*.png);;GIF-Bild (*.gif)",
+     "PNG picture (*.png);;GIF picture (*.gif)"},
+    {LiveText::ClassicalLimit, "Die Live-Ansicht geht klassisch bis 3 c.",
+     "The live view goes up to 3 c classically."},
+    {LiveText::Asked, "(gewünscht: %1)", "(asked for: %1)"},
+    {LiveText::Exact, "exakt in jeder Richtung", "exact in every direction"},
+    {LiveText::ExactHint,
+     "Lorentz-Transformation der ganzen Geschwindigkeit statt der Verkürzung jeder Achse für sich "
+     "(Modell der Läufe, nur längs einer Achse exakt)",
+     "Lorentz transformation of the whole velocity instead of contracting each axis on its own "
+     "(the runs' model, exact only along an axis)"},
+}};
+
+constexpr bool RowsInKeyOrder() {
+    for (std::size_t i = 0; i < LiveTexts.size(); ++i) {
+        if (static_cast<std::size_t>(LiveTexts[i].key) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(RowsInKeyOrder(), "every text's row stands at its key");
+
+}  // namespace
+
+QString LiveTr(LiveText key) {
+    const LiveTextRow& row = LiveTexts[static_cast<std::size_t>(key)];
+    return QString::fromUtf8(Language == 2 ? row.english : row.german);
+}
+
+QString DialogueHint(TextKey key) {
+    const BilingualText& row = TextTable[static_cast<std::size_t>(key)];
+    const std::string_view text = Language == 2 ? row.english : row.german;
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
+}
+
+}  // namespace relcam
