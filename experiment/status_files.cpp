@@ -54,11 +54,15 @@ int DrawOverlay() {
         TextAt(x, run.PicTop + 2 * LineHeight + 3, "v = " + FormatReal(speed, 1.3) + "*c",
                WhiteIndex);
     }
+    if (a.Exact && a.Relativistic) {
+        // The picture says which physics made it: exact, not the runs' per-axis model.
+        TextAt(x, run.PicTop + 3 * LineHeight + 3, Text(TextKey::ExactLabel), WhiteIndex);
+    }
     SetTextBackground(WhiteIndex);
     // TextAt puts a text's bottom edge at the given row: the lines lie above row
-    // 2 LineHeight + 13; a line's height of room below keeps any glyph that reaches out of its
-    // box.
-    return 3 * LineHeight + 14;
+    // 3 LineHeight + 3 (2 LineHeight + 13 without the exact line); a line's height of room below
+    // keeps any glyph that reaches out of its box.
+    return 4 * LineHeight + 4;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 using K = TextKey;
 
-constexpr std::array<BilingualText, 43> MakeTable() {
+constexpr std::array<BilingualText, 44> MakeTable() {
     return {{
         {K::InputTitle, " Eingabe der Parameter ", " Input "},
         {K::SingleQuestion, " Soll nur ein einzelnes Bild berechnet werden (j/n)? ",
@@ -84,10 +84,11 @@ constexpr std::array<BilingualText, 43> MakeTable() {
          " The focal length must not be 0 ! "},
         {K::LargeAreaHint, " Die Zeichenfläche ist zu klein für ein großes Bild: bitte n wählen ! ",
          " The drawing area is too small for a large picture: please answer n ! "},
+        {K::ExactLabel, "exakt in jeder Richtung", "exact in every direction"},
     }};
 }
 
-constexpr bool KeysInOrder(const std::array<BilingualText, 43>& table) {
+constexpr bool KeysInOrder(const std::array<BilingualText, 44>& table) {
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (static_cast<std::size_t>(table[i].key) != i) {
             return false;
@@ -98,11 +99,11 @@ constexpr bool KeysInOrder(const std::array<BilingualText, 43>& table) {
 
 }  // namespace
 
-constexpr std::array<BilingualText, 43> ConstantTable = MakeTable();
+constexpr std::array<BilingualText, 44> ConstantTable = MakeTable();
 static_assert(KeysInOrder(ConstantTable), "row i of the text table must hold key i");
 static_assert(static_cast<int>(TextKey::StoppedMessage) + 1 == ClassicTextCount);
 
-const std::array<BilingualText, 43> TextTable = ConstantTable;
+const std::array<BilingualText, 44> TextTable = ConstantTable;
 
 std::string_view Text(TextKey key) {
     const BilingualText& row = ConstantTable[static_cast<std::size_t>(key)];

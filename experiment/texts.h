@@ -54,6 +54,7 @@ enum class TextKey {
     WriteFailedMessage,
     FocalLengthHint,
     LargeAreaHint,
+    ExactLabel,  // the overlay line of a picture exact in every direction of motion
 };
 
 constexpr int ClassicTextCount = 35;
@@ -65,7 +66,7 @@ struct BilingualText {
 };
 
 // Row i holds the key with value i.
-extern const std::array<BilingualText, 43> TextTable;
+extern const std::array<BilingualText, 44> TextTable;
 
 // The member of the text for the current Language.
 std::string_view Text(TextKey key);

@@ -10,7 +10,8 @@ import { SequencePanel } from './sequence_panel.js';
 const F = {
   speed: 0, direction: 1, vz: 2, velocityX: 3, velocityY: 4, velocityZ: 5, cameraMoves: 6,
   relativistic: 7, grey: 8, doppler: 9, turn: 10, wordX: 11, wordY: 12, wordZ: 13,
-  focalLength: 14, speedLine: 15, gamma: 16, maxSpeed: 17, maxVz: 18, sliderPosition: 19,
+  focalLength: 14, speedLine: 15, exact: 16, gamma: 17, maxSpeed: 18, maxVz: 19,
+  sliderPosition: 20,
 };
 const PictureWidth = 544, PictureHeight = 352;
 const CellWidth = 8, LineHeight = 15;  // the overlay's font, as in the desktop window
@@ -41,6 +42,9 @@ function applyTexts() {
   document.documentElement.lang = page.language === 1 ? 'de' : 'en';
   for (const element of document.querySelectorAll('[data-text]')) {
     element.textContent = tr(element.dataset.text, page.language);
+  }
+  for (const element of document.querySelectorAll('[data-title]')) {
+    element.title = tr(element.dataset.title, page.language);
   }
   document.title = tr('title', page.language);
   $('language').value = String(page.language);
@@ -95,6 +99,8 @@ function showValues() {
   $('colour').checked = v[F.grey] === 0;
   $('doppler').checked = v[F.doppler] !== 0;
   $('turn').checked = v[F.turn] !== 0;
+  $('exact').checked = v[F.exact] !== 0;
+  $('exact').disabled = v[F.relativistic] === 0;  // a classical picture has no other model
   $('gamma').textContent = tr('gamma', page.language, v[F.gamma].toFixed(4));
 }
 
@@ -164,6 +170,7 @@ function wireControls() {
   $('colour').addEventListener('change', () => onShared(F.grey, $('colour').checked ? 0 : 1));
   $('doppler').addEventListener('change', () => onShared(F.doppler, $('doppler').checked ? 1 : 0));
   $('turn').addEventListener('change', () => onShared(F.turn, $('turn').checked ? 1 : 0));
+  $('exact').addEventListener('change', () => onShared(F.exact, $('exact').checked ? 1 : 0));
   $('compare').addEventListener('change', () => {
     $('picture1').hidden = !$('compare').checked;
     labelPictures();
@@ -306,6 +313,13 @@ function showReadouts() {
 
 // --- Snapshots and recordings ---------------------------------------------------------------
 
+// A file's name says which physics made the picture: the exact one gets "-exact".
+function fileName(kind, extension) {
+  const v = page.values;
+  const exact = v && v[F.exact] !== 0 && v[F.relativistic] !== 0;
+  return `relcam-${kind}${exact ? '-exact' : ''}.${extension}`;
+}
+
 export function download(bytes, name, type) {
   const url = URL.createObjectURL(new Blob([bytes], { type }));
   const link = document.createElement('a');
@@ -328,7 +342,7 @@ function snapshotPng() {
   const palette = paletteOf(s.grey);
   for (let p = 0; p < pixels.length; ++p) pixels[p] = palette[s.indices[p]];
   canvas.getContext('2d').putImageData(image, 0, 0);
-  canvas.toBlob((blob) => download(blob, 'relcam-snapshot.png', 'image/png'), 'image/png');
+  canvas.toBlob((blob) => download(blob, fileName('snapshot', 'png'), 'image/png'), 'image/png');
 }
 
 function snapshotGif() {
@@ -336,7 +350,7 @@ function snapshotGif() {
   if (!s) return;
   const e = page.engine;
   const count = e.withBytes(s.indices, (p) => e.m._gif_picture(s.width, s.height, p, s.grey));
-  if (count > 0) download(e.bytes(count), 'relcam-snapshot.gif', 'image/gif');
+  if (count > 0) download(e.bytes(count), fileName('snapshot', 'gif'), 'image/gif');
 }
 
 function toggleRecording() {
@@ -346,7 +360,7 @@ function toggleRecording() {
     page.recording = null;
     $('record').textContent = tr('record', page.language);
     $('status').textContent = '';
-    if (count > 0) download(e.bytes(count), 'relcam-record.gif', 'image/gif');
+    if (count > 0) download(e.bytes(count), fileName('record', 'gif'), 'image/gif');
     return;
   }
   const s = page.shown;

@@ -44,6 +44,7 @@ enum LiveField {
     WordZField,
     FocalLengthField,
     SpeedLine,
+    ExactField,  // a relativistic picture exact in every direction of motion
     // Read-outs, written only.
     GammaField,
     MaxSpeedField,
@@ -51,7 +52,7 @@ enum LiveField {
     SliderPositionField,
     FieldCount
 };
-static_assert(SpeedLine + 1 == GammaField);
+static_assert(ExactField + 1 == GammaField);
 
 using ValueArray = std::array<double, FieldCount>;
 
@@ -76,6 +77,7 @@ void Write(const LiveValues& v, ValueArray& a) {
     a[WordZField] = v.wordZ;
     a[FocalLengthField] = v.focalLength;
     a[SpeedLine] = v.speedLine;
+    a[ExactField] = v.exact;
     a[GammaField] = GammaOf(v);
     a[MaxSpeedField] = MaxSpeed(v.relativistic);
     a[MaxVzField] = MaxVz(v);
@@ -98,6 +100,7 @@ LiveValues Read(const double* a) {
     v.wordZ = a[WordZField];
     v.focalLength = a[FocalLengthField];
     v.speedLine = a[SpeedLine] != 0;
+    v.exact = a[ExactField] != 0;
     return v;
 }
 
@@ -108,7 +111,7 @@ double* Shown() {
 
 // The set-up of the last picture asked for, kept while its values and size stay.
 struct CachedSetup {
-    std::array<double, SpeedLine + 1> key{};
+    std::array<double, ExactField + 1> key{};
     int width = 0, height = 0;
     std::unique_ptr<PictureSetup> setup;
 };
@@ -116,7 +119,7 @@ CachedSetup cached;
 std::vector<std::uint8_t> rows;
 
 const PictureSetup& SetupFor(const double* a, int width, int height) {
-    std::array<double, SpeedLine + 1> key{};
+    std::array<double, ExactField + 1> key{};
     std::copy(a, a + key.size(), key.begin());
     if (!cached.setup || key != cached.key || width != cached.width || height != cached.height) {
         cached.setup = std::make_unique<PictureSetup>(

@@ -45,7 +45,7 @@ export class Engine {
     this.m.stringToUTF8(text, pointer, size);
     try { return call(pointer); } finally { this.m._free(pointer); }
   }
-  values(pointer) { return new Float64Array(this.m.HEAPF64.buffer, pointer, 20).slice(); }
+  values(pointer) { return new Float64Array(this.m.HEAPF64.buffer, pointer, 21).slice(); }
   bytes(count) {
     const at = this.m._engine_bytes();
     return this.m.HEAPU8.slice(at, at + count);

@@ -173,6 +173,14 @@ large_picture_area_too_small)
     [[ $status -eq 0 ]] || fail "exit status $status"
     grep -q '^hint:     " The drawing area is too small for a large picture' out.txt || fail "no English hint"
     ;;
+wide_single_picture)
+    # A single large picture wider than 1280 pixels is saved whole: 1920 - 2 * 50 + 1 columns.
+    { echo 1; echo j; echo; echo j; blank_lines 11; echo wide.gif; } >in.txt
+    run --area 1920x1080 <in.txt
+    [[ $status -eq 0 ]] || fail "exit status $status"
+    grep -q '^saved:    wide.gif$' out.txt || fail "wide.gif not saved"
+    giftext wide.gif | grep -q 'Width = 1821,' || fail "not saved whole: $(giftext wide.gif | head -3)"
+    ;;
 readme_example)
     # The README's example line, run as written, with its program path leading to this build.
     example=$(grep -E '^    \(echo .*\| build/release/apps/relcam-batch ' "$readme") || fail "no example in README"

@@ -180,6 +180,31 @@ def main():
         after = driver.execute_script("return Array.from(window.relcam.shown.indices)")
         check(before != after, "the picture did not change with the slider")
 
+        # The exact picture: a switch of relativistic pictures only; with an oblique motion it
+        # shows another picture than the runs' per-axis model.
+        exact = driver.find_element(By.ID, "exact")
+        relativistic = driver.find_element(By.ID, "relativistic")
+        if not relativistic.is_selected():
+            relativistic.click()
+        speed_field = driver.find_element(By.ID, "speed")
+        speed_field.clear()
+        speed_field.send_keys("0.9\n")
+        direction = driver.find_element(By.ID, "direction")
+        direction.clear()
+        direction.send_keys("135\n")
+        time.sleep(0.5)
+        check(exact.is_enabled(), "the exact switch is off for a relativistic picture")
+        model = driver.execute_script("return Array.from(window.relcam.shown.indices)")
+        frames = frame_count(driver)
+        exact.click()
+        wait_for(lambda: frame_count(driver) > frames, "the exact picture's frame")
+        time.sleep(0.3)
+        exact_picture = driver.execute_script("return Array.from(window.relcam.shown.indices)")
+        check(model != exact_picture, "the exact switch left the oblique picture as it was")
+        exact.click()
+        relativistic.click()
+        check(not exact.is_enabled(), "the exact switch is on for a classical picture")
+
         # A PNG snapshot downloads and decodes.
         driver.find_element(By.ID, "snapshot-png").click()
         png = Image.open(io.BytesIO(take_download(downloads, "relcam-snapshot.png")))
