@@ -43,9 +43,9 @@ new_rest=$(per_picture "$new/apps/relcam-batch" "$rest_mode" --threads 1)
 echo "base:              $base_rest"
 echo "new, --threads 1:  $new_rest"
 
-if [[ -n $peers && -f $peers/embree_peer.cpp ]]; then
+if [[ -n $peers && -f $peers/embree_peer.cpp ]] &&
     g++ -std=c++17 -O3 -march=native -ffp-contract=off "$peers/embree_peer.cpp" -o embree_peer \
-        -lembree3 -lpthread
+        -lembree3 -lpthread 2>/dev/null; then
     embree=$(./embree_peer --pov "$peers/at_rest.pov" --size 544x352 --threads 1 --packets 16 \
         --frames 50 | sed -n 's/.*cpu_ms_per_frame=\([0-9.]*\).*/\1/p')
     echo "Embree, 16-ray packets, 1 thread: $embree"
