@@ -179,6 +179,9 @@ EMSCRIPTEN_KEEPALIVE double* live_take_shared() {
     const bool relativistic = shared[RelativisticField] != 0;
     LiveValues v = Read(shared.data());
     v.relativistic = values.relativistic;
+    // What was asked of speed and vz is not in the array: a switch must not lose it.
+    v.askedSpeed = values.askedSpeed;
+    v.askedVz = values.askedVz;
     values = v;
     SetRelativistic(values, relativistic);
     return Shown();

@@ -200,6 +200,8 @@ def main():
         wait_for(lambda: frame_count(driver) > frames, "the exact picture's frame")
         time.sleep(0.3)
         exact_picture = driver.execute_script("return Array.from(window.relcam.shown.indices)")
+        speed = float(driver.find_element(By.ID, "speed").get_attribute("value"))
+        check(speed == 0.9, f"a switch changed the speed to {speed}")
         check(model != exact_picture, "the exact switch left the oblique picture as it was")
         exact.click()
         relativistic.click()
