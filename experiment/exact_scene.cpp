@@ -55,7 +55,7 @@ void PlaceSceneInWordsFrame(const RunAnswers& a, const PictureMoment& m, Picture
         first = boost.Stretch(MakeVector(m.WordX, m.WordY, a.WordZ));
         second = boost.Stretch(MakeVector(m.WordX - RestWordSpacing, m.WordY, a.WordZ));
     }
-    const RunWords words = WordsOfRun(a.Relativistic);
+    const RunWords words = WordsOf(a);
     const FaceColours faces = WordFaceColours(a.GreyScale);
     // The solids are large: built one after the other into one place.
     TWordSolid solid{};

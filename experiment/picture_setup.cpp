@@ -82,7 +82,7 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
         s.CameraTurn =
             TurnCameraToWord(centre, s.Velocity, wordSpacing, a.CameraMoves, a.Relativistic);
     }
-    const RunWords words = WordsOfRun(a.Relativistic);
+    const RunWords words = WordsOf(a);
     const FaceColours faces = WordFaceColours(a.GreyScale);
     TWordSolid solid{};  // large: the two words are built one after the other into one place
     BuildWordSolid(words.first, centre, words.firstSplit, letterWidth, letterDepth, letterHeight,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "experiment/own_words.h"
 #include "geometry/vector.h"
 
 namespace relcam {
@@ -21,6 +22,18 @@ struct RunAnswers {
     // A relativistic picture made exactly for any direction of motion (the words' rest frame
     // reached by the Lorentz boost) instead of the per-axis model of the runs.
     bool Exact = false;
+
+    // Beyond the dialogue: the class's own words (no letters: the run's words, WordsOfRun) ...
+    OwnWord FirstWord, SecondWord;
+    // ... and the camera's free look, in degrees, on top of the camera as the run has it (turned
+    // to the words or not): the heading turns it about the vertical, positive to the right
+    // (-180..180), the pitch tilts it, positive upwards (-89..89). Only where the camera looks
+    // changes, not the motion.
+    double Heading = 0, Pitch = 0;
+    // The whole sphere of directions in one equirectangular picture instead of the pinhole's:
+    // columns run over 360 degrees of heading (the look's heading in the middle, behind at both
+    // edges), rows over 180 degrees from straight up to straight down.
+    bool AllAround = false;
 
     // Numbers typed by the user with the texts as typed.
     double WordX = 0, WordY = 0, WordZ = 0;  // first word's centre relative to the camera, m

@@ -53,6 +53,19 @@ RunWords WordsOfRun(bool relativistic) {
                         : RunWords{"Kompass", "Uhrwerk", 4, 4};
 }
 
+RunWords WordsOf(const RunAnswers& a) {
+    RunWords words = WordsOfRun(a.Relativistic);
+    if (!a.FirstWord.Letters.empty()) {
+        words.first = a.FirstWord.Letters;
+        words.firstSplit = a.FirstWord.Split;
+    }
+    if (!a.SecondWord.Letters.empty()) {
+        words.second = a.SecondWord.Letters;
+        words.secondSplit = a.SecondWord.Split;
+    }
+    return words;
+}
+
 const SceneColours& SceneColoursOf(bool greyScale) {
     return greyScale ? GreyColours : SpectrumColours;
 }

@@ -36,6 +36,10 @@ struct RunWords {
     std::int32_t firstSplit, secondSplit;
 };
 RunWords WordsOfRun(bool relativistic);
+struct RunAnswers;
+// The words of the answers' pictures: the class's own where the answers have them, else the
+// run's. The views point into the answers.
+RunWords WordsOf(const RunAnswers& answers);
 
 // Palette indices of a spectrum-coloured scene (index i is 380 + i*400/255 nm) and of a grey one.
 struct SceneColours {

@@ -8,7 +8,7 @@ namespace {
 
 using K = TextKey;
 
-constexpr std::array<BilingualText, 44> MakeTable() {
+constexpr std::array<BilingualText, 47> MakeTable() {
     return {{
         {K::InputTitle, " Eingabe der Parameter ", " Input "},
         {K::SingleQuestion, " Soll nur ein einzelnes Bild berechnet werden (j/n)? ",
@@ -85,10 +85,17 @@ constexpr std::array<BilingualText, 44> MakeTable() {
         {K::LargeAreaHint, " Die Zeichenfläche ist zu klein für ein großes Bild: bitte n wählen ! ",
          " The drawing area is too small for a large picture: please answer n ! "},
         {K::ExactLabel, "exakt in jeder Richtung", "exact in every direction"},
+        {K::WordCharacterHint,
+         " Nur Buchstaben A bis Z, Ä, Ö, Ü, ß und ein Leerzeichen oder Bindestrich als Trennung ! ",
+         " Only the letters A to Z, Ä, Ö, Ü, ß and one blank or hyphen where the word splits ! "},
+        {K::WordLengthHint, " Ein Wort hat 2 bis 11 Buchstaben (Ä zählt als AE, ß als SS) ! ",
+         " A word has 2 to 11 letters (Ä counts as AE, ß as SS) ! "},
+        {K::WordPartsHint, " Ein Wort hat nur zwei Teile: höchstens eine Trennung ! ",
+         " A word has only two parts: at most one blank or hyphen inside ! "},
     }};
 }
 
-constexpr bool KeysInOrder(const std::array<BilingualText, 44>& table) {
+constexpr bool KeysInOrder(const std::array<BilingualText, 47>& table) {
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (static_cast<std::size_t>(table[i].key) != i) {
             return false;
@@ -99,11 +106,11 @@ constexpr bool KeysInOrder(const std::array<BilingualText, 44>& table) {
 
 }  // namespace
 
-constexpr std::array<BilingualText, 44> ConstantTable = MakeTable();
+constexpr std::array<BilingualText, 47> ConstantTable = MakeTable();
 static_assert(KeysInOrder(ConstantTable), "row i of the text table must hold key i");
 static_assert(static_cast<int>(TextKey::StoppedMessage) + 1 == ClassicTextCount);
 
-const std::array<BilingualText, 44> TextTable = ConstantTable;
+const std::array<BilingualText, 47> TextTable = ConstantTable;
 
 std::string_view Text(TextKey key) {
     const BilingualText& row = ConstantTable[static_cast<std::size_t>(key)];

@@ -55,6 +55,10 @@ enum class TextKey {
     FocalLengthHint,
     LargeAreaHint,
     ExactLabel,  // the overlay line of a picture exact in every direction of motion
+    // Hints for a typed word that is refused (experiment/own_words.h).
+    WordCharacterHint,
+    WordLengthHint,
+    WordPartsHint,
 };
 
 constexpr int ClassicTextCount = 35;
@@ -66,7 +70,7 @@ struct BilingualText {
 };
 
 // Row i holds the key with value i.
-extern const std::array<BilingualText, 44> TextTable;
+extern const std::array<BilingualText, 47> TextTable;
 
 // The member of the text for the current Language.
 std::string_view Text(TextKey key);
