@@ -63,6 +63,8 @@ LiveValues StartValuesFrom(const RunAnswers& answers) {
     v.wordY = TypedNumber(answers.WordYText);
     v.wordZ = TypedNumber(answers.WordZText);
     v.focalLength = TypedNumber(answers.FocalLengthText);
+    v.firstWord = answers.FirstWord;
+    v.secondWord = answers.SecondWord;
     const bool accelerated =
         !IsYesLetter(answers.SingleAnswer) && IsYesLetter(answers.AcceleratedAnswer);
     if (accelerated) {
@@ -170,7 +172,51 @@ RunAnswers AnswersFor(const RunAnswers& base, const LiveValues& v) {
     e.WordZ = v.wordZ;
     e.FocalLength = v.focalLength;
     (v.cameraMoves ? e.CameraVelocity : e.WordVelocity) = v.velocity;
+    e.FirstWord = v.firstWord;
+    e.SecondWord = v.secondWord;
+    e.Heading = v.heading;
+    e.Pitch = v.pitch;
+    e.AllAround = v.allAround;
     return e;
+}
+
+void SetLook(LiveValues& v, double heading, double pitch) {
+    double h = RoundTo(heading, LookDecimals);
+    if (!std::isfinite(h)) {
+        h = 0;
+    }
+    h = std::fmod(h, 360);  // exact
+    if (h > MaxHeading) {
+        h -= 360;
+    } else if (h < -MaxHeading) {
+        h += 360;
+    }
+    v.heading = RoundTo(h, LookDecimals);
+    const double p = RoundTo(pitch, LookDecimals);
+    v.pitch = std::isfinite(p) ? std::clamp(p, -MaxPitch, MaxPitch) : 0;
+}
+
+double FieldOfView(double focalLength) {
+    return 2 * std::atan(FilmHalfWidth / std::fabs(focalLength)) * Degrees;
+}
+
+double FocalLengthForView(double degrees) {
+    return FilmHalfWidth / std::tan(degrees / 2 / Degrees);
+}
+
+std::string WordFieldText(const LiveValues& v, bool first) {
+    const OwnWord& own = first ? v.firstWord : v.secondWord;
+    if (!own.Letters.empty()) {
+        return OwnWordText(own);
+    }
+    const RunWords words = WordsOfRun(v.relativistic);
+    std::string text(first ? words.first : words.second);
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
 }
 
 double GammaOf(const LiveValues& v) {

@@ -49,7 +49,30 @@ struct LiveValues {
     double focalLength = 0.025;                // m
     // The picture shows the speed line "v = ..." as the accelerated run did.
     bool speedLine = false;
+
+    // The class's own words (no letters: the run's words for the physics chosen).
+    OwnWord firstWord, secondWord;
+    // The free look on top of the camera as the run has it, in degrees: heading positive to the
+    // right (-180..180), pitch positive upwards (-89..89); see RunAnswers.
+    double heading = 0, pitch = 0;
+    // The equirectangular picture of the whole sphere instead of the pinhole's.
+    bool allAround = false;
 };
+
+constexpr double MaxHeading = 180, MaxPitch = 89;  // degrees
+constexpr double MaxFieldOfView = 150;             // degrees across the film
+constexpr int LookDecimals = 1;
+
+// The look turned to the given heading and pitch: the heading wrapped into -180..180 (180 and
+// -180 are the same look; 180 is kept), the pitch held within -89..89, both on the look's grid.
+void SetLook(LiveValues& values, double heading, double pitch);
+// The angle across the film (36 mm wide) seen through a focal length, in degrees, and the focal
+// length that gives an angle (0 < degrees < 180).
+double FieldOfView(double focalLength);
+double FocalLengthForView(double degrees);
+// The text a word field shows: the own word as typed back (OwnWordText), else the run's word
+// in capitals.
+std::string WordFieldText(const LiveValues& values, bool first);
 
 // The values of the last run's first picture, from the answers and typed texts of the record
 // (the start values before the first run). An accelerated run starts at rest, moving in the
