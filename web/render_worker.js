@@ -76,9 +76,48 @@ function runSequence(m) {
   postMessage({ type: 'done' });
 }
 
+// A sequence shared among the page's Workers: each starts the same run, then renders the pictures
+// the page hands it (any of them, in any order), and one of them makes the film of them all.
+function startShare(m) {
+  const answers = cString(m.answers);
+  const started = engine._sequence_start(m.language, answers);
+  engine._free(answers);
+  postMessage(started ? { type: 'started', count: engine._sequence_count() } : { type: 'refused' });
+}
+
+function renderPicture(m) {
+  engine._sequence_seek(m.index);
+  const count = engine._sequence_step();
+  const gif = bytes(count);
+  postMessage({ type: 'picture', index: m.index, name: engine.UTF8ToString(engine._sequence_name()),
+                gif }, [gif.buffer]);
+}
+
+function makeFilm(m) {
+  m.pictures.forEach((picture, index) => {
+    const name = cString(picture.name);
+    const at = engine._malloc(picture.gif.length);
+    engine.HEAPU8.set(picture.gif, at);
+    engine._sequence_take_picture(name, index, at, picture.gif.length);
+    engine._free(at);
+    engine._free(name);
+  });
+  const filmBytes = engine._sequence_film(m.filmDelay);
+  if (filmBytes > 0) {
+    const gif = bytes(filmBytes);
+    postMessage({ type: 'film', name: engine.UTF8ToString(engine._sequence_name()), gif },
+                [gif.buffer]);
+  }
+  engine._sequence_forget();
+  postMessage({ type: 'done' });
+}
+
 function handle(m) {
   if (m.type === 'rows') renderRows(m);
   else if (m.type === 'sequence') runSequence(m);
+  else if (m.type === 'share') startShare(m);
+  else if (m.type === 'share-picture') renderPicture(m);
+  else if (m.type === 'share-film') makeFilm(m);
 }
 
 onmessage = (event) => {
