@@ -27,11 +27,7 @@ using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4))
 // point (u, w) travels along (f, -u, -w), so the picture is upright and not mirrored.
 [[gnu::always_inline]] inline PacketRays PixelRays(const PictureSetup& s, int firstColumn, double w,
                                                    int count) {
-#if defined(__wasm_simd128__)
-    const Lanes lane = {0, 1};
-#else
     const Lanes lane = {0, 1, 2, 3};
-#endif
     const Lanes column = Splat(firstColumn) + lane;  // whole numbers: exact
     const LaneMask inside = lane < count;
     const Lanes u = column / s.Film.scaleX + s.Film.left;
@@ -315,11 +311,7 @@ struct SlopeRanges {
     const Lanes index = Select(colour < 0, Splat(0), Select(colour > 255, Splat(255), colour));
     // Whole numbers 0 .. 255: their lowest bytes.
     const auto bytes = (PacketIntBytes) __builtin_convertvector(index, PacketInts);
-#if defined(__wasm_simd128__)
-    const PacketBytes lowest = __builtin_shufflevector(bytes, bytes, 0, 4);
-#else
     const PacketBytes lowest = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12);
-#endif
     if (count == PacketLanes) {
         std::memcpy(out, &lowest, PacketLanes);
     } else {
