@@ -17,6 +17,7 @@ const PictureWidth = 544, PictureHeight = 352;
 const CellWidth = 8, LineHeight = 15;  // the overlay's font, as in the desktop window
 const WhiteIndex = 255, BlackIndex = 0;  // of both run palettes
 const ComparisonGap = 8;
+const MinimumSide = 64;  // pixels of a picture in full size at least
 
 const $ = (id) => document.getElementById(id);
 const page = {
@@ -171,6 +172,17 @@ function wireControls() {
   $('doppler').addEventListener('change', () => onShared(F.doppler, $('doppler').checked ? 1 : 0));
   $('turn').addEventListener('change', () => onShared(F.turn, $('turn').checked ? 1 : 0));
   $('exact').addEventListener('change', () => onShared(F.exact, $('exact').checked ? 1 : 0));
+  $('full-size').addEventListener('change', () => {
+    $('pictures').classList.toggle('full-size', $('full-size').checked);
+    requestFrame();
+  });
+  // In full size a picture of another size follows the page's.
+  let shownSize = '';
+  new ResizeObserver(() => {
+    const size = pictureSize().join('x');
+    if ($('full-size').checked && size !== shownSize) requestFrame();
+    shownSize = size;
+  }).observe($('pictures'));
   $('compare').addEventListener('change', () => {
     $('picture1').hidden = !$('compare').checked;
     labelPictures();
@@ -209,13 +221,28 @@ function wireControls() {
 
 // --- Frames ---------------------------------------------------------------------------------
 
+// The picture's size: 544 x 352, or in full size the size at which the page shows it (each of
+// the two of a comparison half the width), rendered at that resolution.
+function pictureSize() {
+  if (!$('full-size').checked) return [PictureWidth, PictureHeight];
+  const figure = $('pictures');
+  const across = $('compare').checked ? (figure.clientWidth - ComparisonGap) / 2 : figure.clientWidth;
+  const width = Math.max(MinimumSide, Math.floor(across));
+  // As tall as the window leaves room below the picture's top for its read-outs, in the desktop
+  // picture's shape at most.
+  const room = window.innerHeight - Math.max(0, figure.getBoundingClientRect().top) - 40;
+  const height = Math.max(MinimumSide, Math.floor(Math.min(room, width * PictureHeight / PictureWidth)));
+  return [width, height];
+}
+
 function requestFrame() {
   if (!page.renderer) return;
   const panels = $('compare').checked
     ? [page.engine.values(page.engine.m._live_variant(0)),
        page.engine.values(page.engine.m._live_variant(1))]
     : [page.values.slice()];
-  page.renderer.request(panels, PictureWidth, PictureHeight);
+  const [width, height] = pictureSize();
+  page.renderer.request(panels, width, height);
 }
 
 // The glyphs of the overlay lines, kept for the next frames, which mostly show the same lines.
@@ -269,7 +296,13 @@ function paint(frame) {
     const pixels = frame.pixels[i];
     drawOverlay(indices, pixels, palette, width, height, frame.panels[i]);
     const image = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
-    $(`picture${i}`).getContext('2d').putImageData(image, 0, 0);
+    const canvas = $(`picture${i}`);
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      canvas.style.aspectRatio = `${width} / ${height}`;
+    }
+    canvas.getContext('2d').putImageData(image, 0, 0);
   });
   page.shown = composed(frame, grey);
   page.lastFrameMs = frame.waitMs;
