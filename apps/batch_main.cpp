@@ -161,7 +161,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
                 const std::string_view text = argv[++i];
                 const WordReading reading = ReadOwnWord(text);
                 if (reading.Refusal != WordRefusal::None) {
-                    // The hint as the field shows it, without its framing blanks.
+                    // The hint as the field shows it, without its framing blanks, in English
+                    // as the other messages here: no language is chosen before the dialogue.
+                    Language = 2;
                     std::string_view hint = WordRefusalHint(reading.Refusal);
                     hint.remove_prefix(std::min(hint.find_first_not_of(' '), hint.size()));
                     hint.remove_suffix(hint.size() - (hint.find_last_not_of(' ') + 1));

@@ -228,7 +228,7 @@ words)
     grep -E '^(question|answer)' words/out.txt >words.txt
     [[ -s own.txt ]] && cmp -s own.txt words.txt || fail "--words changed the dialogue"
     run --words "A" "ZUG" <in.txt
-    [[ $status -eq 1 ]] && grep -q -- '2 to 11 letters\|2 bis 11' err.txt || fail "a short word accepted"
+    [[ $status -eq 1 ]] && grep -q -- 'A word has 2 to 11 letters' err.txt || fail "a short word accepted"
     [[ ! -s out.txt ]] || fail "a refused word still asked questions"
     run --words "ZUG" "A7" <in.txt
     [[ $status -eq 1 ]] && grep -q 'A7' err.txt || fail "a word with a digit accepted"
