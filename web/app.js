@@ -10,9 +10,10 @@ import { SequencePanel } from './sequence_panel.js';
 const F = {
   speed: 0, direction: 1, vz: 2, velocityX: 3, velocityY: 4, velocityZ: 5, cameraMoves: 6,
   relativistic: 7, grey: 8, doppler: 9, turn: 10, wordX: 11, wordY: 12, wordZ: 13,
-  focalLength: 14, speedLine: 15, exact: 16, gamma: 17, maxSpeed: 18, maxVz: 19,
-  sliderPosition: 20,
+  focalLength: 14, speedLine: 15, exact: 16, heading: 17, pitch: 18, allAround: 19,
+  gamma: 20, maxSpeed: 21, maxVz: 22, sliderPosition: 23, fieldOfView: 24,
 };
+const MaxFieldOfView = 150;  // degrees across, as the desktop live view (live_view_values.h)
 const PictureWidth = 544, PictureHeight = 352;
 const CellWidth = 8, LineHeight = 15;  // the overlay's font, as in the desktop window
 const WhiteIndex = 255, BlackIndex = 0;  // of both run palettes
@@ -92,6 +93,17 @@ function showValues() {
   put('word-y', formatNumber(v[F.wordY], 6));
   put('word-z', formatNumber(v[F.wordZ], 6));
   put('focal-length', formatNumber(v[F.focalLength], 6));
+  put('heading', formatNumber(v[F.heading], 1));
+  put('pitch', formatNumber(v[F.pitch], 1));
+  put('field-of-view', formatNumber(v[F.fieldOfView], 1));
+  $('field-of-view').disabled = v[F.allAround] !== 0;  // all around shows every direction
+  $('all-around').checked = v[F.allAround] !== 0;
+  for (const [id, first] of [['first-word', 1], ['second-word', 0]]) {
+    // A refused text stays in its field with its hint until it is mended.
+    if ($(id) !== edited && !$(`${id}-hint`).textContent) {
+      $(id).value = page.engine.string(page.engine.m._live_word_text(first, 0));
+    }
+  }
   $('speed-slider').value = String(v[F.sliderPosition]);
   $('speed-slider').setAttribute('aria-valuetext', `${formatNumber(v[F.speed], 6)} c`);
   $('camera-moves').checked = v[F.cameraMoves] !== 0;
@@ -162,6 +174,29 @@ function wireControls() {
     }
     onShared(F.focalLength, value);
   });
+  onNumber('heading', 'look-hint', (heading) => call('live_set_look', heading, page.values[F.pitch]));
+  onNumber('pitch', 'look-hint', (pitch) => call('live_set_look', page.values[F.heading], pitch));
+  onNumber('field-of-view', 'field-of-view-hint', (degrees) => {
+    if (!(degrees > 0 && degrees <= MaxFieldOfView)) {
+      $('field-of-view-hint').textContent = tr('fieldOfViewHint', page.language);
+      return;
+    }
+    call('live_set_field_of_view', degrees);
+  });
+  $('all-around').addEventListener('change',
+      () => onShared(F.allAround, $('all-around').checked ? 1 : 0));
+  // A typed word: the picture shows it at once; a refused one keeps the last good word and
+  // shows why beside the field.
+  for (const [id, first] of [['first-word', 1], ['second-word', 0]]) {
+    $(id).addEventListener('input', () => {
+      const hint = page.engine.withString($(id).value,
+          (p) => page.engine.string(page.engine.m._live_set_word(first, p)));
+      $(`${id}-hint`).textContent = hint;
+      $(id).setAttribute('aria-invalid', hint ? 'true' : 'false');
+      if (!hint) requestFrame();
+    });
+  }
+  wireLookDrag();
   $('camera-moves').addEventListener('change', () => onShared(F.cameraMoves, 1));
   $('words-move').addEventListener('change', () => onShared(F.cameraMoves, 0));
   $('relativistic').addEventListener('change', () => {
@@ -219,20 +254,52 @@ function wireControls() {
   });
 }
 
+// Dragging the picture (mouse, pen or finger) turns the look as if the scene were held: to the
+// right the heading decreases, downwards the pitch grows, by the picture's angle across per
+// picture width (360 degrees all around).
+function wireLookDrag() {
+  let drag = null;
+  for (const canvas of [$('picture0'), $('picture1')]) {
+    canvas.addEventListener('pointerdown', (event) => {
+      if (!page.values || event.button !== 0) return;
+      canvas.setPointerCapture(event.pointerId);
+      drag = { id: event.pointerId, x: event.clientX, y: event.clientY,
+               heading: page.values[F.heading], pitch: page.values[F.pitch],
+               degreesPerPixel: (page.values[F.allAround] !== 0 ? 360 : page.values[F.fieldOfView]) /
+                                canvas.getBoundingClientRect().width };
+      event.preventDefault();
+    });
+    canvas.addEventListener('pointermove', (event) => {
+      if (!drag || event.pointerId !== drag.id) return;
+      const d = drag.degreesPerPixel;
+      call('live_set_look', drag.heading - (event.clientX - drag.x) * d,
+           drag.pitch + (event.clientY - drag.y) * d);
+    });
+    const end = (event) => { if (drag && event.pointerId === drag.id) drag = null; };
+    canvas.addEventListener('pointerup', end);
+    canvas.addEventListener('pointercancel', end);
+  }
+}
+
 // --- Frames ---------------------------------------------------------------------------------
 
 // The picture's size: 544 x 352, or in full size the size at which the page shows it (each of
 // the two of a comparison half the width), rendered at that resolution.
+// All around, the picture is twice as wide as high (360 by 180 degrees).
 function pictureSize() {
-  if (!$('full-size').checked) return [PictureWidth, PictureHeight];
+  const allAround = page.values && page.values[F.allAround] !== 0;
+  if (!$('full-size').checked) {
+    return [allAround ? 2 * PictureHeight : PictureWidth, PictureHeight];
+  }
   const figure = $('pictures');
   const across = $('compare').checked ? (figure.clientWidth - ComparisonGap) / 2 : figure.clientWidth;
   const width = Math.max(MinimumSide, Math.floor(across));
   // As tall as the window leaves room below the picture's top for its read-outs, in the desktop
   // picture's shape at most.
   const room = window.innerHeight - Math.max(0, figure.getBoundingClientRect().top) - 40;
-  const height = Math.max(MinimumSide, Math.floor(Math.min(room, width * PictureHeight / PictureWidth)));
-  return [width, height];
+  const shape = allAround ? 0.5 : PictureHeight / PictureWidth;
+  const height = Math.max(MinimumSide / 2, Math.floor(Math.min(room, width * shape)));
+  return [allAround ? 2 * height : width, height];
 }
 
 function requestFrame() {
@@ -242,7 +309,8 @@ function requestFrame() {
        page.engine.values(page.engine.m._live_variant(1))]
     : [page.values.slice()];
   const [width, height] = pictureSize();
-  page.renderer.request(panels, width, height);
+  const words = [1, 0].map((first) => page.engine.string(page.engine.m._live_word_text(first, 1)));
+  page.renderer.request(panels, width, height, words);
 }
 
 // The glyphs of the overlay lines, kept for the next frames, which mostly show the same lines.
@@ -433,6 +501,10 @@ function setLanguage(language) {
   if (page.engine) {
     page.engine.m._live_set_language(language);
     readHints();
+    // A refused word's hint in the new language.
+    for (const id of ['first-word', 'second-word']) {
+      if ($(`${id}-hint`).textContent) $(id).dispatchEvent(new Event('input'));
+    }
     showValues();
     showReadouts();
     page.sequences?.setLanguage(language);

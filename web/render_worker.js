@@ -5,6 +5,7 @@ importScripts('text_mask.js', 'relcam_engine.js');
 
 let engine = null;
 let valuesPointer = 0;
+let words = ['', ''];  // the own words the pictures show (empty: the run's word)
 const queue = [];
 
 function instantiate(module) {
@@ -42,6 +43,13 @@ function paletteOf(grey) {
 // Rows first..last of one picture of the live view: palette indices, and their pixels.
 function renderRows(m) {
   const start = performance.now();
+  m.words.forEach((text, i) => {
+    if (text === words[i]) return;
+    const pointer = cString(text);
+    engine._live_set_word(i === 0 ? 1 : 0, pointer);
+    engine._free(pointer);
+    words[i] = text;
+  });
   engine.HEAPF64.set(m.values, valuesPointer / 8);
   const pointer = engine._render_rows(valuesPointer, m.width, m.height, m.first, m.last);
   const rows = engine.HEAPU8.slice(pointer, pointer + m.width * (m.last - m.first + 1));
@@ -125,7 +133,7 @@ onmessage = (event) => {
   if (m.type === 'init') {
     instantiate(m.module).then((instance) => {
       engine = instance;
-      valuesPointer = engine._malloc(8 * 32);
+      valuesPointer = engine._malloc(8 * engine._live_field_count());
       engine._live_start(m.language || 1);
       postMessage({ type: 'ready' });
       while (queue.length) handle(queue.shift());

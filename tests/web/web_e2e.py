@@ -5,10 +5,11 @@ Usage: web_e2e.py SITE_DIR RELCAM_BATCH ARTIFACTS_DIR
 
 Serves the built page from a plain static server and checks: no console error while loading; the
 first picture (its GIF snapshot) equals relcam-batch's first picture for the same answers outside
-the overlay lines; the slider changes the picture; Compare shows two pictures; a PNG snapshot
-downloads and decodes; the language switch changes the labels; a 4-picture sequence gives a film
-of 4 frames and a ZIP of 4 pictures; refused values show their hints. Exits 77 (skipped) when
-Chromium, its driver or Selenium is missing.
+the overlay lines; the slider changes the picture; a typed word changes it and a refused word
+shows its hint; a drag in the picture turns the look; Compare shows two pictures; a PNG snapshot
+downloads and decodes; the language switch changes the labels; a 4-picture sequence, shared among
+the page's Workers, gives a film of 4 frames and a ZIP of relcam-batch's 4 pictures; refused
+values show their hints. Exits 77 (skipped) when Chromium, its driver or Selenium is missing.
 """
 import functools
 import http.server
@@ -245,6 +246,38 @@ def main():
         check(shown_width == 2 * WIDTH + 8, f"comparison width {shown_width}")
         driver.save_screenshot(os.path.join(artifacts, "web-e2e.png"))
         driver.find_element(By.ID, "compare").click()
+
+        # A typed word changes the picture; a refused one shows its hint and leaves the picture.
+        def picture_after(action, what):
+            frames = frame_count(driver)
+            action()
+            wait_for(lambda: frame_count(driver) > frames, what)
+            time.sleep(0.3)
+            return driver.execute_script("return Array.from(window.relcam.shown.indices)")
+        before = driver.execute_script("return Array.from(window.relcam.shown.indices)")
+        word = driver.find_element(By.ID, "first-word")
+        word.clear()
+        typed = picture_after(lambda: word.send_keys("Straße"), "the picture of a typed word")
+        check(typed != before, "a typed word left the picture as it was")
+        check(driver.find_element(By.ID, "first-word-hint").text == "",
+              "a hint for a good word")
+        word.send_keys("1")
+        check(driver.find_element(By.ID, "first-word-hint").text != "",
+              "no hint for a word with a digit")
+        time.sleep(0.3)
+        check(driver.execute_script("return Array.from(window.relcam.shown.indices)") == typed,
+              "a refused word changed the picture")
+
+        # Dragging the picture to the right turns the look to the left: the heading decreases.
+        heading = float(driver.find_element(By.ID, "heading").get_attribute("value"))
+        picture = driver.find_element(By.ID, "picture0")
+        turned = picture_after(lambda: ActionChains(driver).click_and_hold(picture)
+                               .move_by_offset(30, 0).move_by_offset(30, 0).release().perform(),
+                               "the picture of a drag")
+        dragged = float(driver.find_element(By.ID, "heading").get_attribute("value"))
+        check(dragged < heading, f"a drag to the right turned the heading from {heading} to "
+                                 f"{dragged}")
+        check(turned != typed, "a drag left the picture as it was")
 
         # A refused value shows the dialogue's hint beside the field.
         focal = driver.find_element(By.ID, "focal-length")
