@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "experiment/dialogue.h"
+#include "experiment/own_words.h"
 #include "experiment/renderer.h"
 #include "experiment/run_motion.h"
 #include "experiment/sequence_film.h"
@@ -142,6 +143,20 @@ constexpr Question Questions[] = {
     {"PictureName", TextKey::PictureNamePrompt, nullptr},
 };
 
+// The own words of a sequence (as relcam-batch --words draws them): fields of the form before the
+// dialogue's questions, which never ask for them. Empty: the run's own word.
+struct WordField {
+    const char* field;
+    const char* prompt[2];  // German, English
+    OwnWord RunAnswers::*word;
+};
+constexpr WordField WordFields[] = {
+    {"FirstWord", {" Erstes Wort (leer: das des Laufs): ", " First word (empty: the run's): "},
+     &RunAnswers::FirstWord},
+    {"SecondWord", {" Zweites Wort (leer: das des Laufs): ", " Second word (empty: the run's): "},
+     &RunAnswers::SecondWord},
+};
+
 std::string_view PromptOf(const Question& q) {
     return q.literal ? std::string_view(q.literal) : Text(q.prompt);
 }
@@ -249,6 +264,20 @@ bool AnswerDialogue(int language, std::string_view answers, Refused& refused) {
     Language = static_cast<std::uint8_t>(language);
     platform.answers = ParseAnswers(answers);
     platform.Forget();
+    for (const WordField& w : WordFields) {
+        platform.asked.push_back(w.field);
+        const std::string& typed = platform.answers[w.field];
+        if (typed.find_first_not_of(' ') == std::string::npos) {
+            continue;
+        }
+        const WordReading reading = ReadOwnWord(typed);
+        if (reading.Refusal != WordRefusal::None) {
+            refused = Refused{w.field, std::string(WordRefusalHint(reading.Refusal))};
+            Running = false;
+            return false;
+        }
+        Experiment.Answers.*w.word = reading.Word;
+    }
     try {
         StartDialogue();
     } catch (const Refused& r) {
@@ -302,6 +331,9 @@ EMSCRIPTEN_KEEPALIVE const char* dialogue_form(int language) {
         {"PictureName", e.PictureName},
     };
     reply.clear();
+    for (const WordField& w : WordFields) {
+        reply += std::string(w.field) + "\t" + w.prompt[language == 1 ? 0 : 1] + "\t\n";
+    }
     std::set<std::string> listed;
     for (const Question& q : Questions) {
         if (!listed.insert(q.field).second) {

@@ -81,7 +81,7 @@ export class SequencePanel {
       } else {
         input = document.createElement('input');
         input.type = 'text';
-        if (f.field !== 'PictureName') input.inputMode = 'decimal';
+        if (f.field !== 'PictureName' && !f.field.endsWith('Word')) input.inputMode = 'decimal';
         input.value = this.answers[f.field];
         input.size = 10;
       }
