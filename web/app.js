@@ -388,6 +388,24 @@ function paint(frame) {
   page.renderMs = frame.renderMs;
 }
 
+// The first picture, made by the page's own instance while the Workers are still starting: the
+// page shows something as soon as it can (the Workers render every picture after it).
+function paintFirstPicture() {
+  if (page.renderer.threads > 0 || page.firstPicture !== null) return;
+  const started = performance.now();
+  const [width, height] = pictureSize();
+  const values = page.values.slice();
+  const e = page.engine;
+  const pointer = e.withValues(values, (p) => e.m._render_rows(p, width, height, 0, height - 1));
+  const indices = e.m.HEAPU8.slice(pointer, pointer + width * height);
+  const palette = paletteOf(values[F.grey] !== 0 ? 1 : 0);
+  const pixels = new Uint32Array(width * height);
+  for (let i = 0; i < pixels.length; ++i) pixels[i] = palette[indices[i]];
+  const ms = performance.now() - started;
+  paint({ serial: 0, width, height, indices: [indices], pixels: [pixels], panels: [values],
+          requested: started, frameMs: ms, waitMs: ms, renderMs: ms });
+}
+
 // The picture shown as one array of indices: one picture, or two side by side.
 function composed(frame, grey) {
   if (frame.indices.length === 1) {
@@ -556,6 +574,7 @@ async function main() {
   readHints();
   wireControls();
   takeValues(page.sharedPointer);
+  paintFirstPicture();
   await Promise.all(workers);
   setInterval(showReadouts, 250);
   page.sequences = new SequencePanel(page, download);
