@@ -574,10 +574,10 @@ async function main() {
   readHints();
   wireControls();
   takeValues(page.sharedPointer);
+  page.sequences = new SequencePanel(page, download);
   paintFirstPicture();
   await Promise.all(workers);
   setInterval(showReadouts, 250);
-  page.sequences = new SequencePanel(page, download);
   if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
     navigator.serviceWorker.register('offline.js').catch(() => {});
   }

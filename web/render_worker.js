@@ -60,6 +60,18 @@ function renderRows(m) {
                 pixels, ms: performance.now() - start }, [rows.buffer, pixels.buffer]);
 }
 
+// The film of the sequence's saved pictures, if it has one; then the sequence is done.
+function finishSequence(filmDelay) {
+  const filmBytes = engine._sequence_film(filmDelay);
+  if (filmBytes > 0) {
+    const gif = bytes(filmBytes);
+    postMessage({ type: 'film', name: engine.UTF8ToString(engine._sequence_name()), gif },
+                [gif.buffer]);
+  }
+  engine._sequence_forget();
+  postMessage({ type: 'done' });
+}
+
 // A whole sequence: each finished picture, then the film of the saved ones.
 function runSequence(m) {
   const answers = cString(m.answers);
@@ -74,14 +86,7 @@ function runSequence(m) {
     postMessage({ type: 'picture', name: engine.UTF8ToString(engine._sequence_name()), gif },
                 [gif.buffer]);
   }
-  const filmBytes = engine._sequence_film(m.filmDelay);
-  if (filmBytes > 0) {
-    const gif = bytes(filmBytes);
-    postMessage({ type: 'film', name: engine.UTF8ToString(engine._sequence_name()), gif },
-                [gif.buffer]);
-  }
-  engine._sequence_forget();
-  postMessage({ type: 'done' });
+  finishSequence(m.filmDelay);
 }
 
 // A sequence shared among the page's Workers: each starts the same run, then renders the pictures
@@ -110,14 +115,7 @@ function makeFilm(m) {
     engine._free(at);
     engine._free(name);
   });
-  const filmBytes = engine._sequence_film(m.filmDelay);
-  if (filmBytes > 0) {
-    const gif = bytes(filmBytes);
-    postMessage({ type: 'film', name: engine.UTF8ToString(engine._sequence_name()), gif },
-                [gif.buffer]);
-  }
-  engine._sequence_forget();
-  postMessage({ type: 'done' });
+  finishSequence(m.filmDelay);
 }
 
 function handle(m) {
