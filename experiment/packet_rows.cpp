@@ -8,6 +8,7 @@
 #include "experiment/quick_grey.h"
 #include "experiment/renderer.h"
 #include "geometry/packet_cast.h"
+#include "kernel/palette.h"
 
 namespace relcam {
 
@@ -403,11 +404,24 @@ struct SlopeRanges {
     } else {
         doppler = 1 - along;
     }
-    for (int k = 0; k < count; ++k) {
-        const std::int32_t c =
-            IntensityToColour(s, static_cast<std::int32_t>(colour[k]), doppler[k]);
-        out[k] = static_cast<std::uint8_t>(std::clamp(c, 0, 255));
+    // The Doppler step of IntensityToColour, lane by lane in the lanes: a grey level divided by
+    // the ratio and rounded (at most 255; NaN and below 0 give 0), a spectrum colour's wavelength
+    // times the ratio, back to the nearest index where it lies in the spectrum, else black.
+    Lanes stepped;
+    if (s.GreyScale) {
+        const Lanes level = colour / doppler;
+        stepped = Select(level > 255, Splat(255),
+                         Select(level >= 0, NearestOfNonNegative(level), Splat(0)));
+    } else {
+        const Lanes wavelength = doppler * (colour * NanometresPerIndex + 380);
+        const Lanes step = (wavelength - 380) / 400 * 255;
+        const Lanes index = NearestOfNonNegative(step);
+        // A step below 0 rounds to 0 at best: black either way.
+        const LaneMask seen =
+            (wavelength >= 0) & (wavelength <= 10000) & (step >= 0) & (index <= 252);
+        stepped = Select(seen, index, Splat(0));
     }
+    StoreIndices(Select(keeps, colour, stepped), count, out);
 }
 
 }  // namespace
