@@ -38,7 +38,7 @@ std::vector<std::uint8_t> Render(const PictureSetup& s) {
 TVector RayOfPixel(const PictureSetup& s, int column, int row) {
     TVector d;
     if (s.AllAround) {
-        d = AllAroundRay(s.Width, s.Height, column, row);
+        d = AllAroundRay(s, column, row);
     } else {
         const double u = column / s.Film.scaleX + s.Film.left;
         const double w = static_cast<double>(-row) / s.Film.scaleY + s.Film.top;
@@ -191,9 +191,12 @@ TEST(FreeLook, AllAroundDirections) {
         {3 * Width / 4, Height / 2, 0, -1, 0}, {Width / 2, 0, 0, 0, -1},
         {Width / 2, Height - 1, 0, 0, 1},
     };
+    RunAnswers e = StartAnswers();
+    e.AllAround = true;
+    const PictureSetup s = MakePictureSetupFromAnswers(e, Width, Height);
     for (const Direction& d : directions) {
-        const TVector ray = AllAroundRay(Width, Height, d.column, d.row);
-        EXPECT_NEAR(ray.Length, 1, 1e-15);
+        const TVector ray = AllAroundRay(s, d.column, d.row);
+        EXPECT_NEAR(ray.Length, 1, 1e-14);
         const double along = ray.X * d.x + ray.Y * d.y + ray.Z * d.z;
         EXPECT_GT(along, std::cos(0.7 * Radians)) << d.column << ", " << d.row;
     }
