@@ -117,7 +117,8 @@ template <class Packet>
 // value. Below 2^52, adding and taking away 2^52 rounds a to a whole number as nearbyint does.
 [[gnu::always_inline]] inline Lanes NearestOfNonNegative(Lanes a) {
 #if defined(__wasm_simd128__)
-    return (Lanes)wasm_f64x2_nearest((v128_t)a);
+    return Joined(wasm_f64x2_nearest((v128_t)Half<Lanes>(a, 0)),
+                  wasm_f64x2_nearest((v128_t)Half<Lanes>(a, 1)));
 #elif defined(__AVX2__)
     return _mm256_round_pd(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
 #else
