@@ -380,6 +380,7 @@ function paint(frame) {
   while (page.frameTimes[0] < now - 1000) page.frameTimes.shift();
   if (page.firstPicture === null) {
     page.firstPicture = now;
+    delete $('status').dataset.text;  // no longer "Loading", in either language
     $('status').textContent = '';
     document.body.dataset.ready = 'true';
   }
