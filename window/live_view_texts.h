@@ -42,6 +42,17 @@ enum class LiveText {
     Asked,
     Exact,
     ExactHint,
+    FirstWord,
+    SecondWord,
+    WordHint,
+    Look,
+    Heading,
+    Pitch,
+    LookHint,
+    FieldOfView,
+    FieldOfViewHint,
+    AllAround,
+    AllAroundHint,
 };
 
 // The text in the language chosen.
