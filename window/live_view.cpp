@@ -1023,18 +1023,18 @@ void LiveView::ReportError(const QString& text) {
 
 void LiveView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    ReportSliderPlace();
+    ReportControlPlaces();
 }
 
 void LiveView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (isVisible()) {
-        ReportSliderPlace();
+        ReportControlPlaces();
     }
 }
 
-// Where a script finds the speed slider and the full size switch on the screen.
-void LiveView::ReportSliderPlace() const {
+// Where a script finds the speed slider and the other controls it uses on the screen.
+void LiveView::ReportControlPlaces() const {
     QStyleOptionSlider option;
     option.initFrom(speedSlider_);
     option.orientation = speedSlider_->orientation();
@@ -1053,8 +1053,13 @@ void LiveView::ReportSliderPlace() const {
                             .arg(speedSlider_->height())
                             .arg(grip.x())
                             .arg(grip.y()));
-    const QPoint fullSize = fullSizeBox_->mapToGlobal(fullSizeBox_->rect().center());
-    WriteLiveStatistics(QStringLiteral("fullsize %1 %2").arg(fullSize.x()).arg(fullSize.y()));
+    // The full size switch, the first word's field and the picture's middle: "NAME x y".
+    for (const auto& [name, widget] : std::initializer_list<std::pair<const char*, QWidget*>>{
+             {"fullsize", fullSizeBox_}, {"firstword", words_[0].field}, {"picture", picture_}}) {
+        const QPoint middle = widget->mapToGlobal(widget->rect().center());
+        WriteLiveStatistics(
+            QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(middle.x()).arg(middle.y()));
+    }
 }
 
 void LiveView::closeEvent(QCloseEvent* event) {

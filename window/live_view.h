@@ -123,7 +123,7 @@ class LiveView : public QWidget {
     void RecordFrame();
     void ShowRecordingState();
     void StopRendering();
-    void ReportSliderPlace() const;
+    void ReportControlPlaces() const;
     void WordEdited(int index, const QString& text);
     void SyncWordFields();
     // Drops what a word field holds and shows the values' word again.
