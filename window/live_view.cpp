@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -545,6 +546,7 @@ void LiveView::CreateActions() {
     add(QKeySequence(Qt::Key_R), [this] { ResetToStart(); });
     add(QKeySequence(Qt::Key_Escape), [this] { Escape(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Snapshot(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyPicture(); });
 }
 
 void LiveView::Retranslate() {
@@ -585,6 +587,7 @@ void LiveView::Retranslate() {
     compareBox_->setText(LiveTr(LiveText::Compare));
     fullSizeBox_->setText(LiveTr(LiveText::FullSize));
     snapshotButton_->setText(LiveTr(LiveText::Snapshot));
+    snapshotButton_->setToolTip(LiveTr(LiveText::SnapshotHint));
     ShowRecordingState();
     resetButton_->setText(LiveTr(LiveText::Reset));
     ShowHints();
@@ -925,7 +928,18 @@ bool LiveView::SaveSnapshot(const QString& fileName) {
         return WriteGifPicture(fileName.toStdString(), width, height, pixels.data(),
                                palette.gifTable);
     }
-    return ColourImage(pixels.data(), width, height, palette).save(fileName, "PNG");
+    const bool bmp = fileName.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
+    return ColourImage(pixels.data(), width, height, palette).save(fileName, bmp ? "BMP" : "PNG");
+}
+
+// Ctrl+C: the picture shown (both when comparing) to the clipboard, in its colours.
+void LiveView::CopyPicture() {
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> pixels = ShownIndices(width, height);
+    if (!pixels.empty()) {
+        QApplication::clipboard()->setImage(
+            ColourImage(pixels.data(), width, height, *ShownFrame()->palette));
+    }
 }
 
 void LiveView::Snapshot() {
@@ -946,8 +960,9 @@ QString LiveView::ChooseSnapshotFile() {
                                               : QStringLiteral("live.png"),
         LiveTr(LiveText::SnapshotFilter), &selected, QFileDialog::DontUseNativeDialog);
     if (!name.isEmpty() && !name.contains(QLatin1Char('.'))) {
-        name += selected.contains(QStringLiteral("gif")) ? QStringLiteral(".gif")
-                                                         : QStringLiteral(".png");
+        name += selected.contains(QStringLiteral("gif"))   ? QStringLiteral(".gif")
+                : selected.contains(QStringLiteral("bmp")) ? QStringLiteral(".bmp")
+                                                           : QStringLiteral(".png");
     }
     return name;
 }

@@ -71,6 +71,7 @@ class LiveView : public QWidget {
     const LiveStatistics& Statistics() const { return frames_->Statistics(); }
     // The picture shown as palette indices (pictures side by side when comparing).
     std::vector<std::uint8_t> ShownIndices(int& width, int& height) const;
+    // A snapshot: GIF in the run's palette, BMP or else PNG in its colours.
     bool SaveSnapshot(const QString& fileName);
     // Recording: from StartRecording on, every full frame shown goes into the animated GIF;
     // StopRecording writes its end (false, with the file removed, when it could not be written).
@@ -119,6 +120,7 @@ class LiveView : public QWidget {
     void StepSpeedByKey(bool up, bool fine);
     void TurnByKey(double degrees);
     void Snapshot();
+    void CopyPicture();
     void RecordClicked();
     void RecordFrame();
     void ShowRecordingState();

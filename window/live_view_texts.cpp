@@ -15,7 +15,7 @@ struct LiveTextRow {
 };
 
 // Row i holds the key with value i.
-constexpr std::array<LiveTextRow, 44> LiveTexts{{
+constexpr std::array<LiveTextRow, 45> LiveTexts{{
     {LiveText::Caption, "relcam - Live-Ansicht", "relcam - Live view"},
     {LiveText::Motion, "Bewegung", "Motion"},
     {LiveText::Speed, "Geschwindigkeit |v| (c)", "Speed |v| (c)"},
@@ -45,8 +45,8 @@ constexpr std::array<LiveTextRow, 44> LiveTexts{{
     {LiveText::FrameTime, "Bildzeit %1 ms", "frame time %1 ms"},
     {LiveText::WriteFailed, "Die Datei „%1“ konnte nicht geschrieben werden.",
      "Writing the file \"%1\" failed."},
-    {LiveText::SnapshotFilter, "PNG-Bild (*.png);;GIF-Bild (*.gif)",
-     "PNG picture (*.png);;GIF picture (*.gif)"},
+    {LiveText::SnapshotFilter, "PNG-Bild (*.png);;GIF-Bild (*.gif);;BMP-Bild (*.bmp)",
+     "PNG picture (*.png);;GIF picture (*.gif);;BMP picture (*.bmp)"},
     {LiveText::ClassicalLimit, "Die Live-Ansicht geht klassisch bis 3 c.",
      "The live view goes up to 3 c classically."},
     {LiveText::Asked, "(gewünscht: %1)", "(asked for: %1)"},
@@ -87,6 +87,11 @@ constexpr std::array<LiveTextRow, 44> LiveTexts{{
      "an beiden Rändern), senkrecht 180 Grad von oben bis unten.",
      "Every direction in one picture: 360 degrees across (the look in the middle, behind at "
      "both edges), 180 degrees from straight up to straight down."},
+    {LiveText::SnapshotHint,
+     "Speichert das Bild, wie es zu sehen ist, als PNG, GIF oder BMP (Strg+S); Strg+C kopiert "
+     "es in die Zwischenablage.",
+     "Saves the picture as shown as PNG, GIF or BMP (Ctrl+S); Ctrl+C copies it to the "
+     "clipboard."},
 }};
 
 constexpr bool RowsInKeyOrder() {

@@ -53,6 +53,7 @@ enum class LiveText {
     FieldOfViewHint,
     AllAround,
     AllAroundHint,
+    SnapshotHint,
 };
 
 // The text in the language chosen.

@@ -11,7 +11,9 @@
 #include <gif_lib.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
@@ -466,17 +468,28 @@ class LiveViewTest : public QObject {
         QCOMPARE(width, 2 * 544);
     }
 
-    // Full size renders at the view's own pixel size, in the large picture's shape.
+    // Full size renders at the view's own pixel size, in the large picture's shape (2:1 all
+    // around).
+    void fullSizeFollowsTheWindow_data() {
+        QTest::addColumn<bool>("allAround");
+        QTest::addColumn<QSize>("shape");
+        QTest::newRow("pinhole") << false << QSize(544, 352);
+        QTest::newRow("all around") << true << QSize(544, 272);
+    }
     void fullSizeFollowsTheWindow() {
+        QFETCH(bool, allAround);
+        QFETCH(QSize, shape);
         TestView view(RecordOf({}));
         view.resize(1100, 700);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
+        Child<QCheckBox>(view, "allAroundBox")->setChecked(allAround);
         Child<QCheckBox>(view, "fullSizeBox")->setChecked(true);
         QVERIFY(WaitForFullFrame(view));
         const auto frame = view.ShownFrame();
-        QVERIFY(frame->width != 544);
-        QVERIFY(std::abs(frame->width * 352 - frame->height * 544) <= 544);
+        QVERIFY(frame->width != shape.width());
+        QVERIFY(std::abs(frame->width * shape.height() - frame->height * shape.width()) <=
+                shape.width());
         const QWidget* picture = Child<QWidget>(view, "LivePicture");
         QVERIFY(frame->width <= picture->width() && frame->height <= picture->height());
         QVERIFY(frame->width == picture->width() || frame->height == picture->height());
@@ -807,8 +820,8 @@ class LiveViewTest : public QObject {
         QCOMPARE(view_->value(), 167.3);
     }
 
-    // All around: the 2:1 picture of the whole sphere, in Compare both halves, in snapshots
-    // and in full size; switched off, the pinhole picture is back as it was.
+    // All around: the 2:1 picture of the whole sphere, in Compare both halves, in snapshots (GIF
+    // and BMP) and on the clipboard; switched off, the pinhole picture is back as it was.
     void allAroundChangesTheFrame() {
         TestView view(RecordOf({}));
         QVERIFY(WaitForFullFrame(view));
@@ -825,22 +838,21 @@ class LiveViewTest : public QObject {
         int width = 0, height = 0;
         view.ShownIndices(width, height);
         QCOMPARE(QSize(width, height), QSize(1088, 272));
-        const QString gif = folder_.filePath("around.gif");
-        view.snapshotAnswers << gif;
+        const QString gif = folder_.filePath("around.gif"), bmp = folder_.filePath("around.bmp");
+        view.snapshotAnswers << gif << bmp;
+        Child<QPushButton>(view, "snapshotButton")->click();
         Child<QPushButton>(view, "snapshotButton")->click();
         const Decoded snapshot = DecodeGif(gif);
         QVERIFY(snapshot.ok);
         QCOMPARE(QSize(snapshot.width, snapshot.height), QSize(1088, 272));
-        Child<QCheckBox>(view, "compareBox")->setChecked(false);
-        view.resize(1200, 800);
+        const QImage colours =
+            ColourImage(snapshot.indices.data(), 1088, 272, *view.ShownFrame()->palette);
+        QCOMPARE(QImage(bmp).convertToFormat(QImage::Format_RGB32), colours);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        Child<QCheckBox>(view, "fullSizeBox")->setChecked(true);
-        QVERIFY(WaitForFullFrame(view));
-        const auto frame = view.ShownFrame();
-        QVERIFY(frame->width != 544);
-        QVERIFY(std::abs(frame->width - 2 * frame->height) <= 2);
-        Child<QCheckBox>(view, "fullSizeBox")->setChecked(false);
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), colours);
+        Child<QCheckBox>(view, "compareBox")->setChecked(false);
         allAround->setChecked(false);
         QVERIFY(WaitForFullFrame(view));
         QCOMPARE(view.ShownFrame()->height, 352);
