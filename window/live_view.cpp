@@ -21,6 +21,7 @@
 #include <QRegion>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -1068,12 +1069,23 @@ void LiveView::ReportControlPlaces() const {
                             .arg(speedSlider_->height())
                             .arg(grip.x())
                             .arg(grip.y()));
-    // The full size switch, the first word's field and the picture's middle: "NAME x y".
-    for (const auto& [name, widget] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"fullsize", fullSizeBox_}, {"firstword", words_[0].field}, {"picture", picture_}}) {
-        const QPoint middle = widget->mapToGlobal(widget->rect().center());
+    // The switches' check marks, the first word's field and the picture's middle: "NAME x y".
+    const auto mark = [](const QCheckBox* box) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        return box->mapToGlobal(
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center());
+    };
+    const auto middle = [](const QWidget* widget) {
+        return widget->mapToGlobal(widget->rect().center());
+    };
+    for (const auto& [name, place] : std::initializer_list<std::pair<const char*, QPoint>>{
+             {"fullsize", mark(fullSizeBox_)},
+             {"allaround", mark(allAroundBox_)},
+             {"firstword", middle(words_[0].field)},
+             {"picture", middle(picture_)}}) {
         WriteLiveStatistics(
-            QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(middle.x()).arg(middle.y()));
+            QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(place.x()).arg(place.y()));
     }
 }
 

@@ -2,8 +2,8 @@
 # The live view driven like a user under Xvfb: F5 opens it beside the main window, dragging the
 # speed slider changes the picture (pixels counted in two screenshots), a word typed into the
 # first word's field changes it and a refused one does not, dragging in the picture turns the
-# look, Ctrl+S saves a snapshot that decodes, Esc closes the view, F5 opens it again as it was,
-# and the main window still runs a sequence afterwards.
+# look, Ctrl+S saves a snapshot that decodes (2:1 with the all-around switch on), Esc closes the
+# view, F5 opens it again as it was, and the main window still runs a sequence afterwards.
 # The view's own frame counter (RELCAM_LIVE_STATS) gives the frames per second of the drag.
 #
 # usage: live_view_e2e.sh <relcam executable> <artifact folder> [drag seconds] [answers]
@@ -173,6 +173,27 @@ for _ in $(seq 50); do [[ -s "$work/snapshot.png" ]] && break; sleep 0.1; done
 [[ -s "$work/snapshot.png" ]] || fail "no snapshot file"
 size=$(identify -format '%wx%h' "$work/snapshot.png") || fail "the snapshot does not decode"
 [[ "$size" == "544x352" ]] || fail "the snapshot is $size"
+
+step "all around: the picture and its snapshot are 2:1"
+read -r _ ax ay < <(grep '^allaround' "$work/stats" | tail -1)
+[[ -n "${ay:-}" ]] || fail "the view did not tell where its all-around switch is"
+xdotool mousemove "$ax" "$ay" click 1
+sleep 1.5
+crop_view "$work/around.png"
+cp "$work/around.png" "$artifacts/live-e2e-around.png"
+focus "$view"
+xdotool key ctrl+s
+dialog=$(wait_window 10 '^Schnappschuss') || fail "no snapshot dialogue"
+focus "$dialog"
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/around.gif"
+xdotool key Return
+for _ in $(seq 50); do [[ -s "$work/around.gif" ]] && break; sleep 0.1; done
+size=$(identify -format '%wx%h' "$work/around.gif") || fail "the all-around snapshot does not decode"
+[[ "$size" == "544x272" ]] || fail "the all-around snapshot is $size"
+xdotool mousemove "$ax" "$ay" click 1
+sleep 1
 
 step "Esc closes the view"
 focus "$view"

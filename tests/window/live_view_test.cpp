@@ -765,6 +765,7 @@ class LiveViewTest : public QObject {
         const double perPixel = across / shape.scaled(picture->size(), Qt::KeepAspectRatio).width();
         QCOMPARE(view.DegreesPerDragPixel(), perPixel);
 
+        const std::vector<std::uint8_t> before = view.ShownFrame()->indices[0];
         const QPoint centre = picture->rect().center();
         QTest::mousePress(picture, Qt::LeftButton, Qt::NoModifier, centre);
         QTest::mouseMove(picture, centre + QPoint(move.x() / 2, move.y() / 2));
@@ -777,6 +778,7 @@ class LiveViewTest : public QObject {
         QCOMPARE(Child<QDoubleSpinBox>(view, "headingBox")->value(), expected.heading);
         QCOMPARE(Child<QDoubleSpinBox>(view, "pitchBox")->value(), expected.pitch);
         QVERIFY(WaitForFullFrame(view));
+        QVERIFY(view.ShownFrame()->indices[0] != before);
 
         // Far down: the pitch stops at 89; ten pixels back up and it turns at once.
         QTest::mousePress(picture, Qt::LeftButton, Qt::NoModifier, centre);
