@@ -679,14 +679,15 @@ class LiveViewTest : public QObject {
         QCOMPARE(field->text(), QStringLiteral("PHOTON"));
         QVERIFY(WaitForFullFrame(view));
         const std::vector<std::uint8_t> runPicture = view.ShownFrame()->indices[0];
-        // The last good word before the row's.
+        // The last good word before the row's, typed key by key (R is a letter here, not the
+        // view's reset key).
         field->setFocus();
         field->selectAll();
-        QTest::keyClicks(field, QStringLiteral("Anna"));
-        QCOMPARE(view.Values().firstWord, (OwnWord{"ANNA", 2}));
+        QTest::keyClicks(field, QStringLiteral("Rosa"));
+        QCOMPARE(view.Values().firstWord, (OwnWord{"ROSA", 2}));
         QVERIFY(WaitForFullFrame(view));
-        const std::vector<std::uint8_t> annaPicture = view.ShownFrame()->indices[0];
-        QVERIFY(annaPicture != runPicture);
+        const std::vector<std::uint8_t> rosaPicture = view.ShownFrame()->indices[0];
+        QVERIFY(rosaPicture != runPicture);
 
         // The row's word pasted in one piece (typed letter by letter, its beginnings would be
         // words of their own).
@@ -697,12 +698,12 @@ class LiveViewTest : public QObject {
         if (refusal != WordRefusal::None) {
             QVERIFY(hintLabel->isVisibleTo(&view));
             QVERIFY2(hintLabel->text().contains(hint), qPrintable(hintLabel->text()));
-            QCOMPARE(view.Values().firstWord, (OwnWord{"ANNA", 2}));
-            QVERIFY(view.ShownFrame()->indices[0] == annaPicture);
+            QCOMPARE(view.Values().firstWord, (OwnWord{"ROSA", 2}));
+            QVERIFY(view.ShownFrame()->indices[0] == rosaPicture);
             // Esc drops the typing: the field shows the picture's word again.
             QTest::keyClick(field, Qt::Key_Escape);
             QVERIFY(view.isVisible());
-            QCOMPARE(field->text(), QStringLiteral("ANNA"));
+            QCOMPARE(field->text(), QStringLiteral("ROSA"));
             QVERIFY(!hintLabel->isVisibleTo(&view));
         } else {
             QVERIFY(!hintLabel->isVisibleTo(&view));
@@ -711,7 +712,7 @@ class LiveViewTest : public QObject {
             if (letters.isEmpty()) {
                 QVERIFY(view.ShownFrame()->indices[0] == runPicture);
             } else {
-                QVERIFY(view.ShownFrame()->indices[0] != annaPicture);
+                QVERIFY(view.ShownFrame()->indices[0] != rosaPicture);
             }
         }
         // R gives the run's words back, in the field and in the picture.
