@@ -17,6 +17,7 @@ namespace {
 constexpr int WordPackets = 16 / PacketLanes;   // packets whose candidate boxes are found together
 constexpr int ChunkPackets = 64 / PacketLanes;  // packets cast one after the other, step by step
 constexpr int ChunkSize = ChunkPackets * PacketLanes;
+static_assert(ChunkSize == AllAroundSteps, "a chunk of a row is a run of the all-around columns");
 using PacketBytes = std::uint8_t __attribute__((vector_size(PacketLanes)));
 static_assert(PacketLanes == 4 || PacketLanes == 2,
               "the lowest bytes of the lanes are picked below");
@@ -62,19 +63,22 @@ constexpr Lanes LaneNumbers = {0, 1, 2, 3};
 }
 
 // The rays of the all-around picture (AllAroundRay) for columns firstColumn.. of a row at the
-// latitude whose sine and cosine are given; lanes from `count` on carry no ray.
+// latitude whose sine and cosine are given, in the run of columns whose first column's longitude
+// has the cosine and sine given; lanes from `count` on carry no ray.
 [[gnu::always_inline]] inline PacketRays AllAroundRays(const PictureSetup& s, int firstColumn,
                                                        double sinLatitude, double cosLatitude,
-                                                       int count) {
+                                                       double cosRun, double sinRun, int count) {
     PacketRays ray;
     ray.Ok = LaneNumbers < count;
-    for (int k = 0; k < PacketLanes; ++k) {
-        const double longitude =
-            (180 - (firstColumn + k + 0.5) * 360 / s.Width) * (std::numbers::pi / 180);
-        ray.X[k] = cosLatitude * std::cos(longitude);
-        ray.Y[k] = cosLatitude * std::sin(longitude);
-        ray.Z[k] = -sinLatitude;
-    }
+    const int step = firstColumn % AllAroundSteps;  // a packet stays within its run
+    Lanes stepCos, stepSin;
+    std::memcpy(&stepCos, &s.StepCos[static_cast<std::size_t>(step)], sizeof stepCos);
+    std::memcpy(&stepSin, &s.StepSin[static_cast<std::size_t>(step)], sizeof stepSin);
+    const Lanes cosine = cosRun * stepCos + sinRun * stepSin;
+    const Lanes sine = sinRun * stepCos - cosRun * stepSin;
+    ray.X = cosLatitude * cosine;
+    ray.Y = cosLatitude * sine;
+    ray.Z = Splat(-sinLatitude);
     TurnRays(s, ray);
     return ray;
 }
@@ -424,11 +428,20 @@ template <bool AllAround>
         const int packets = (width + PacketLanes - 1) / PacketLanes;
         std::array<PacketRays, ChunkPackets> rays, rest, ownFloorRays;
         std::array<PacketSight, ChunkPackets> sight;
+        // The all-around picture's longitude of the chunk's first column (a run of columns).
+        double cosRun = 0, sinRun = 0;
+        if constexpr (AllAround) {
+            const double longitude =
+                (180 - (start + 0.5) * 360 / s.Width) * (std::numbers::pi / 180);
+            cosRun = std::cos(longitude);
+            sinRun = std::sin(longitude);
+        }
         for (int p = 0; p < packets; ++p) {
             const int first = start + p * PacketLanes;
             const int count = std::min(s.Width - first, PacketLanes);
             if constexpr (AllAround) {
-                rays[p] = AllAroundRays(s, first, sinLatitude, cosLatitude, count);
+                rays[p] =
+                    AllAroundRays(s, first, sinLatitude, cosLatitude, cosRun, sinRun, count);
             } else {
                 rays[p] = PixelRays(s, first, w, count);
             }

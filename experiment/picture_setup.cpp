@@ -29,13 +29,16 @@ TMatrix LookTurn(double heading, double pitch) {
     return MultiplyMatrices(RotationAboutZ(-heading * Radians), RotationAboutY(pitch * Radians));
 }
 
-TVector AllAroundRay(std::int32_t width, std::int32_t height, int column, int row) {
+TVector AllAroundRay(const PictureSetup& s, int column, int row) {
     // As the row kernel computes it (packet_rows.cpp), lane by lane.
-    const double longitude = (180 - (column + 0.5) * 360 / width) * Radians;
-    const double latitude = (90 - (row + 0.5) * 180 / height) * Radians;
+    const int first = column - column % AllAroundSteps, step = column - first;
+    const double longitude = (180 - (first + 0.5) * 360 / s.Width) * Radians;
+    const double latitude = (90 - (row + 0.5) * 180 / s.Height) * Radians;
+    const double c = std::cos(longitude), sn = std::sin(longitude);
     const double across = std::cos(latitude);
-    return MakeVector(across * std::cos(longitude), across * std::sin(longitude),
-                      -std::sin(latitude));
+    const double cosine = c * s.StepCos[step] + sn * s.StepSin[step];
+    const double sine = sn * s.StepCos[step] - c * s.StepSin[step];
+    return MakeVector(across * cosine, across * sine, -std::sin(latitude));
 }
 
 PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const FilmWindow& film,
@@ -46,6 +49,13 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
     s.Film = film;
     s.FocalLength = a.FocalLength;
     s.AllAround = a.AllAround;
+    if (s.AllAround) {
+        for (int k = 0; k < AllAroundSteps; ++k) {
+            const double angle = k * 360.0 / width * Radians;
+            s.StepCos[static_cast<std::size_t>(k)] = std::cos(angle);
+            s.StepSin[static_cast<std::size_t>(k)] = std::sin(angle);
+        }
+    }
 
     // The motion: the words relative to the camera.
     s.Relativistic = a.Relativistic;
