@@ -570,8 +570,9 @@ void LiveView::Retranslate() {
     lookGroup_->setTitle(LiveTr(LiveText::Look));
     headingLabel_->setText(LiveTr(LiveText::Heading));
     pitchLabel_->setText(LiveTr(LiveText::Pitch));
-    for (QWidget* w : std::initializer_list<QWidget*>{headingLabel_, headingBox_, pitchLabel_,
-                                                      pitchBox_, picture_}) {
+    // Not on the picture itself: a tooltip there would cover what the class looks at.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{headingLabel_, headingBox_, pitchLabel_, pitchBox_}) {
         w->setToolTip(LiveTr(LiveText::LookHint));
     }
     fieldOfViewLabel_->setText(LiveTr(LiveText::FieldOfView));
