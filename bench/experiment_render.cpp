@@ -226,6 +226,35 @@ BENCHMARK(BM_PictureRows)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// The live view's full-size frame, 1920 x 1080, made from the answers as the view makes it:
+// the set-up and every row into memory on the given number of threads.
+void BM_FullHdFrame(benchmark::State& state) {
+    SetUpScene(static_cast<Scene>(state.range(0)));
+    const int threads = static_cast<int>(state.range(1));
+    constexpr int width = 1920, height = 1080;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+    for (auto _ : state) {
+        const PictureSetup setup = MakePictureSetupFromAnswers(Experiment.Answers, width, height);
+        RenderPicture(setup, PixelSink{pixels.data(), width}, threads);
+    }
+    state.SetItemsProcessed(state.iterations() * width * height);
+}
+void FullHdArguments(benchmark::internal::Benchmark* b) {
+    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    for (const int scene : {AtRest, RelativisticWordsDoppler, RelativisticCamera,
+                            ClassicalCameraSpeed2, TurnedRelativisticWords}) {
+        b->Args({scene, 1});
+        if (cores > 1) {
+            b->Args({scene, cores});
+        }
+    }
+}
+BENCHMARK(BM_FullHdFrame)
+    ->ArgNames({"scene", "threads"})
+    ->Apply(FullHdArguments)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // A relativistic picture's rows on one thread, as the runs' per-axis model draws them (exact 0)
 // and exact in every direction (exact 1), for every relativistic scene: the two side by side.
 void BM_ModelOrExactRows(benchmark::State& state) {

@@ -7,11 +7,12 @@
 # worst time from a change to a painted frame that shows it. With a second build, every drive
 # runs with both, one after the other, so that the figures share the machine's load.
 # A measurement, not a test: nothing is asserted.
-# Usage: bench/live_view.sh BUILD_DIR [OTHER_BUILD_DIR] [SECONDS]
+# Usage: bench/live_view.sh BUILD_DIR [OTHER_BUILD_DIR|-] [SECONDS] [all|small|full]
 set -uo pipefail
 builds=("$(realpath "$1")")
 [[ -n "${2:-}" && "${2:-}" != - ]] && builds+=("$(realpath "$2")")
 seconds=${3:-6}
+drives=${4:-all}
 for tool in Xvfb xdotool matchbox-window-manager; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
 done
@@ -143,10 +144,10 @@ row() {  # row LABEL BUILD LINE
     }' <<<"$3"
 }
 
-start_screen "$small_screen"
 printf "%-22s %-10s %-10s %8s %8s %7s %9s %9s\n" drive build size changes/s "full fps" coarse \
     "mean ms" "worst ms"
-for mode in rest words-doppler; do
+[[ $drives != full ]] && start_screen "$small_screen"
+[[ $drives != full ]] && for mode in rest words-doppler; do
     for rate in 50 150 500; do
         for b in "${!builds[@]}"; do
             open_view "${builds[$b]}" "${modes[$mode]}"
@@ -155,8 +156,8 @@ for mode in rest words-doppler; do
         done
     done
 done
-start_screen "$big_screen"
-for mode in rest words-doppler camera-0.99 classical-2c turned; do
+[[ $drives != small ]] && start_screen "$big_screen"
+[[ $drives != small ]] && for mode in rest words-doppler camera-0.99 classical-2c turned; do
     for b in "${!builds[@]}"; do
         open_view "${builds[$b]}" "${modes[$mode]}"
         read -r _ fx fy < <(grep '^fullsize' "$work/stats" | tail -1)

@@ -9,6 +9,7 @@
 #include "experiment/quick_grey.h"
 #include "experiment/renderer.h"
 #include "geometry/packet_cast.h"
+#include "kernel/palette.h"
 
 namespace relcam {
 
@@ -302,6 +303,41 @@ struct SlopeRanges {
     }
 }
 
+// Whether every ray of the packet that sees no word surely leaves the floor's plane upwards:
+// along the camera's own rays, with a margin far beyond the rounding by which the floor's rest
+// ray (the same direction normalised once more, see the row below) can differ from them.
+[[gnu::always_inline]] inline bool SurelyMissesFloor(const PictureSetup& s, const PacketRays& ray,
+                                                     LaneMask open) {
+    if (!s.FloorSeen) {
+        return true;
+    }
+    const PinholeFace& face = s.FloorFace;
+    const Lanes along = ray.X * face.NX + ray.Y * face.NY + ray.Z * face.NZ;
+    return !AnyLane(open & (along > -1e-9));
+}
+
+// The floor where no word is seen, along the floor's own rest rays when it does not share the
+// words' (a camera at rest, or no motion at all): the floor moves no more than the camera does
+// then, so its rest ray is the camera's ray normalised once more. That is done only for packets
+// that may meet the floor.
+[[gnu::always_inline]] inline void CastChunkAtOwnFloor(const PictureSetup& s,
+                                                       const PacketRays* rays, int packets,
+                                                       PacketSight* sight) {
+    const TVector floorVelocity = s.CameraMoves ? s.Velocity : TVector{};  // all 0 here
+    for (int p = 0; p < packets; ++p) {
+        const LaneMask open = rays[p].Ok & ~sight[p].Word.Found;
+        if (!AnyLane(open) || SurelyMissesFloor(s, rays[p], open)) {
+            sight[p].Floor = NoLanes();
+            sight[p].FloorColour = Lanes{};
+            continue;
+        }
+        PacketRays floorRays =
+            RestFrameOf(rays[p], floorVelocity, s.CameraMoves, s.Relativistic, false);
+        floorRays.Ok &= ~sight[p].Word.Found;
+        CastAtFloor(s, floorRays, sight[p]);
+    }
+}
+
 // The grey levels of surfaces of level `colour` seen along the lanes' rays (see
 // ScaledByIntensity), for the lanes in `lit`: from the closed form where it is certain, else lane
 // by lane through the angles.
@@ -397,11 +433,24 @@ struct SlopeRanges {
     } else {
         doppler = 1 - along;
     }
-    for (int k = 0; k < count; ++k) {
-        const std::int32_t c =
-            IntensityToColour(s, static_cast<std::int32_t>(colour[k]), doppler[k]);
-        out[k] = static_cast<std::uint8_t>(std::clamp(c, 0, 255));
+    // The Doppler step of IntensityToColour, lane by lane in the lanes: a grey level divided by
+    // the ratio and rounded (at most 255; NaN and below 0 give 0), a spectrum colour's wavelength
+    // times the ratio, back to the nearest index where it lies in the spectrum, else black.
+    Lanes stepped;
+    if (s.GreyScale) {
+        const Lanes level = colour / doppler;
+        stepped = Select(level > 255, Splat(255),
+                         Select(level >= 0, NearestOfNonNegative(level), Splat(0)));
+    } else {
+        const Lanes wavelength = doppler * (colour * NanometresPerIndex + 380);
+        const Lanes step = (wavelength - 380) / 400 * 255;
+        const Lanes index = NearestOfNonNegative(step);
+        // A step below 0 rounds to 0 at best: black either way.
+        const LaneMask seen =
+            (wavelength >= 0) & (wavelength <= 10000) & (step >= 0) & (index <= 252);
+        stepped = Select(seen, index, Splat(0));
     }
+    StoreIndices(Select(keeps, colour, stepped), count, out);
 }
 
 // A row of the pinhole picture or of the all-around one: only the rays differ.
@@ -420,13 +469,12 @@ template <bool AllAround>
     // takes the floor's own rest frame, which normalises the ray once more (its last bits may
     // move).
     const bool floorSharesRestRay = s.CameraMoves && s.Velocity.Length != 0;
-    const TVector floorVelocity = s.CameraMoves ? s.Velocity : TVector{};  // at rest: all 0
     // The exact picture's factor (gamma - 1) / beta^2 of the boost (see BoostedRays).
     const double boostFactor = s.Exact ? s.Gamma * s.Gamma / (1 + s.Gamma) : 0;
     for (int start = 0; start < s.Width; start += ChunkSize) {
         const int width = std::min(ChunkSize, s.Width - start);
         const int packets = (width + PacketLanes - 1) / PacketLanes;
-        std::array<PacketRays, ChunkPackets> rays, rest, ownFloorRays;
+        std::array<PacketRays, ChunkPackets> rays, rest;
         std::array<PacketSight, ChunkPackets> sight;
         // The all-around picture's longitude of the chunk's first column (a run of columns).
         double cosRun = 0, sinRun = 0;
@@ -446,14 +494,13 @@ template <bool AllAround>
                 rays[p] = PixelRays(s, first, w, count);
             }
             rest[p] = s.Exact ? BoostedRays(s, rays[p], boostFactor) : RestRays(s, rays[p], false);
-            if (!floorSharesRestRay) {
-                ownFloorRays[p] =
-                    RestFrameOf(rays[p], floorVelocity, s.CameraMoves, s.Relativistic, false);
-            }
         }
         CastChunkAtWords(s, rest.data(), packets, sight.data());
-        CastChunkAtFloor(s, floorSharesRestRay ? rest.data() : ownFloorRays.data(), packets,
-                         sight.data());
+        if (floorSharesRestRay) {
+            CastChunkAtFloor(s, rest.data(), packets, sight.data());
+        } else {
+            CastChunkAtOwnFloor(s, rays.data(), packets, sight.data());
+        }
         // A classical camera faster than light receives light from a second direction along the
         // same ray, with the smaller light-speed root, where no word is seen with the larger.
         std::array<PacketSight, ChunkPackets> farSight;

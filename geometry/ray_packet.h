@@ -101,6 +101,19 @@ struct PacketRays {
 #endif
 }
 
+// nearbyint(a) (halves to even) for 0 <= a, in the default rounding mode; other lanes get some
+// value. Below 2^52, adding and taking away 2^52 rounds a to a whole number as nearbyint does.
+[[gnu::always_inline]] inline Lanes NearestOfNonNegative(Lanes a) {
+#if defined(__wasm_simd128__)
+    return (Lanes)wasm_f64x2_nearest((v128_t)a);
+#elif defined(__AVX2__)
+    return _mm256_round_pd(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+#else
+    constexpr double Whole = 4503599627370496.0;  // 2^52
+    return Select(a < Whole, (a + Whole) - Whole, a);
+#endif
+}
+
 // Lane-wise NormalizeVector: divided by the length where it is positive, else kept.
 [[gnu::always_inline]] inline void Normalize(Lanes& x, Lanes& y, Lanes& z) {
     const Lanes length = Sqrt(x * x + y * y + z * z);

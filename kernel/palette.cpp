@@ -52,7 +52,6 @@ constexpr std::array<Triple, 16> BasicColours{{
     {63, 63, 63},  // white
 }};
 
-constexpr double NanometresPerIndex = 1.5686274509803921569;  // 400 nm over 255 steps
 constexpr ColourValue White = 0xFFFFFF;
 
 // Indices outside 0..255 break the callers' contract; reading the nearest entry keeps such a

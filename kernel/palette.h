@@ -40,6 +40,9 @@ void UseSpectrumPalette();
 // The colours that UseGreyPalette (grey true) or UseSpectrumPalette gives the 256 entries,
 // without installing them.
 std::array<ColourValue, 256> RunPaletteColours(bool grey);
+// Index i of the spectrum palette is the wavelength 380 + i * NanometresPerIndex nm; a wavelength
+// gives the nearest index (halves to even), 0 (black) outside 380 .. 775 nm.
+constexpr double NanometresPerIndex = 1.5686274509803921569;  // 400 nm over 255 steps
 int WavelengthToIndex(double wavelength);
 double IndexToWavelength(int index);
 double RedWeight(double wavelength);

@@ -15,9 +15,84 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
 
 }  // namespace
 
+class LiveRenderer::BufferPool {
+  public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    // A buffer of exactly `size` bytes; what it holds is to be overwritten.
+    Bytes TakeBytes(std::size_t size) {
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = bytes_.begin(); it != bytes_.end(); ++it) {
+                if (it->size() == size) {
+                    Bytes b = std::move(*it);
+                    bytes_.erase(it);
+                    return b;
+                }
+            }
+        }
+        return Bytes(size);
+    }
+    // An RGB32 image of the size that nobody else shares.
+    QImage TakeImage(int width, int height) {
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = images_.begin(); it != images_.end(); ++it) {
+                if (it->width() == width && it->height() == height) {
+                    QImage image = std::move(*it);
+                    images_.erase(it);
+                    return image;
+                }
+            }
+        }
+        return QImage(width, height, QImage::Format_RGB32);
+    }
+    void Give(std::vector<Bytes>& bytes, std::vector<QImage>& images) {
+        std::lock_guard lock(mutex_);
+        for (Bytes& b : bytes) {
+            if (!b.empty()) {
+                bytes_.push_back(std::move(b));
+            }
+        }
+        for (QImage& image : images) {
+            // An image that someone still holds (a snapshot, the clipboard) stays theirs.
+            if (!image.isNull() && image.isDetached()) {
+                images_.push_back(std::move(image));
+            }
+        }
+        // Enough for the frame shown, the one in flight and its coarse pass, two pictures each;
+        // the oldest go first.
+        constexpr std::size_t Kept = 8;
+        while (bytes_.size() > 2 * Kept) {
+            bytes_.erase(bytes_.begin());
+        }
+        while (images_.size() > Kept) {
+            images_.erase(images_.begin());
+        }
+    }
+    // Gives the buffers back when the pool still exists.
+    static void GiveBack(const std::weak_ptr<BufferPool>& pool, std::vector<Bytes>& bytes,
+                         std::vector<QImage>& images) {
+        if (const auto p = pool.lock()) {
+            p->Give(bytes, images);
+        }
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<Bytes> bytes_;
+    std::vector<QImage> images_;
+};
+
 // The rows of one pass over all pictures of a frame, and what they become: the frame's indices
 // (for a coarse pass every pixel scaled up to a square of four) and its colour images.
 struct LiveRenderer::Pass {
+    std::weak_ptr<BufferPool> pool;  // where its buffers go when it is given up
+    ~Pass() {
+        BufferPool::GiveBack(pool, pixels, images);
+        std::vector<QImage> none;
+        BufferPool::GiveBack(pool, scaled, none);
+    }
     bool coarse = false;
     int width = 0, height = 0;  // of each picture in this pass
     std::vector<PictureSetup> setups;
@@ -47,7 +122,10 @@ struct LiveRenderer::Job {
 
 LiveRenderer::LiveRenderer(std::shared_ptr<const LiveSetupMaker> maker, int threads,
                            LiveTiming timing, FrameCallback onFrame)
-    : maker_(std::move(maker)), timing_(timing), onFrame_(std::move(onFrame)) {
+    : maker_(std::move(maker)),
+      pool_(std::make_shared<BufferPool>()),
+      timing_(timing),
+      onFrame_(std::move(onFrame)) {
     threads = std::max(1, threads);
     for (int i = 0; i < threads; ++i) {
         threads_.emplace_back([this] { Work(); });
@@ -193,6 +271,7 @@ void LiveRenderer::Prepare(Job& job) const {
     const LiveParameters& r = job.parameters;
     for (int pass = job.coarseFirst ? 0 : 1; pass < 2; ++pass) {
         auto p = std::make_unique<Pass>();
+        p->pool = pool_;
         p->coarse = pass == 0;
         p->width = p->coarse ? CoarseSize(r.width) : r.width;
         p->height = p->coarse ? CoarseSize(r.height) : r.height;
@@ -201,11 +280,11 @@ void LiveRenderer::Prepare(Job& job) const {
                 return;
             }
             p->setups.push_back(maker_->Setup(panel.values, p->width, p->height));
-            p->pixels.emplace_back(static_cast<std::size_t>(p->width) * p->height, 0);
+            p->pixels.push_back(pool_->TakeBytes(static_cast<std::size_t>(p->width) * p->height));
             if (p->coarse) {
-                p->scaled.emplace_back(static_cast<std::size_t>(r.width) * r.height, 0);
+                p->scaled.push_back(pool_->TakeBytes(static_cast<std::size_t>(r.width) * r.height));
             }
-            p->images.emplace_back(r.width, r.height, QImage::Format_RGB32);
+            p->images.push_back(pool_->TakeImage(r.width, r.height));
             p->imageBits.push_back(p->images.back().bits());
         }
         p->totalRows = p->height * static_cast<int>(r.panels.size());
@@ -271,7 +350,11 @@ void LiveRenderer::FinishRow(Job& job, Pass& p, int picture, int y) const {
 void LiveRenderer::Publish(Job& job, std::size_t pass) {
     Pass& p = *job.passes[pass];
     const LiveParameters& r = job.parameters;
-    auto frame = std::make_shared<LiveFrame>();
+    // The frame's buffers go back to the pool when the last holder lets it go.
+    std::shared_ptr<LiveFrame> frame(new LiveFrame, [pool = std::weak_ptr(pool_)](LiveFrame* f) {
+        BufferPool::GiveBack(pool, f->indices, f->images);
+        delete f;
+    });
     frame->serial = job.serial;
     frame->coarse = p.coarse;
     frame->width = r.width;

@@ -95,6 +95,11 @@ class LiveRenderer {
     double FirstPassMs(const LiveParameters& parameters) const;
 
     std::shared_ptr<const LiveSetupMaker> maker_;
+    // The buffers of frames no longer shown and of passes given up, for the next frames: a
+    // large frame's memory is then written again instead of being taken fresh from the system
+    // (and zeroed by it) every frame.
+    class BufferPool;
+    std::shared_ptr<BufferPool> pool_;
     LiveTiming timing_;
     FrameCallback onFrame_;
     std::mutex mutex_;
