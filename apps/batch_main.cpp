@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "apps/batch_platform.h"
+#include "experiment/own_words.h"
 #include "experiment/picture_files.h"
 #include "experiment/sequence_film.h"
 #include "experiment/startup.h"
@@ -41,7 +42,8 @@ constexpr int ExitOk = 0, ExitUsage = 1, ExitInputEnded = 2;
 
 const char* const Usage =
     R"(Usage: relcam-batch [--area WIDTHxHEIGHT] [--max-pictures N] [--threads N]
-                    [--film] [--film-delay CS] [--exact] [--help]
+                    [--film] [--film-delay CS] [--exact]
+                    [--words FIRST SECOND] [--help]
 
 Runs the relativistic camera experiment without a window. Standard input holds one
 line per question, in the order the program asks them: first the language
@@ -75,6 +77,11 @@ Options:
                        motion (the words' rest frame reached by the Lorentz
                        boost) instead of the runs' model, which contracts each
                        axis by the Lorentz factor of its own velocity component
+  --words FIRST SECOND draw these two words instead of the runs' own: letters
+                       A to Z (lower case as upper case, umlauts as AE, OE,
+                       UE and ß as SS), 2 to 11 each; one blank or hyphen
+                       inside marks where the word splits into its two parts
+                       (e.g. --words "ANNA" "MAX-MUSTER")
   --help               show this text
 
 Ctrl+C (SIGINT) during a run ends the run after the current row, as ESC does
@@ -90,6 +97,7 @@ struct Options {
     int filmDelay = DefaultFilmDelayCs;
     bool filmDelayGiven = false;
     bool exact = false;
+    OwnWord firstWord, secondWord;  // no letters: the runs' own words
 };
 
 bool ParsePositive(std::string_view text, int& value) {
@@ -146,6 +154,24 @@ int ParseOptions(int argc, char** argv, Options& options) {
         }
         if (arg == "--exact") {
             options.exact = true;
+            continue;
+        }
+        if (arg == "--words" && i + 2 < argc) {
+            for (OwnWord* word : {&options.firstWord, &options.secondWord}) {
+                const std::string_view text = argv[++i];
+                const WordReading reading = ReadOwnWord(text);
+                if (reading.Refusal != WordRefusal::None) {
+                    // The hint as the field shows it, without its framing blanks, in English
+                    // as the other messages here: no language is chosen before the dialogue.
+                    Language = 2;
+                    std::string_view hint = WordRefusalHint(reading.Refusal);
+                    hint.remove_prefix(std::min(hint.find_first_not_of(' '), hint.size()));
+                    hint.remove_suffix(hint.size() - (hint.find_last_not_of(' ') + 1));
+                    std::cerr << "relcam-batch: --words \"" << text << "\": " << hint << "\n";
+                    return ExitUsage;
+                }
+                *word = reading.Word;
+            }
             continue;
         }
         if (arg == "--film-delay" && hasValue) {
@@ -298,6 +324,8 @@ int main(int argc, char** argv) {
     SetPlatform(&platform);
     PrepareExperimentStart();
     Experiment.Answers.Exact = options.exact;
+    Experiment.Answers.FirstWord = options.firstWord;
+    Experiment.Answers.SecondWord = options.secondWord;
     ClearGraphics();
     InstallExperimentProcedures();
 

@@ -287,5 +287,35 @@ BENCHMARK(BM_ModelOrExactRows)
     ->Apply(ModelOrExactArguments)
     ->Unit(benchmark::kMillisecond);
 
+// A picture's rows on one thread as the camera has it (view 0), with the free look turned to the
+// right and up (view 1), and all around (view 2), for scenes at rest and moving: what the look
+// and the whole sphere of directions cost against the pinhole picture.
+void BM_LookRows(benchmark::State& state) {
+    SetUpScene(static_cast<Scene>(state.range(0)));
+    RunAnswers& e = Experiment.Answers;
+    const RunProgress& run = Experiment.Run;
+    const int view = static_cast<int>(state.range(1));
+    e.Heading = view == 1 ? 30 : 0;
+    e.Pitch = view == 1 ? 10 : 0;
+    e.AllAround = view == 2;
+    const int width = run.PicRight - run.PicLeft + 1, height = run.PicBottom - run.PicTop + 1;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+    const PictureSetup setup = MakePictureSetup(e, run.Moment, run.Film, width, height);
+    for (auto _ : state) {
+        RenderPicture(setup, PixelSink{pixels.data(), width}, 1);
+    }
+    e.Heading = e.Pitch = 0;
+    e.AllAround = false;
+    state.SetItemsProcessed(state.iterations() * width * height);
+}
+void LookArguments(benchmark::internal::Benchmark* b) {
+    for (const int scene : {AtRest, RelativisticCamera, GreyDoppler, ClassicalCameraSpeed2}) {
+        for (const int view : {0, 1, 2}) {
+            b->Args({scene, view});
+        }
+    }
+}
+BENCHMARK(BM_LookRows)->ArgNames({"scene", "view"})->Apply(LookArguments)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace relcam

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "experiment/quick_grey.h"
 #include "experiment/renderer.h"
@@ -17,32 +18,15 @@ namespace {
 constexpr int WordPackets = 16 / PacketLanes;   // packets whose candidate boxes are found together
 constexpr int ChunkPackets = 64 / PacketLanes;  // packets cast one after the other, step by step
 constexpr int ChunkSize = ChunkPackets * PacketLanes;
+static_assert(ChunkSize == AllAroundSteps, "a chunk of a row is a run of the all-around columns");
 using PacketBytes = std::uint8_t __attribute__((vector_size(PacketLanes)));
 static_assert(PacketLanes == 4 || PacketLanes == 2,
               "the lowest bytes of the lanes are picked below");
 using PacketInts = std::int32_t __attribute__((vector_size(PacketLanes * 4)));
 using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4)));
 
-// The rays through the pinhole for the film points of columns firstColumn.. of the row at height
-// w (m); lanes from `count` on carry no ray. As MakeRay makes them: the light reaching the film
-// point (u, w) travels along (f, -u, -w), so the picture is upright and not mirrored.
-[[gnu::always_inline]] inline PacketRays PixelRays(const PictureSetup& s, int firstColumn, double w,
-                                                   int count) {
-#if defined(__wasm_simd128__)
-    const Lanes lane = {0, 1};
-#else
-    const Lanes lane = {0, 1, 2, 3};
-#endif
-    const Lanes column = Splat(firstColumn) + lane;  // whole numbers: exact
-    const LaneMask inside = lane < count;
-    const Lanes u = column / s.Film.scaleX + s.Film.left;
-    PacketRays ray;
-    ray.X = Splat(s.FocalLength);
-    ray.Y = -u;
-    ray.Z = Splat(-w);
-    const Lanes length = Sqrt(ray.X * ray.X + ray.Y * ray.Y + ray.Z * ray.Z);
-    ray.Ok = inside & (length != 0);
-    Normalize(ray.X, ray.Y, ray.Z);
+// The rays of the camera's frame turned where the camera looks (as ApplyMatrix, lane by lane).
+[[gnu::always_inline]] inline void TurnRays(const PictureSetup& s, PacketRays& ray) {
     if (s.TurnCamera) {
         const auto& m = s.CameraTurn.m;
         const Lanes x = m[0][0] * ray.X + m[0][1] * ray.Y + m[0][2] * ray.Z;
@@ -52,6 +36,51 @@ using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4))
         ray.Y = y;
         ray.Z = z;
     }
+}
+
+#if defined(__wasm_simd128__)
+constexpr Lanes LaneNumbers = {0, 1};
+#else
+constexpr Lanes LaneNumbers = {0, 1, 2, 3};
+#endif
+
+// The rays through the pinhole for the film points of columns firstColumn.. of the row at height
+// w (m); lanes from `count` on carry no ray. As MakeRay makes them: the light reaching the film
+// point (u, w) travels along (f, -u, -w), so the picture is upright and not mirrored.
+[[gnu::always_inline]] inline PacketRays PixelRays(const PictureSetup& s, int firstColumn, double w,
+                                                   int count) {
+    const Lanes column = Splat(firstColumn) + LaneNumbers;  // whole numbers: exact
+    const LaneMask inside = LaneNumbers < count;
+    const Lanes u = column / s.Film.scaleX + s.Film.left;
+    PacketRays ray;
+    ray.X = Splat(s.FocalLength);
+    ray.Y = -u;
+    ray.Z = Splat(-w);
+    const Lanes length = Sqrt(ray.X * ray.X + ray.Y * ray.Y + ray.Z * ray.Z);
+    ray.Ok = inside & (length != 0);
+    Normalize(ray.X, ray.Y, ray.Z);
+    TurnRays(s, ray);
+    return ray;
+}
+
+// The rays of the all-around picture (AllAroundRay) for columns firstColumn.. of a row at the
+// latitude whose sine and cosine are given, in the run of columns whose first column's longitude
+// has the cosine and sine given; lanes from `count` on carry no ray.
+[[gnu::always_inline]] inline PacketRays AllAroundRays(const PictureSetup& s, int firstColumn,
+                                                       double sinLatitude, double cosLatitude,
+                                                       double cosRun, double sinRun, int count) {
+    PacketRays ray;
+    ray.Ok = LaneNumbers < count;
+    const int step = firstColumn % AllAroundSteps;  // a packet stays within its run
+    Lanes stepCos, stepSin;
+    std::memcpy(&stepCos, &s.StepCos[static_cast<std::size_t>(step)], sizeof stepCos);
+    std::memcpy(&stepSin, &s.StepSin[static_cast<std::size_t>(step)], sizeof stepSin);
+    const Lanes cosine = cosRun * stepCos + sinRun * stepSin;
+    const Lanes sine = sinRun * stepCos - cosRun * stepSin;
+    ray.X = cosLatitude * cosine;
+    ray.Y = cosLatitude * sine;
+    ray.Z = Splat(-sinLatitude);
+    TurnRays(s, ray);
     return ray;
 }
 
@@ -424,15 +453,17 @@ struct SlopeRanges {
     StoreIndices(Select(keeps, colour, stepped), count, out);
 }
 
-}  // namespace
-
-// This file is built twice: for any x86-64 processor, and with AVX2 (see packet_rows.h).
-#if defined(__AVX2__)
-void RenderPacketRowAvx2(const PictureSetup& s, int row, std::uint8_t* out) {
-#else
-void RenderPacketRowPortable(const PictureSetup& s, int row, std::uint8_t* out) {
-#endif
+// A row of the pinhole picture or of the all-around one: only the rays differ.
+template <bool AllAround>
+[[gnu::always_inline]] inline void RenderRow(const PictureSetup& s, int row, std::uint8_t* out) {
+    // The row's height on the film, or its latitude in the all-around picture.
     const double w = static_cast<double>(-row) / s.Film.scaleY + s.Film.top;
+    double sinLatitude = 0, cosLatitude = 0;
+    if constexpr (AllAround) {
+        const double latitude = (90 - (row + 0.5) * 180 / s.Height) * (std::numbers::pi / 180);
+        sinLatitude = std::sin(latitude);
+        cosLatitude = std::cos(latitude);
+    }
     // A moving camera sees the floor moving with the words: their rest-frame ray is the floor's
     // too (in the exact picture as well: the floor rests in W). A still camera or zero velocity
     // takes the floor's own rest frame, which normalises the ray once more (its last bits may
@@ -445,9 +476,23 @@ void RenderPacketRowPortable(const PictureSetup& s, int row, std::uint8_t* out) 
         const int packets = (width + PacketLanes - 1) / PacketLanes;
         std::array<PacketRays, ChunkPackets> rays, rest;
         std::array<PacketSight, ChunkPackets> sight;
+        // The all-around picture's longitude of the chunk's first column (a run of columns).
+        double cosRun = 0, sinRun = 0;
+        if constexpr (AllAround) {
+            const double longitude =
+                (180 - (start + 0.5) * 360 / s.Width) * (std::numbers::pi / 180);
+            cosRun = std::cos(longitude);
+            sinRun = std::sin(longitude);
+        }
         for (int p = 0; p < packets; ++p) {
             const int first = start + p * PacketLanes;
-            rays[p] = PixelRays(s, first, w, std::min(s.Width - first, PacketLanes));
+            const int count = std::min(s.Width - first, PacketLanes);
+            if constexpr (AllAround) {
+                rays[p] =
+                    AllAroundRays(s, first, sinLatitude, cosLatitude, cosRun, sinRun, count);
+            } else {
+                rays[p] = PixelRays(s, first, w, count);
+            }
             rest[p] = s.Exact ? BoostedRays(s, rays[p], boostFactor) : RestRays(s, rays[p], false);
         }
         CastChunkAtWords(s, rest.data(), packets, sight.data());
@@ -473,6 +518,21 @@ void RenderPacketRowPortable(const PictureSetup& s, int row, std::uint8_t* out) 
             ColoursOf(s, rays[p], sight[p], s.SecondImage ? &farSight[p] : nullptr,
                       std::min(width - first, PacketLanes), out + start + first);
         }
+    }
+}
+
+}  // namespace
+
+// This file is built twice: for any x86-64 processor, and with AVX2 (see packet_rows.h).
+#if defined(__AVX2__)
+void RenderPacketRowAvx2(const PictureSetup& s, int row, std::uint8_t* out) {
+#else
+void RenderPacketRowPortable(const PictureSetup& s, int row, std::uint8_t* out) {
+#endif
+    if (s.AllAround) {
+        RenderRow<true>(s, row, out);
+    } else {
+        RenderRow<false>(s, row, out);
     }
 }
 

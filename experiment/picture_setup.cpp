@@ -1,6 +1,7 @@
 #include "experiment/picture_setup.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "experiment/exact_scene.h"
 #include "experiment/run_answers.h"
@@ -20,7 +21,25 @@ double LorentzFactor(double v) {
     return 1.0 / std::sqrt(1.0 - v * v);
 }
 
+constexpr double Radians = std::numbers::pi / 180;
+
 }  // namespace
+
+TMatrix LookTurn(double heading, double pitch) {
+    return MultiplyMatrices(RotationAboutZ(-heading * Radians), RotationAboutY(pitch * Radians));
+}
+
+TVector AllAroundRay(const PictureSetup& s, int column, int row) {
+    // As the row kernel computes it (packet_rows.cpp), lane by lane.
+    const int first = column - column % AllAroundSteps, step = column - first;
+    const double longitude = (180 - (first + 0.5) * 360 / s.Width) * Radians;
+    const double latitude = (90 - (row + 0.5) * 180 / s.Height) * Radians;
+    const double c = std::cos(longitude), sn = std::sin(longitude);
+    const double across = std::cos(latitude);
+    const double cosine = c * s.StepCos[step] + sn * s.StepSin[step];
+    const double sine = sn * s.StepCos[step] - c * s.StepSin[step];
+    return MakeVector(across * cosine, across * sine, -std::sin(latitude));
+}
 
 PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const FilmWindow& film,
                               std::int32_t width, std::int32_t height) {
@@ -29,7 +48,14 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
     s.Height = height;
     s.Film = film;
     s.FocalLength = a.FocalLength;
-    s.TurnCamera = a.TurnCamera;
+    s.AllAround = a.AllAround;
+    if (s.AllAround) {
+        for (int k = 0; k < AllAroundSteps; ++k) {
+            const double angle = k * 360.0 / width * Radians;
+            s.StepCos[static_cast<std::size_t>(k)] = std::cos(angle);
+            s.StepSin[static_cast<std::size_t>(k)] = std::sin(angle);
+        }
+    }
 
     // The motion: the words relative to the camera.
     s.Relativistic = a.Relativistic;
@@ -78,9 +104,18 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
 
     // The words in their rest frame, the second wordSpacing behind the first along -x.
     TVector centre = MakeVector(sceneX, sceneY, a.WordZ);
+    // Where the camera looks: turned to the words and/or by the free look. A camera looking
+    // straight along -x turns no ray (not even by the identity: its pictures stay as they were).
+    const bool look = std::isfinite(a.Heading) && std::isfinite(a.Pitch) &&
+                      (a.Heading != 0 || a.Pitch != 0);
+    s.TurnCamera = a.TurnCamera || look;
     if (a.TurnCamera) {
         s.CameraTurn =
             TurnCameraToWord(centre, s.Velocity, wordSpacing, a.CameraMoves, a.Relativistic);
+    }
+    if (look) {
+        const TMatrix turn = LookTurn(a.Heading, a.Pitch);
+        s.CameraTurn = a.TurnCamera ? MultiplyMatrices(s.CameraTurn, turn) : turn;
     }
     const RunWords words = WordsOf(a);
     const FaceColours faces = WordFaceColours(a.GreyScale);

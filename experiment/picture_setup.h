@@ -5,6 +5,7 @@
 // relcam-batch, the live view and the tests all call it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "experiment/scene.h"
@@ -22,13 +23,23 @@ struct PictureMoment;
 // when the camera moves along x only.
 constexpr std::int32_t FloorLineColour = 255, CameraMarkColour = 200;
 
+// The all-around picture's columns are turned in runs of this many (see AllAroundRay).
+constexpr int AllAroundSteps = 64;
+
 struct PictureSetup {
     // Pixels: rows and columns count from 0 at the picture's top left corner.
     std::int32_t Width = 0, Height = 0;
     FilmWindow Film;
     double FocalLength = 0;  // m
+    // Where the camera looks: when TurnCamera is set, every ray of the camera's frame is turned
+    // by CameraTurn into the scene's frame (turned to the words, the free look, or both).
     bool TurnCamera = false;
     TMatrix CameraTurn{};
+    // The whole sphere of directions, equirectangular (see AllAroundRay), instead of the film's
+    // pinhole picture; the film and the focal length then play no part. The columns' longitudes
+    // step by a fixed angle: the cosines and sines of 0, 1, .. AllAroundSteps - 1 steps.
+    bool AllAround = false;
+    std::array<double, AllAroundSteps> StepCos{}, StepSin{};
 
     // The motion: the words relative to the camera.
     bool Relativistic = false, CameraMoves = false;
@@ -59,6 +70,22 @@ struct PictureSetup {
     double SceneX = 0, WordSpacing = 0, LetterDepth = 0, LetterWidth = 0;
     double MarkLineHalfWidth = 0.1;  // m, of the lines across the floor
 };
+
+// The free look as a turn of the camera's rays: the heading (degrees, positive to the right)
+// about the vertical after the pitch (degrees, positive upwards) about the camera's own
+// horizontal axis, so that the horizon stays level. The camera looks along -x (+y to its right,
+// +z up) and a ray is the way the light travels, so a pitch up turns the rays about +y by the
+// pitch and a heading to the right turns them about +z by minus the heading.
+TMatrix LookTurn(double heading, double pitch);
+
+// The direction (in the camera's frame, before CameraTurn) in which the light reaching pixel
+// (column, row) of the set-up's all-around picture travels: the pixel looks at the longitude
+// 180 - (column + 0.5) * 360 / width degrees (positive to the left, 0 straight ahead in the middle
+// of the picture, behind at both edges) and the latitude 90 - (row + 0.5) * 180 / height degrees
+// (positive up). The cosine and sine of the longitude are those of the first column of its run of
+// AllAroundSteps columns (counted from column 0) turned by the step table, so that a row takes
+// one cosine and sine per run; the row kernel computes them so, lane by lane.
+TVector AllAroundRay(const PictureSetup& setup, int column, int row);
 
 // The picture of the run with the given answers at the given moment, drawn at width x height
 // pixels on the given film. A pure function: it reads its arguments only.

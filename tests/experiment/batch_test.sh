@@ -209,12 +209,39 @@ exact)
     cmp -s j/WoRW0000.gif j--exact/WoRW0000.gif && fail "--exact left the oblique picture as it was"
     cmp -s n/WoKW0000.gif n--exact/WoKW0000.gif || fail "--exact changed a classical picture"
     ;;
+words)
+    # --words draws other words and keeps the dialogue as it is; a refused word ends the program
+    # before any question, with the hint. Answers: the first picture of the default run.
+    { echo 1; blank_lines 15; } >in.txt
+    for flag in own words; do
+        mkdir -p "$flag"
+        if [[ $flag == own ]]; then
+            (cd "$flag" && "$batch" --area 400x300 --max-pictures 1 <../in.txt >out.txt) ||
+                fail "exit status ($flag)"
+        else
+            (cd "$flag" && "$batch" --area 400x300 --max-pictures 1 --words "Äpfel" "zug-uhr" \
+                <../in.txt >out.txt) || fail "exit status ($flag)"
+        fi
+    done
+    cmp -s own/WoKK0000.gif words/WoKK0000.gif && fail "--words left the picture as it was"
+    grep -E '^(question|answer)' own/out.txt >own.txt
+    grep -E '^(question|answer)' words/out.txt >words.txt
+    [[ -s own.txt ]] && cmp -s own.txt words.txt || fail "--words changed the dialogue"
+    run --words "A" "ZUG" <in.txt
+    [[ $status -eq 1 ]] && grep -q -- 'A word has 2 to 11 letters' err.txt || fail "a short word accepted"
+    [[ ! -s out.txt ]] || fail "a refused word still asked questions"
+    run --words "ZUG" "A7" <in.txt
+    [[ $status -eq 1 ]] && grep -q 'A7' err.txt || fail "a word with a digit accepted"
+    run --words "ZUG" </dev/null
+    [[ $status -eq 1 ]] || fail "--words with one word accepted"
+    ;;
 options)
     run --help </dev/null
     [[ $status -eq 0 ]] && grep -q -- '--max-pictures' out.txt || fail "--help"
     grep -q -- '--film-delay CS' out.txt || fail "--help does not explain --film-delay"
     grep -q -- 'at most what a screen holds: 7680x4320' out.txt || fail "--help names no largest area"
     grep -q -- '--exact' out.txt || fail "--help does not explain --exact"
+    grep -q -- '--words FIRST SECOND' out.txt || fail "--help does not explain --words"
     run --area 12 </dev/null
     [[ $status -eq 1 ]] || fail "bad --area accepted"
     # The drawing area is bounded by an 8K screen, and --help says so.
