@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -10,19 +11,24 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegion>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
+#include "experiment/scene.h"
 #include "kernel/gif.h"
 #include "window/live_view_texts.h"
 
@@ -30,16 +36,44 @@ namespace relcam {
 
 namespace {
 
-// The large picture of a run.
+// The large picture of a run; the all-around picture is as wide and half as high, so that a
+// pixel spans as many degrees up as across.
 constexpr int PictureWidth = 544, PictureHeight = 352;
+constexpr int AllAroundHeight = PictureWidth / 2;
 constexpr int ComparisonGap = 8;  // pixels between the two pictures of a comparison
 constexpr int ReadoutIntervalMs = 250;
+// The narrowest view the field of view box sets (a focal length of about 21 m); longer focal
+// lengths are the focal length box's.
+constexpr double MinFieldOfView = 0.1;
+constexpr int WordFieldLength = 40;  // characters: room for blanks, hyphens and umlauts
 
-// The largest size of the large picture's shape that fits into the given one.
-QSize FittedPictureSize(QSize room) {
-    const QSize fitted = QSize(PictureWidth, PictureHeight)
-                             .scaled(room.expandedTo(QSize(2, 2)), Qt::KeepAspectRatio);
+QSize PictureShape(bool allAround) {
+    return QSize(PictureWidth, allAround ? AllAroundHeight : PictureHeight);
+}
+
+// The largest size of a picture's shape that fits into the given one.
+QSize FittedPictureSize(QSize shape, QSize room) {
+    const QSize fitted = shape.scaled(room.expandedTo(QSize(2, 2)), Qt::KeepAspectRatio);
     return fitted.expandedTo(QSize(2, 2));
+}
+
+// A run's own word as a word field shows it: in capitals, split where the run splits it.
+OwnWord RunWord(bool relativistic, bool first) {
+    const RunWords words = WordsOfRun(relativistic);
+    OwnWord word{std::string(first ? words.first : words.second),
+                 first ? words.firstSplit : words.secondSplit};
+    for (char& c : word.Letters) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return word;
+}
+
+// The word a field stands for: the own word, else the run's.
+OwnWord FieldWord(const LiveValues& values, bool first) {
+    const OwnWord& own = first ? values.firstWord : values.secondWord;
+    return own.Letters.empty() ? RunWord(values.relativistic, first) : own;
 }
 
 QDoubleSpinBox* MakeSpinBox(const char* name, int decimals, double low, double high, double step) {
@@ -67,9 +101,19 @@ class LivePicture : public QWidget {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setCursor(Qt::OpenHandCursor);
     }
 
     void SetComparison(bool on) { comparison_ = on; }
+    // The width on the screen of one picture of the newest frame (of the room for one before
+    // the first frame).
+    int ShownWidth() const {
+        const auto frame = owner_->ShownFrame();
+        if (!frame || frame->images.empty()) {
+            return PictureRoom().width();
+        }
+        return Places(*frame).front().width();
+    }
     // The room for one picture.
     QSize PictureRoom() const {
         const int labels = comparison_ ? fontMetrics().height() + 4 : 0;
@@ -85,17 +129,10 @@ class LivePicture : public QWidget {
         const auto frame = owner_->ShownFrame();
         const int count = frame ? static_cast<int>(frame->images.size()) : 0;
         const int labels = count > 1 ? fontMetrics().height() + 4 : 0;
-        const int slot = count > 1 ? (width() - ComparisonGap) / 2 : width();
-        std::vector<QRect> places;
+        const std::vector<QRect> places = frame ? Places(*frame) : std::vector<QRect>{};
         QRegion around(rect());
-        for (int i = 0; i < count; ++i) {
-            const QImage& image = frame->images[static_cast<std::size_t>(i)];
-            const QSize size =
-                image.size().scaled(QSize(slot, height() - labels), Qt::KeepAspectRatio);
-            const int left = i * (slot + ComparisonGap) + (slot - size.width()) / 2;
-            const int top = labels + (height() - labels - size.height()) / 2;
-            places.emplace_back(QPoint(left, top), size);
-            around -= QRegion(places.back());
+        for (const QRect& place : places) {
+            around -= QRegion(place);
         }
         for (const QRect& r : around) {
             painter.fillRect(r, palette().window());
@@ -121,11 +158,51 @@ class LivePicture : public QWidget {
             onResize();
         }
     }
+    // Dragging with the left button turns the look.
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) {
+            QWidget::mousePressEvent(event);
+            return;
+        }
+        setFocus();
+        setCursor(Qt::ClosedHandCursor);
+        owner_->LookDragStarted(event->position());
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (event->buttons() & Qt::LeftButton) {
+            owner_->LookDragged(event->position());
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) {
+            QWidget::mouseReleaseEvent(event);
+            return;
+        }
+        setCursor(Qt::OpenHandCursor);
+        owner_->LookDragEnded();
+    }
 
   public:
     std::function<void()> onResize;
 
   private:
+    // Where the frame's pictures stand: each scaled to fit its slot, keeping its shape.
+    std::vector<QRect> Places(const LiveFrame& frame) const {
+        const int count = static_cast<int>(frame.images.size());
+        const int labels = count > 1 ? fontMetrics().height() + 4 : 0;
+        const int slot = count > 1 ? (width() - ComparisonGap) / 2 : width();
+        std::vector<QRect> places;
+        for (int i = 0; i < count; ++i) {
+            const QImage& image = frame.images[static_cast<std::size_t>(i)];
+            const QSize size =
+                image.size().scaled(QSize(slot, height() - labels), Qt::KeepAspectRatio);
+            const int left = i * (slot + ComparisonGap) + (slot - size.width()) / 2;
+            const int top = labels + (height() - labels - size.height()) / 2;
+            places.emplace_back(QPoint(left, top), size);
+        }
+        return places;
+    }
+
     LiveView* owner_;
     bool comparison_ = false;
 };
@@ -235,10 +312,36 @@ void LiveView::CreateControls() {
     fpsReadout_->setObjectName(QStringLiteral("fpsReadout"));
     frameTimeReadout_ = new QLabel;
     frameTimeReadout_->setObjectName(QStringLiteral("frameTimeReadout"));
+    for (int i = 0; i < 2; ++i) {
+        WordField& word = words_[i];
+        word.field = new QLineEdit;
+        word.field->setObjectName(
+            QString::fromLatin1(i == 0 ? "firstWordField" : "secondWordField"));
+        word.field->setMaxLength(WordFieldLength);
+        word.label = new QLabel;
+        word.label->setBuddy(word.field);
+        word.hint = new QLabel;
+        word.hint->setObjectName(QString::fromLatin1(i == 0 ? "firstWordHint" : "secondWordHint"));
+    }
+    headingBox_ = MakeSpinBox("headingBox", LookDecimals, -MaxHeading, MaxHeading, 1);
+    headingBox_->setWrapping(true);
+    pitchBox_ = MakeSpinBox("pitchBox", LookDecimals, -MaxPitch, MaxPitch, 1);
+    // The box shows the angle of any focal length; what is typed into it goes up to
+    // MaxFieldOfView.
+    fieldOfViewBox_ = MakeSpinBox("fieldOfViewBox", 1, 0, 179.9, 1);
+    allAroundBox_ = new QCheckBox;
+    allAroundBox_->setObjectName(QStringLiteral("allAroundBox"));
+    for (QLabel* hint : {words_[0].hint, words_[1].hint}) {
+        hint->setWordWrap(true);
+        QPalette colours = hint->palette();
+        colours.setColor(QPalette::WindowText, QColor(160, 0, 0));
+        hint->setPalette(colours);
+        hint->hide();
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{
              speedSlider_, cameraButton_, wordsButton_, relativisticBox_, exactBox_, colourBox_,
-             dopplerBox_, turnBox_, compareBox_, fullSizeBox_, snapshotButton_, recordButton_,
-             resetButton_}) {
+             dopplerBox_, turnBox_, compareBox_, fullSizeBox_, allAroundBox_, snapshotButton_,
+             recordButton_, resetButton_}) {
         w->setFocusPolicy(Qt::ClickFocus);  // the keys of the view stay with the view
     }
 
@@ -268,6 +371,10 @@ void LiveView::CreateControls() {
 
     sceneGroup_ = new QGroupBox;
     auto* scene = new QFormLayout(sceneGroup_);
+    for (const WordField& word : words_) {
+        scene->addRow(word.label, word.field);
+        scene->addRow(word.hint);
+    }
     auto* positionRow = new QHBoxLayout;
     positionRow->addWidget(xBox_);
     positionRow->addWidget(yBox_);
@@ -277,6 +384,19 @@ void LiveView::CreateControls() {
     scene->addRow(focalLabel_, focalBox_);
     scene->addRow(focalHint_);
     scene->addRow(turnBox_);
+
+    headingLabel_ = new QLabel;
+    headingLabel_->setBuddy(headingBox_);
+    pitchLabel_ = new QLabel;
+    pitchLabel_->setBuddy(pitchBox_);
+    fieldOfViewLabel_ = new QLabel;
+    fieldOfViewLabel_->setBuddy(fieldOfViewBox_);
+    lookGroup_ = new QGroupBox;
+    auto* look = new QFormLayout(lookGroup_);
+    look->addRow(headingLabel_, headingBox_);
+    look->addRow(pitchLabel_, pitchBox_);
+    look->addRow(fieldOfViewLabel_, fieldOfViewBox_);
+    look->addRow(allAroundBox_);
 
     pictureGroup_ = new QGroupBox;
     auto* pictureBox = new QVBoxLayout(pictureGroup_);
@@ -302,6 +422,7 @@ void LiveView::CreateControls() {
     auto* panel = new QVBoxLayout;
     panel->addWidget(motionGroup_);
     panel->addWidget(sceneGroup_);
+    panel->addWidget(lookGroup_);
     panel->addWidget(pictureGroup_);
     panel->addLayout(readouts);
     panel->addStretch(1);
@@ -363,6 +484,7 @@ void LiveView::CreateControls() {
     flag(dopplerBox_, &LiveValues::doppler);
     flag(turnBox_, &LiveValues::turnCamera);
     flag(exactBox_, &LiveValues::exact);
+    flag(allAroundBox_, &LiveValues::allAround);
     // The colour switch shows "farbig": its check mark is the opposite of grey scale.
     disconnect(colourBox_, &QAbstractButton::toggled, this, nullptr);
     connect(colourBox_, &QAbstractButton::toggled, this, [this](bool on) {
@@ -378,6 +500,22 @@ void LiveView::CreateControls() {
         RequestFrame();
     });
     connect(fullSizeBox_, &QAbstractButton::toggled, this, [this] { RequestFrame(); });
+    // A typed word is read at every keystroke, so that the picture follows the typing; Enter
+    // hands the keys back to the picture.
+    for (int i = 0; i < 2; ++i) {
+        connect(words_[i].field, &QLineEdit::textEdited, this,
+                [this, i](const QString& text) { WordEdited(i, text); });
+        connect(words_[i].field, &QLineEdit::returnPressed, this, [this] { picture_->setFocus(); });
+    }
+    connect(headingBox_, &QDoubleSpinBox::valueChanged, this, [this](double degrees) {
+        SetLook(values_, degrees, values_.pitch);
+        Changed();
+    });
+    connect(pitchBox_, &QDoubleSpinBox::valueChanged, this, [this](double degrees) {
+        SetLook(values_, values_.heading, degrees);
+        Changed();
+    });
+    connect(fieldOfViewBox_, &QDoubleSpinBox::valueChanged, this, &LiveView::SetFieldOfView);
     picture_->onResize = [this] {
         if (fullSizeBox_->isChecked()) {
             RequestFrame(false);
@@ -409,6 +547,7 @@ void LiveView::CreateActions() {
     add(QKeySequence(Qt::Key_R), [this] { ResetToStart(); });
     add(QKeySequence(Qt::Key_Escape), [this] { Escape(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Snapshot(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyPicture(); });
 }
 
 void LiveView::Retranslate() {
@@ -423,6 +562,24 @@ void LiveView::Retranslate() {
     exactBox_->setText(LiveTr(LiveText::Exact));
     exactBox_->setToolTip(LiveTr(LiveText::ExactHint));
     sceneGroup_->setTitle(LiveTr(LiveText::Scene));
+    for (int i = 0; i < 2; ++i) {
+        words_[i].label->setText(LiveTr(i == 0 ? LiveText::FirstWord : LiveText::SecondWord));
+        words_[i].label->setToolTip(LiveTr(LiveText::WordHint));
+        words_[i].field->setToolTip(LiveTr(LiveText::WordHint));
+    }
+    lookGroup_->setTitle(LiveTr(LiveText::Look));
+    headingLabel_->setText(LiveTr(LiveText::Heading));
+    pitchLabel_->setText(LiveTr(LiveText::Pitch));
+    // Not on the picture itself: a tooltip there would cover what the class looks at.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{headingLabel_, headingBox_, pitchLabel_, pitchBox_}) {
+        w->setToolTip(LiveTr(LiveText::LookHint));
+    }
+    fieldOfViewLabel_->setText(LiveTr(LiveText::FieldOfView));
+    fieldOfViewLabel_->setToolTip(LiveTr(LiveText::FieldOfViewHint));
+    fieldOfViewBox_->setToolTip(LiveTr(LiveText::FieldOfViewHint));
+    allAroundBox_->setText(LiveTr(LiveText::AllAround));
+    allAroundBox_->setToolTip(LiveTr(LiveText::AllAroundHint));
     positionLabel_->setText(LiveTr(LiveText::Position));
     focalLabel_->setText(LiveTr(LiveText::FocalLength));
     turnBox_->setText(LiveTr(LiveText::Turn));
@@ -432,6 +589,7 @@ void LiveView::Retranslate() {
     compareBox_->setText(LiveTr(LiveText::Compare));
     fullSizeBox_->setText(LiveTr(LiveText::FullSize));
     snapshotButton_->setText(LiveTr(LiveText::Snapshot));
+    snapshotButton_->setToolTip(LiveTr(LiveText::SnapshotHint));
     ShowRecordingState();
     resetButton_->setText(LiveTr(LiveText::Reset));
     ShowHints();
@@ -453,6 +611,10 @@ void LiveView::SyncControls() {
     set(yBox_, v.wordY);
     set(zBox_, v.wordZ);
     set(focalBox_, v.focalLength);
+    set(fieldOfViewBox_, FieldOfView(v.focalLength));
+    set(headingBox_, v.heading);
+    set(pitchBox_, v.pitch);
+    SyncWordFields();
     {
         const QSignalBlocker block(speedSlider_);
         // A dragged slider keeps its place; elsewhere it shows the speed.
@@ -467,7 +629,8 @@ void LiveView::SyncControls() {
              {colourBox_, !v.greyScale},
              {dopplerBox_, v.doppler},
              {turnBox_, v.turnCamera},
-             {exactBox_, v.exact}}) {
+             {exactBox_, v.exact},
+             {allAroundBox_, v.allAround}}) {
         const QSignalBlocker block(box);
         box->setChecked(on);
     }
@@ -501,19 +664,31 @@ void LiveView::ShowHints() {
     show(speedHint_, limitText(SpeedLimit(values_), values_.askedSpeed, SpeedDecimals));
     show(vzHint_, limitText(VzLimit(values_), values_.askedVz, VzDecimals));
     show(focalHint_, focalRefused_ ? DialogueHint(TextKey::FocalLengthHint) : QString());
+    for (const WordField& word : words_) {
+        const std::string_view why = WordRefusalHint(word.refusal);
+        show(word.hint,
+             QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size())).trimmed());
+    }
 }
 
-// Esc in a box being edited drops what was typed and leaves the box; elsewhere it closes the
-// view.
+// Esc in a box being edited drops what was typed and leaves the box (a word field shows the
+// picture's word again); elsewhere it closes the view.
 void LiveView::Escape() {
-    if (auto* box = qobject_cast<QDoubleSpinBox*>(QApplication::focusWidget());
-        box != nullptr && isAncestorOf(box)) {
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* box = qobject_cast<QDoubleSpinBox*>(focus); box != nullptr && isAncestorOf(box)) {
         {
             const QSignalBlocker block(box);
             box->setValue(box->value());  // the text shows the value again
         }
         picture_->setFocus();
         return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (focus == words_[i].field) {
+            ShowWordAgain(i);
+            picture_->setFocus();
+            return;
+        }
     }
     close();
 }
@@ -535,7 +710,118 @@ void LiveView::SetValues(const LiveValues& values) {
 
 void LiveView::ResetToStart() {
     focalRefused_ = false;
+    for (int i = 0; i < 2; ++i) {
+        words_[i].refusal = WordRefusal::None;
+        words_[i].shown = {};
+    }
     SetValues(start_);
+}
+
+// --- Words -----------------------------------------------------------------------------------
+
+// A text refused leaves the values' word (and so the picture) as it was; an accepted text that
+// reads as the run's own word leaves the own word empty, so that the run's words go on
+// following the physics switch and the picture stays the run's.
+void LiveView::WordEdited(int index, const QString& text) {
+    WordField& word = words_[index];
+    const bool first = index == 0;
+    const WordReading reading = ReadOwnWord(text.toStdString());
+    word.refusal = reading.Refusal;
+    if (reading.Refusal != WordRefusal::None) {
+        ShowHints();
+        return;
+    }
+    OwnWord own = reading.Word;
+    if (own == RunWord(values_.relativistic, first)) {
+        own = {};
+    }
+    word.shown = own.Letters.empty() ? RunWord(values_.relativistic, first) : own;
+    OwnWord& value = first ? values_.firstWord : values_.secondWord;
+    if (own == value) {
+        ShowHints();
+        return;
+    }
+    value = own;
+    Changed();
+}
+
+// A field whose word the values no longer have shows the values' word; a field being typed
+// into keeps its text while its word stays.
+void LiveView::SyncWordFields() {
+    for (int i = 0; i < 2; ++i) {
+        WordField& word = words_[i];
+        const OwnWord now = FieldWord(values_, i == 0);
+        if (now == word.shown) {
+            continue;
+        }
+        word.shown = now;
+        word.refusal = WordRefusal::None;
+        word.field->setText(QString::fromStdString(WordFieldText(values_, i == 0)));
+    }
+}
+
+void LiveView::ShowWordAgain(int index) {
+    words_[index].shown = {};
+    words_[index].refusal = WordRefusal::None;
+    SyncWordFields();
+    ShowHints();
+}
+
+// --- Look ------------------------------------------------------------------------------------
+
+// The field of view sets the focal length (its sign kept: a negative one turns the picture),
+// on the focal length box's grid.
+void LiveView::SetFieldOfView(double degrees) {
+    const double across = std::clamp(degrees, MinFieldOfView, MaxFieldOfView);
+    const double grid = std::pow(10.0, FocalDecimals);
+    const double focal = std::nearbyint(FocalLengthForView(across) * grid) / grid;
+    focalRefused_ = false;
+    values_.focalLength = values_.focalLength < 0 ? -focal : focal;
+    Changed();
+}
+
+double LiveView::DegreesPerDragPixel() const {
+    const double across = values_.allAround ? 360 : FieldOfView(values_.focalLength);
+    return across / std::max(1, picture_->ShownWidth());
+}
+
+void LiveView::LookDragStarted(QPointF at) {
+    lookDragging_ = true;
+    dragAt_ = at;
+    dragHeading_ = values_.heading;
+    dragPitch_ = values_.pitch;
+    frames_->DragStarted();
+}
+
+// The scene follows the hand: dragged to the right, the camera turns to its left (the heading
+// falls); dragged down, it looks up. The pitch stops at its limits at once, so that the look
+// comes back as soon as the hand turns.
+void LiveView::LookDragged(QPointF at) {
+    if (!lookDragging_) {
+        return;
+    }
+    const double perPixel = DegreesPerDragPixel();
+    const QPointF moved = at - dragAt_;
+    dragAt_ = at;
+    dragHeading_ -= moved.x() * perPixel;
+    if (dragHeading_ > MaxHeading) {
+        dragHeading_ -= 360;
+    } else if (dragHeading_ < -MaxHeading) {
+        dragHeading_ += 360;
+    }
+    dragPitch_ = std::clamp(dragPitch_ + moved.y() * perPixel, -MaxPitch, MaxPitch);
+    const double heading = values_.heading, pitch = values_.pitch;
+    SetLook(values_, dragHeading_, dragPitch_);
+    if (values_.heading != heading || values_.pitch != pitch) {
+        Changed();
+    }
+}
+
+void LiveView::LookDragEnded() {
+    if (lookDragging_) {
+        lookDragging_ = false;
+        frames_->DragEnded("look_drag");
+    }
 }
 
 void LiveView::StepSpeedByKey(bool up, bool fine) {
@@ -553,9 +839,9 @@ void LiveView::TurnByKey(double degrees) {
 // The parameters of a frame of the present values, at the picture's size.
 LiveParameters LiveView::FrameParameters() {
     LiveParameters p;
-    QSize size(PictureWidth, PictureHeight);
+    QSize size = PictureShape(values_.allAround);
     if (fullSizeBox_->isChecked()) {
-        size = FittedPictureSize(picture_->PictureRoom());
+        size = FittedPictureSize(size, picture_->PictureRoom());
     }
     p.width = size.width();
     p.height = size.height();
@@ -644,7 +930,18 @@ bool LiveView::SaveSnapshot(const QString& fileName) {
         return WriteGifPicture(fileName.toStdString(), width, height, pixels.data(),
                                palette.gifTable);
     }
-    return ColourImage(pixels.data(), width, height, palette).save(fileName, "PNG");
+    const bool bmp = fileName.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
+    return ColourImage(pixels.data(), width, height, palette).save(fileName, bmp ? "BMP" : "PNG");
+}
+
+// Ctrl+C: the picture shown (both when comparing) to the clipboard, in its colours.
+void LiveView::CopyPicture() {
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> pixels = ShownIndices(width, height);
+    if (!pixels.empty()) {
+        QApplication::clipboard()->setImage(
+            ColourImage(pixels.data(), width, height, *ShownFrame()->palette));
+    }
 }
 
 void LiveView::Snapshot() {
@@ -665,8 +962,9 @@ QString LiveView::ChooseSnapshotFile() {
                                               : QStringLiteral("live.png"),
         LiveTr(LiveText::SnapshotFilter), &selected, QFileDialog::DontUseNativeDialog);
     if (!name.isEmpty() && !name.contains(QLatin1Char('.'))) {
-        name += selected.contains(QStringLiteral("gif")) ? QStringLiteral(".gif")
-                                                         : QStringLiteral(".png");
+        name += selected.contains(QStringLiteral("gif"))   ? QStringLiteral(".gif")
+                : selected.contains(QStringLiteral("bmp")) ? QStringLiteral(".bmp")
+                                                           : QStringLiteral(".png");
     }
     return name;
 }
@@ -742,18 +1040,18 @@ void LiveView::ReportError(const QString& text) {
 
 void LiveView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    ReportSliderPlace();
+    ReportControlPlaces();
 }
 
 void LiveView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (isVisible()) {
-        ReportSliderPlace();
+        ReportControlPlaces();
     }
 }
 
-// Where a script finds the speed slider and the full size switch on the screen.
-void LiveView::ReportSliderPlace() const {
+// Where a script finds the speed slider and the other controls it uses on the screen.
+void LiveView::ReportControlPlaces() const {
     QStyleOptionSlider option;
     option.initFrom(speedSlider_);
     option.orientation = speedSlider_->orientation();
@@ -772,8 +1070,24 @@ void LiveView::ReportSliderPlace() const {
                             .arg(speedSlider_->height())
                             .arg(grip.x())
                             .arg(grip.y()));
-    const QPoint fullSize = fullSizeBox_->mapToGlobal(fullSizeBox_->rect().center());
-    WriteLiveStatistics(QStringLiteral("fullsize %1 %2").arg(fullSize.x()).arg(fullSize.y()));
+    // The switches' check marks, the first word's field and the picture's middle: "NAME x y".
+    const auto mark = [](const QCheckBox* box) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        return box->mapToGlobal(
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center());
+    };
+    const auto middle = [](const QWidget* widget) {
+        return widget->mapToGlobal(widget->rect().center());
+    };
+    for (const auto& [name, place] : std::initializer_list<std::pair<const char*, QPoint>>{
+             {"fullsize", mark(fullSizeBox_)},
+             {"allaround", mark(allAroundBox_)},
+             {"firstword", middle(words_[0].field)},
+             {"picture", middle(picture_)}}) {
+        WriteLiveStatistics(
+            QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(place.x()).arg(place.y()));
+    }
 }
 
 void LiveView::closeEvent(QCloseEvent* event) {

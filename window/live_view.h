@@ -1,11 +1,13 @@
 // The live view: a window of its own beside the main window, showing the large picture of the
-// experiment while its controls change the speed, the direction and the switches. The widget
-// holds the values and the controls; every change hands the frame's parameters to its frames
+// experiment while its controls change the speed, the direction, the switches, the words, where
+// the camera looks (also by dragging in the picture) and how wide it sees. The widget holds the
+// values and the controls; every change hands the frame's parameters to its frames
 // (live_view_frames.h), and the picture area paints the newest frame shown. Also saves the
 // picture shown (snapshot) and records the frames shown (live_view_recording.h).
 #pragma once
 
 #include <QByteArray>
+#include <QPointF>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -24,6 +26,7 @@ class QCheckBox;
 class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -68,12 +71,16 @@ class LiveView : public QWidget {
     const LiveStatistics& Statistics() const { return frames_->Statistics(); }
     // The picture shown as palette indices (pictures side by side when comparing).
     std::vector<std::uint8_t> ShownIndices(int& width, int& height) const;
+    // A snapshot: GIF in the run's palette, BMP or else PNG in its colours.
     bool SaveSnapshot(const QString& fileName);
     // Recording: from StartRecording on, every full frame shown goes into the animated GIF;
     // StopRecording writes its end (false, with the file removed, when it could not be written).
     bool StartRecording(const QString& fileName);
     bool StopRecording();
     bool Recording() const { return recording_.Active(); }
+    // How far a drag in the picture turns the look: the angle across one picture over its
+    // width on the screen (360 degrees in the all-around picture).
+    double DegreesPerDragPixel() const;
 
   protected:
     // The file dialog and the error report; tests answer them without a dialog.
@@ -86,7 +93,16 @@ class LiveView : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    friend class LivePicture;  // tells when a frame has been painted
+    friend class LivePicture;  // tells when a frame has been painted and where it is dragged
+
+    // A word field: the word its text stands for (the own word, else the run's word in
+    // capitals), and why its text is refused while it is.
+    struct WordField {
+        QLineEdit* field = nullptr;
+        QLabel *label = nullptr, *hint = nullptr;
+        OwnWord shown;  // no letters: the text is to be set from the values
+        WordRefusal refusal = WordRefusal::None;
+    };
 
     void CreateControls();
     void CreateActions();
@@ -104,11 +120,20 @@ class LiveView : public QWidget {
     void StepSpeedByKey(bool up, bool fine);
     void TurnByKey(double degrees);
     void Snapshot();
+    void CopyPicture();
     void RecordClicked();
     void RecordFrame();
     void ShowRecordingState();
     void StopRendering();
-    void ReportSliderPlace() const;
+    void ReportControlPlaces() const;
+    void WordEdited(int index, const QString& text);
+    void SyncWordFields();
+    // Drops what a word field holds and shows the values' word again.
+    void ShowWordAgain(int index);
+    void SetFieldOfView(double degrees);
+    void LookDragStarted(QPointF at);
+    void LookDragged(QPointF at);
+    void LookDragEnded();
 
     std::shared_ptr<const LiveSetupMaker> maker_;  // the run's answers the values leave alone
     LiveValues start_, values_;
@@ -130,6 +155,16 @@ class LiveView : public QWidget {
            *positionLabel_ = nullptr, *focalLabel_ = nullptr;
     QLabel *speedHint_ = nullptr, *vzHint_ = nullptr, *focalHint_ = nullptr;
     QLabel *gammaReadout_ = nullptr, *fpsReadout_ = nullptr, *frameTimeReadout_ = nullptr;
+    WordField words_[2];  // the first and the second word
+    QGroupBox* lookGroup_ = nullptr;
+    QDoubleSpinBox *headingBox_ = nullptr, *pitchBox_ = nullptr, *fieldOfViewBox_ = nullptr;
+    QLabel *headingLabel_ = nullptr, *pitchLabel_ = nullptr, *fieldOfViewLabel_ = nullptr;
+    QCheckBox* allAroundBox_ = nullptr;
+    // A drag of the look: where the mouse was last, and the look it asks for off the grid (so
+    // that many small moves add up as one large one).
+    bool lookDragging_ = false;
+    QPointF dragAt_;
+    double dragHeading_ = 0, dragPitch_ = 0;
     QTimer readoutTimer_;
 
     std::unique_ptr<LiveFrames> frames_;

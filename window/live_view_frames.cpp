@@ -154,8 +154,8 @@ void LiveFrames::DragStarted() {
     drag_.Start(stats_);
 }
 
-void LiveFrames::DragEnded() {
-    WriteLiveStatistics(drag_.Line("drag", stats_, drag_.clock.elapsed() / 1000.0, 0, 0));
+void LiveFrames::DragEnded(const char* name) {
+    WriteLiveStatistics(drag_.Line(name, stats_, drag_.clock.elapsed() / 1000.0, 0, 0));
 }
 
 void LiveFrames::WriteClosedLine() const {

@@ -61,11 +61,11 @@ class LiveFrames {
     const LiveStatistics& Statistics() const { return stats_; }
     qint64 ElapsedMs() const { return clock_.elapsed(); }
 
-    // A drag of the speed slider: its figures go out as one line when it ends. So do those of
-    // every burst of changes (one after the other, with less than BurstGapMs between them) when
-    // it has ended.
+    // A drag (of the speed slider, or of the look in the picture): its figures go out as one
+    // line, headed by the drag's name, when it ends. So do those of every burst of changes (one
+    // after the other, with less than BurstGapMs between them) when it has ended.
     void DragStarted();
-    void DragEnded();
+    void DragEnded(const char* name = "drag");
     // The figures of the whole life of the view, as one line.
     void WriteClosedLine() const;
 

@@ -329,20 +329,24 @@ void LiveRenderer::FinishRow(Job& job, Pass& p, int picture, int y) const {
     const int firstRow = p.coarse ? 2 * y : y;
     const int lastRow = p.coarse ? std::min(2 * y + 1, r.height - 1) : y;
     const auto bytesPerLine = static_cast<std::size_t>(p.images[i].bytesPerLine());
+    // Kept in locals: the stores below are of whole numbers, which the compiler would otherwise
+    // have to assume may change the width (an int) and reload it for every pixel.
+    const int width = r.width;
+    const QRgb* const colours = r.palette->rgb.data();
     for (int ry = firstRow; ry <= lastRow; ++ry) {
         std::uint8_t* row = p.pixels[i].data() + static_cast<std::size_t>(y) * p.width;
         if (p.coarse) {
             // Every pixel of the coarse pass stands for a square of four.
-            row = p.scaled[i].data() + static_cast<std::size_t>(ry) * r.width;
-            for (int x = 0; x < r.width; ++x) {
+            row = p.scaled[i].data() + static_cast<std::size_t>(ry) * width;
+            for (int x = 0; x < width; ++x) {
                 row[x] = source[x / 2];
             }
         }
-        ApplyOverlayToRow(row, r.width, ry, r.panels[i].overlay);
+        ApplyOverlayToRow(row, width, ry, r.panels[i].overlay);
         auto* line =
             reinterpret_cast<QRgb*>(p.imageBits[i] + static_cast<std::size_t>(ry) * bytesPerLine);
-        for (int x = 0; x < r.width; ++x) {
-            line[x] = r.palette->rgb[row[x]];
+        for (int x = 0; x < width; ++x) {
+            line[x] = colours[row[x]];
         }
     }
 }

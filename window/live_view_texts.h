@@ -42,6 +42,18 @@ enum class LiveText {
     Asked,
     Exact,
     ExactHint,
+    FirstWord,
+    SecondWord,
+    WordHint,
+    Look,
+    Heading,
+    Pitch,
+    LookHint,
+    FieldOfView,
+    FieldOfViewHint,
+    AllAround,
+    AllAroundHint,
+    SnapshotHint,
 };
 
 // The text in the language chosen.

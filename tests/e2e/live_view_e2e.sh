@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The live view driven like a user under Xvfb: F5 opens it beside the main window, dragging the
-# speed slider changes the picture (pixels counted in two screenshots), Ctrl+S saves a snapshot
-# that decodes, Esc closes the view, F5 opens it again as it was, and the main window still runs
-# a sequence afterwards.
+# speed slider changes the picture (pixels counted in two screenshots), a word typed into the
+# first word's field changes it and a refused one does not, dragging in the picture turns the
+# look, Ctrl+S saves a snapshot that decodes (2:1 with the all-around switch on), Esc closes the
+# view, F5 opens it again as it was, and the main window still runs a sequence afterwards.
 # The view's own frame counter (RELCAM_LIVE_STATS) gives the frames per second of the drag.
 #
 # usage: live_view_e2e.sh <relcam executable> <artifact folder> [drag seconds] [answers]
@@ -114,6 +115,51 @@ echo "   $changed pixels changed"
 (( ${changed%.*} > 5000 )) || fail "the picture hardly changed ($changed pixels)"
 grep '^drag' "$work/stats" | tail -1 | sed 's/^/   /'
 
+# Pixels that differ between two crops of the picture.
+differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+
+step "a word typed into the first field changes the picture; a refused one does not"
+read -r _ wx wy < <(grep '^firstword' "$work/stats" | tail -1)
+[[ -n "${wy:-}" ]] || fail "the view did not tell where its word field is"
+xdotool mousemove "$wx" "$wy" click 1
+sleep 0.2
+xdotool key ctrl+a
+xdotool type --delay 40 'Einstein'
+sleep 1.5
+crop_view "$work/word.png"
+cp "$work/word.png" "$artifacts/live-e2e-word.png"
+changed=$(differing "$work/after.png" "$work/word.png")
+echo "   $changed pixels changed"
+(( ${changed%.*} > 2000 )) || fail "the typed word hardly changed the picture ($changed pixels)"
+xdotool key ctrl+a
+xdotool type --delay 40 'E=mc2'
+sleep 1
+crop_view "$work/refused.png"
+changed=$(differing "$work/word.png" "$work/refused.png")
+echo "   $changed pixels changed by a refused word"
+(( ${changed%.*} < 50 )) || fail "a refused word changed the picture ($changed pixels)"
+# Esc shows the picture's word again and gives the keys back to the view.
+xdotool key Escape
+sleep 0.3
+
+step "dragging in the picture turns the look"
+read -r _ px py < <(grep '^picture' "$work/stats" | tail -1)
+[[ -n "${py:-}" ]] || fail "the view did not tell where its picture is"
+chain=(mousemove "$px" "$py" mousedown 1)
+for ((i = 1; i <= 60; i++)); do
+    chain+=(mousemove $((px + 3 * i)) $((py + i)) sleep 0.015)
+done
+xdotool "${chain[@]}" mouseup 1
+sleep 1.5
+crop_view "$work/look.png"
+cp "$work/look.png" "$artifacts/live-e2e-look.png"
+changed=$(differing "$work/refused.png" "$work/look.png")
+echo "   $changed pixels changed"
+(( ${changed%.*} > 5000 )) || fail "the drag hardly changed the picture ($changed pixels)"
+grep '^look_drag' "$work/stats" | tail -1 | sed 's/^/   /'
+grep -q '^look_drag' "$work/stats" || fail "the drag in the picture was not counted"
+cp "$work/look.png" "$work/after.png"  # the view as it is closed below
+
 step "Ctrl+S saves a snapshot that decodes"
 focus "$view"
 xdotool key ctrl+s
@@ -127,6 +173,27 @@ for _ in $(seq 50); do [[ -s "$work/snapshot.png" ]] && break; sleep 0.1; done
 [[ -s "$work/snapshot.png" ]] || fail "no snapshot file"
 size=$(identify -format '%wx%h' "$work/snapshot.png") || fail "the snapshot does not decode"
 [[ "$size" == "544x352" ]] || fail "the snapshot is $size"
+
+step "all around: the picture and its snapshot are 2:1"
+read -r _ ax ay < <(grep '^allaround' "$work/stats" | tail -1)
+[[ -n "${ay:-}" ]] || fail "the view did not tell where its all-around switch is"
+xdotool mousemove "$ax" "$ay" click 1
+sleep 1.5
+crop_view "$work/around.png"
+cp "$work/around.png" "$artifacts/live-e2e-around.png"
+focus "$view"
+xdotool key ctrl+s
+dialog=$(wait_window 10 '^Schnappschuss') || fail "no snapshot dialogue"
+focus "$dialog"
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/around.gif"
+xdotool key Return
+for _ in $(seq 50); do [[ -s "$work/around.gif" ]] && break; sleep 0.1; done
+size=$(identify -format '%wx%h' "$work/around.gif") || fail "the all-around snapshot does not decode"
+[[ "$size" == "544x272" ]] || fail "the all-around snapshot is $size"
+xdotool mousemove "$ax" "$ay" click 1
+sleep 1
 
 step "Esc closes the view"
 focus "$view"

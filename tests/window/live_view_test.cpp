@@ -3,17 +3,22 @@
 // and keys set exactly the values they show, Compare shows the classical and the relativistic
 // picture, F5 opens the view beside the main window, the texts follow the language, changes
 // faster than the frames still show frames, and a storm of changes, resizes and a close in the
-// middle of a frame ends cleanly.
+// middle of a frame ends cleanly. The class's own words are typed or refused with a hint, a drag
+// in the picture turns the look, the field of view and the focal length agree, and the
+// all-around switch gives the 2:1 picture everywhere the picture goes.
 #include "window/live_view.h"
 
 #include <gif_lib.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
@@ -150,6 +155,7 @@ T* Child(const QWidget& parent, const char* name) {
 }  // namespace
 
 Q_DECLARE_METATYPE(TypedAnswers)
+Q_DECLARE_METATYPE(WordRefusal)
 
 class LiveViewTest : public QObject {
     Q_OBJECT
@@ -462,17 +468,28 @@ class LiveViewTest : public QObject {
         QCOMPARE(width, 2 * 544);
     }
 
-    // Full size renders at the view's own pixel size, in the large picture's shape.
+    // Full size renders at the view's own pixel size, in the large picture's shape (2:1 all
+    // around).
+    void fullSizeFollowsTheWindow_data() {
+        QTest::addColumn<bool>("allAround");
+        QTest::addColumn<QSize>("shape");
+        QTest::newRow("pinhole") << false << QSize(544, 352);
+        QTest::newRow("all around") << true << QSize(544, 272);
+    }
     void fullSizeFollowsTheWindow() {
+        QFETCH(bool, allAround);
+        QFETCH(QSize, shape);
         TestView view(RecordOf({}));
         view.resize(1100, 700);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
+        Child<QCheckBox>(view, "allAroundBox")->setChecked(allAround);
         Child<QCheckBox>(view, "fullSizeBox")->setChecked(true);
         QVERIFY(WaitForFullFrame(view));
         const auto frame = view.ShownFrame();
-        QVERIFY(frame->width != 544);
-        QVERIFY(std::abs(frame->width * 352 - frame->height * 544) <= 544);
+        QVERIFY(frame->width != shape.width());
+        QVERIFY(std::abs(frame->width * shape.height() - frame->height * shape.width()) <=
+                shape.width());
         const QWidget* picture = Child<QWidget>(view, "LivePicture");
         QVERIFY(frame->width <= picture->width() && frame->height <= picture->height());
         QVERIFY(frame->width == picture->width() || frame->height == picture->height());
@@ -618,6 +635,231 @@ class LiveViewTest : public QObject {
         compare->setChecked(true);
         view->close();
         view.reset();
+    }
+
+    // A word typed into a field is read at every edit: taken, the picture shows it; refused,
+    // the hint in the view's language stands beside the field and the picture keeps the last
+    // good word. Typed as the run has it, it stays the run's word and its picture byte for byte.
+    void typedWordsAreTakenOrRefused_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<WordRefusal>("refusal");
+        QTest::addColumn<QString>("letters");  // taken: the word's letters ("" the run's word)
+        QTest::addColumn<int>("split");
+        QTest::addColumn<QString>("hint");  // refused: a part of the hint
+        QTest::newRow("German, umlaut taken")
+            << 1 << QStringLiteral("Jürgen") << WordRefusal::None << "JUERGEN" << 4 << "";
+        QTest::newRow("English, split where the blank is")
+            << 2 << QStringLiteral("Max Planck") << WordRefusal::None << "MAXPLANCK" << 3 << "";
+        QTest::newRow("German, a digit refused")
+            << 1 << QStringLiteral("R2D2") << WordRefusal::Character << "" << 0
+            << "Nur Buchstaben A bis Z";
+        QTest::newRow("English, too long refused")
+            << 2 << QStringLiteral("Relativitätstheorie") << WordRefusal::Length << "" << 0
+            << "2 to 11 letters";
+        QTest::newRow("English, three parts refused")
+            << 2 << QStringLiteral("Ein-stein-turm") << WordRefusal::Parts << "" << 0
+            << "only two parts";
+        QTest::newRow("the run's word in small letters stays the run's")
+            << 1 << QStringLiteral("photon") << WordRefusal::None << "" << 0 << "";
+    }
+    void typedWordsAreTakenOrRefused() {
+        QFETCH(int, language);
+        QFETCH(QString, typed);
+        QFETCH(WordRefusal, refusal);
+        QFETCH(QString, letters);
+        QFETCH(int, split);
+        QFETCH(QString, hint);
+        Language = language;
+        TestView view(RecordOf({}));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        auto* field = Child<QLineEdit>(view, "firstWordField");
+        auto* hintLabel = Child<QLabel>(view, "firstWordHint");
+        QCOMPARE(field->text(), QStringLiteral("PHOTON"));
+        QVERIFY(WaitForFullFrame(view));
+        const std::vector<std::uint8_t> runPicture = view.ShownFrame()->indices[0];
+        // The last good word before the row's, typed key by key (R is a letter here, not the
+        // view's reset key).
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("Rosa"));
+        QCOMPARE(view.Values().firstWord, (OwnWord{"ROSA", 2}));
+        QVERIFY(WaitForFullFrame(view));
+        const std::vector<std::uint8_t> rosaPicture = view.ShownFrame()->indices[0];
+        QVERIFY(rosaPicture != runPicture);
+
+        // The row's word pasted in one piece (typed letter by letter, its beginnings would be
+        // words of their own).
+        field->selectAll();
+        field->insert(typed);
+        QCOMPARE(field->text(), typed);
+        QVERIFY(WaitForFullFrame(view));
+        if (refusal != WordRefusal::None) {
+            QVERIFY(hintLabel->isVisibleTo(&view));
+            QVERIFY2(hintLabel->text().contains(hint), qPrintable(hintLabel->text()));
+            QCOMPARE(view.Values().firstWord, (OwnWord{"ROSA", 2}));
+            QVERIFY(view.ShownFrame()->indices[0] == rosaPicture);
+            // Esc drops the typing: the field shows the picture's word again.
+            QTest::keyClick(field, Qt::Key_Escape);
+            QVERIFY(view.isVisible());
+            QCOMPARE(field->text(), QStringLiteral("ROSA"));
+            QVERIFY(!hintLabel->isVisibleTo(&view));
+        } else {
+            QVERIFY(!hintLabel->isVisibleTo(&view));
+            QCOMPARE(view.Values().firstWord,
+                     (OwnWord{letters.toStdString(), static_cast<std::int32_t>(split)}));
+            if (letters.isEmpty()) {
+                QVERIFY(view.ShownFrame()->indices[0] == runPicture);
+            } else {
+                QVERIFY(view.ShownFrame()->indices[0] != rosaPicture);
+            }
+        }
+        // R gives the run's words back, in the field and in the picture.
+        view.ResetToStart();
+        QCOMPARE(field->text(), QStringLiteral("PHOTON"));
+        QVERIFY(!hintLabel->isVisibleTo(&view));
+        QVERIFY(WaitForFullFrame(view));
+        QVERIFY(view.ShownFrame()->indices[0] == runPicture);
+        Language = 1;
+    }
+
+    // Without own words the fields follow the physics switch, as the run's words do; an own word
+    // stays.
+    void runWordsFollowThePhysics() {
+        TestView view(RecordOf({}));
+        auto* first = Child<QLineEdit>(view, "firstWordField");
+        auto* second = Child<QLineEdit>(view, "secondWordField");
+        QCOMPARE(second->text(), QStringLiteral("LICHTUHR"));
+        QTest::keyClicks(first, QStringLiteral(" Bo"));  // appended: "PHOTON BO", split at 6
+        QCOMPARE(view.Values().firstWord, (OwnWord{"PHOTONBO", 6}));
+        Child<QCheckBox>(view, "relativisticBox")->setChecked(false);
+        QCOMPARE(first->text(), QStringLiteral("PHOTON Bo"));  // as typed
+        QCOMPARE(second->text(), QStringLiteral("UHRWERK"));
+        QVERIFY(view.Values().secondWord.Letters.empty());
+    }
+
+    // Dragging the picture turns the look so that the scene follows the hand: to the right the
+    // camera turns left, down it looks up, by the angle across one picture over its width on the
+    // screen (360 degrees in the all-around picture); the pitch stops at 89 degrees and comes
+    // back as soon as the hand turns. The arrow keys still turn the motion.
+    void dragTurnsTheLook_data() {
+        QTest::addColumn<bool>("allAround");
+        QTest::addColumn<QPoint>("move");
+        QTest::newRow("right: the camera turns left") << false << QPoint(120, 0);
+        QTest::newRow("up and left") << false << QPoint(-40, -30);
+        QTest::newRow("all around, a quarter of the width") << true << QPoint(-136, 0);
+        QTest::newRow("all around, down") << true << QPoint(3, 50);
+    }
+    void dragTurnsTheLook() {
+        QFETCH(bool, allAround);
+        QFETCH(QPoint, move);
+        TestView view(RecordOf({}));
+        view.resize(1000, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        Child<QCheckBox>(view, "allAroundBox")->setChecked(allAround);
+        QVERIFY(WaitForFullFrame(view));
+        QWidget* picture = Child<QWidget>(view, "LivePicture");
+        const QSize shape(544, allAround ? 272 : 352);
+        const double across = allAround ? 360 : FieldOfView(view.Values().focalLength);
+        const double perPixel = across / shape.scaled(picture->size(), Qt::KeepAspectRatio).width();
+        QCOMPARE(view.DegreesPerDragPixel(), perPixel);
+
+        const std::vector<std::uint8_t> before = view.ShownFrame()->indices[0];
+        const QPoint centre = picture->rect().center();
+        QTest::mousePress(picture, Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseMove(picture, centre + QPoint(move.x() / 2, move.y() / 2));
+        QTest::mouseMove(picture, centre + move);
+        QTest::mouseRelease(picture, Qt::LeftButton, Qt::NoModifier, centre + move);
+        LiveValues expected = view.Values();
+        SetLook(expected, -move.x() * perPixel, move.y() * perPixel);
+        QCOMPARE(view.Values().heading, expected.heading);
+        QCOMPARE(view.Values().pitch, expected.pitch);
+        QCOMPARE(Child<QDoubleSpinBox>(view, "headingBox")->value(), expected.heading);
+        QCOMPARE(Child<QDoubleSpinBox>(view, "pitchBox")->value(), expected.pitch);
+        QVERIFY(WaitForFullFrame(view));
+        QVERIFY(view.ShownFrame()->indices[0] != before);
+
+        // Far down: the pitch stops at 89; ten pixels back up and it turns at once.
+        QTest::mousePress(picture, Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseMove(picture, centre + QPoint(0, 300));
+        QTest::mouseMove(picture, centre + QPoint(0, 30000));
+        QCOMPARE(view.Values().pitch, MaxPitch);
+        QTest::mouseMove(picture, centre + QPoint(0, 30000 - 10));
+        QTest::mouseRelease(picture, Qt::LeftButton, Qt::NoModifier, centre + QPoint(0, 29990));
+        SetLook(expected, expected.heading, MaxPitch - 10 * perPixel);
+        QCOMPARE(view.Values().pitch, expected.pitch);
+
+        const double direction = view.Values().direction;
+        QTest::keyClick(&view, Qt::Key_Left);
+        QCOMPARE(view.Values().direction, direction + DirectionKeyStep);
+        QCOMPARE(view.Values().heading, expected.heading);
+    }
+
+    // The field of view box and the focal length box show one lens: either sets the other (the
+    // focal length's sign kept), the view goes up to 150 degrees.
+    void fieldOfViewAndFocalLengthAgree() {
+        TestView view(RecordOf({}));
+        auto* focal = Child<QDoubleSpinBox>(view, "focalBox");
+        auto* view_ = Child<QDoubleSpinBox>(view, "fieldOfViewBox");
+        QCOMPARE(view_->value(), 71.5);  // 2 atan(18 / 25)
+        struct Case {
+            double typedView, focalLength, shownView;
+        };
+        for (const Case c : {Case{90, 0.018, 90}, Case{150, 0.004823, 150},
+                             Case{170, 0.004823, 150}, Case{0, 20.626475, 0.1}}) {
+            view_->setValue(c.typedView);
+            QCOMPARE(view.Values().focalLength, c.focalLength);
+            QCOMPARE(focal->value(), c.focalLength);
+            QCOMPARE(view_->value(), c.shownView);
+        }
+        focal->setValue(-0.05);
+        QCOMPARE(view_->value(), 39.6);  // 2 atan(18 / 50)
+        view_->setValue(90);
+        QCOMPARE(view.Values().focalLength, -0.018);
+        // A focal length shorter than the view box sets is shown as it is.
+        focal->setValue(0.002);
+        QCOMPARE(view_->value(), 167.3);
+    }
+
+    // All around: the 2:1 picture of the whole sphere, in Compare both halves, in snapshots (GIF
+    // and BMP) and on the clipboard; switched off, the pinhole picture is back as it was.
+    void allAroundChangesTheFrame() {
+        TestView view(RecordOf({}));
+        QVERIFY(WaitForFullFrame(view));
+        const std::vector<std::uint8_t> pinhole = view.ShownFrame()->indices[0];
+        auto* allAround = Child<QCheckBox>(view, "allAroundBox");
+        allAround->setChecked(true);
+        QVERIFY(view.Values().allAround);
+        QVERIFY(AnswersFor(RunAnswers{}, view.Values()).AllAround);
+        QVERIFY(WaitForFullFrame(view));
+        QCOMPARE(view.ShownFrame()->width, 544);
+        QCOMPARE(view.ShownFrame()->height, 272);
+        Child<QCheckBox>(view, "compareBox")->setChecked(true);
+        QVERIFY(WaitForFullFrame(view));
+        int width = 0, height = 0;
+        view.ShownIndices(width, height);
+        QCOMPARE(QSize(width, height), QSize(1088, 272));
+        const QString gif = folder_.filePath("around.gif"), bmp = folder_.filePath("around.bmp");
+        view.snapshotAnswers << gif << bmp;
+        Child<QPushButton>(view, "snapshotButton")->click();
+        Child<QPushButton>(view, "snapshotButton")->click();
+        const Decoded snapshot = DecodeGif(gif);
+        QVERIFY(snapshot.ok);
+        QCOMPARE(QSize(snapshot.width, snapshot.height), QSize(1088, 272));
+        const QImage colours =
+            ColourImage(snapshot.indices.data(), 1088, 272, *view.ShownFrame()->palette);
+        QCOMPARE(QImage(bmp).convertToFormat(QImage::Format_RGB32), colours);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), colours);
+        Child<QCheckBox>(view, "compareBox")->setChecked(false);
+        allAround->setChecked(false);
+        QVERIFY(WaitForFullFrame(view));
+        QCOMPARE(view.ShownFrame()->height, 352);
+        QVERIFY(view.ShownFrame()->indices[0] == pinhole);
     }
 
   private:
