@@ -128,6 +128,15 @@ function refuse(hintId, hint) {
   $(hintId).textContent = page.hints[hint] || '';
 }
 
+// The start values, the run's words among them: a refused word's text and hint go too.
+function resetValues() {
+  for (const id of ['first-word', 'second-word']) {
+    $(`${id}-hint`).textContent = '';
+    $(id).setAttribute('aria-invalid', 'false');
+  }
+  call('live_reset');
+}
+
 function wireControls() {
   $('speed-slider').addEventListener('input', () => {
     $('speed-hint').textContent = '';
@@ -223,7 +232,7 @@ function wireControls() {
     labelPictures();
     requestFrame();
   });
-  $('reset').addEventListener('click', () => call('live_reset'));
+  $('reset').addEventListener('click', resetValues);
   $('snapshot-png').addEventListener('click', snapshotPng);
   $('snapshot-gif').addEventListener('click', snapshotGif);
   $('record').addEventListener('click', toggleRecording);
@@ -244,8 +253,8 @@ function wireControls() {
       ArrowRight: () => call('live_turn', 5),
       ArrowUp: () => call('live_step_speed', 1, event.shiftKey ? 1 : 0),
       ArrowDown: () => call('live_step_speed', 0, event.shiftKey ? 1 : 0),
-      r: () => call('live_reset'),
-      R: () => call('live_reset'),
+      r: resetValues,
+      R: resetValues,
     }[event.key];
     if (handled) {
       event.preventDefault();

@@ -21,6 +21,7 @@
 #include "kernel/gif_film.h"
 #include "kernel/palette.h"
 #include "experiment/own_words.h"
+#include "experiment/scene.h"
 #include "web/engine_bytes.h"
 #include "window/live_view_values.h"
 
@@ -123,6 +124,19 @@ LiveValues Read(const double* a) {
     return v;
 }
 
+// The run's word as an own word would be (capitals, the run's split).
+OwnWord RunWord(bool relativistic, bool first) {
+    const RunWords words = WordsOfRun(relativistic);
+    OwnWord word{std::string(first ? words.first : words.second),
+                 first ? words.firstSplit : words.secondSplit};
+    for (char& c : word.Letters) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return word;
+}
+
 double* Shown() {
     Write(values, shared);
     return shared.data();
@@ -215,12 +229,9 @@ EMSCRIPTEN_KEEPALIVE double* live_take_shared() {
     return Shown();
 }
 
-// The start values; the words the class typed stay.
+// The start values, the run's words among them (as R does in the desktop live view).
 EMSCRIPTEN_KEEPALIVE double* live_reset() {
-    const OwnWord first = values.firstWord, second = values.secondWord;
     values = start;
-    values.firstWord = first;
-    values.secondWord = second;
     return Shown();
 }
 
@@ -276,7 +287,11 @@ EMSCRIPTEN_KEEPALIVE const char* live_set_word(int first, const char* text) {
     if (reading.Refusal != WordRefusal::None) {
         overlay = std::string(WordRefusalHint(reading.Refusal));
     } else {
-        (first != 0 ? values.firstWord : values.secondWord) = reading.Word;
+        // The run's own word typed again leaves the own word empty, as in the desktop live
+        // view: the run's words go on following the physics switch.
+        const OwnWord own = reading.Word == RunWord(values.relativistic, first != 0) ? OwnWord{}
+                                                                                 : reading.Word;
+        (first != 0 ? values.firstWord : values.secondWord) = own;
     }
     return overlay.c_str();
 }
