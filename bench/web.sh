@@ -33,7 +33,7 @@ for round in 1 2 3; do
         sum_wasm[$scene]=$sum
     done < <(node --no-experimental-fetch build/web/web/web_bench_frame.js "$seconds")
 done
-echo "one frame of 544 x 352 on one thread, processor time (least of 3 alternating runs):"
+echo "one frame of 544 x 352 (all around 704 x 352) on one thread, processor time (least of 3 alternating runs):"
 for scene in "${!best_native[@]}"; do
     ratio=$(awk -v a="${best_wasm[$scene]}" -v b="${best_native[$scene]}" 'BEGIN { printf "%.2f", a / b }')
     same=$([[ "${sum_native[$scene]}" == "${sum_wasm[$scene]}" ]] && echo "same pixels" || echo "PIXELS DIFFER")

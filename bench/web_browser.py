@@ -45,7 +45,7 @@ def main():
             firsts.append(driver.execute_script("return window.relcam.firstPicture"))
         print(f"first picture after loading: {firsts[0]:.0f} ms (reloads: "
               f"{', '.join(f'{t:.0f}' for t in firsts[1:])} ms); "
-              f"workers: {driver.execute_script('return window.relcam.renderer.threads')}")
+              f"workers: {driver.execute_script('return window.relcam.renderer.expected')}")
 
         def set_text(element_id, value):
             field = driver.find_element(By.ID, element_id)

@@ -1,8 +1,8 @@
-// One live-view frame (544 x 352, on one thread) of the scenes the web page's targets name, timed
-// the same way in the native build and in the WebAssembly build under Node: bench/web.sh runs
-// both side by side. Prints "scene cpu-ms wall-ms checksum" lines: the median processor time of
-// a frame (what a shared machine's other work does not stretch) and the least wall time; the
-// checksums must agree between the two builds.
+// One live-view frame (544 x 352, all around 704 x 352, on one thread) of the scenes the web
+// page's targets name and of the free look, timed the same way in the native build and in the
+// WebAssembly build under Node: bench/web.sh runs both side by side. Prints "scene cpu-ms wall-ms
+// checksum" lines: the median processor time of a frame (what a shared machine's other work does
+// not stretch) and the least wall time; the checksums must agree between the two builds.
 #include <time.h>
 
 #include <algorithm>
@@ -41,12 +41,18 @@ struct Scene {
     const char* name;
     bool cameraMoves, relativistic, doppler;
     double speed, direction;
+    // The free look: heading and pitch (degrees), the field of view across (0: the focal
+    // length's) and the all-around picture (twice as wide as high).
+    double heading = 0, pitch = 0, fieldOfView = 0;
+    bool allAround = false;
 };
 
 constexpr Scene Scenes[] = {
     {"words_0.8c_doppler", false, true, true, 0.8, 0},
     {"camera_0.99c", true, true, false, 0.99, 180},
     {"rest", true, false, false, 0, 180},
+    {"look_wide_0.9c", true, true, true, 0.9, 180, 150, 10, 120},
+    {"all_around_0.9c", true, true, true, 0.9, 180, 0, 0, 0, true},
 };
 
 std::uint64_t Checksum(const std::vector<std::uint8_t>& pixels) {
@@ -64,9 +70,10 @@ int main(int argc, char** argv) {
     InitExperiment();
     Language = 2;
     const RunAnswers base = Experiment.Answers;
-    constexpr int Width = 544, Height = 352;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Width) * Height);
+    constexpr int Height = 352;
     for (const Scene& scene : Scenes) {
+        const int Width = scene.allAround ? 2 * Height : 544;
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Width) * Height);
         LiveValues v = StartValuesFrom(base);
         v.cameraMoves = scene.cameraMoves;
         v.speedLine = false;
@@ -74,6 +81,11 @@ int main(int argc, char** argv) {
         v.doppler = scene.doppler;
         SetDirection(v, scene.direction);
         SetSpeed(v, scene.speed);
+        SetLook(v, scene.heading, scene.pitch);
+        if (scene.fieldOfView > 0) {
+            v.focalLength = FocalLengthForView(scene.fieldOfView);
+        }
+        v.allAround = scene.allAround;
         const RunAnswers answers = AnswersFor(base, v);
         // A frame as the page makes it: the set-up from the values, then every row.
         std::vector<double> wall, processor;

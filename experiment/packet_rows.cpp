@@ -38,11 +38,7 @@ using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4))
     }
 }
 
-#if defined(__wasm_simd128__)
-constexpr Lanes LaneNumbers = {0, 1};
-#else
 constexpr Lanes LaneNumbers = {0, 1, 2, 3};
-#endif
 
 // The rays through the pinhole for the film points of columns firstColumn.. of the row at height
 // w (m); lanes from `count` on carry no ray. As MakeRay makes them: the light reaching the film
@@ -380,11 +376,7 @@ struct SlopeRanges {
     const Lanes index = Select(colour < 0, Splat(0), Select(colour > 255, Splat(255), colour));
     // Whole numbers 0 .. 255: their lowest bytes.
     const auto bytes = (PacketIntBytes) __builtin_convertvector(index, PacketInts);
-#if defined(__wasm_simd128__)
-    const PacketBytes lowest = __builtin_shufflevector(bytes, bytes, 0, 4);
-#else
     const PacketBytes lowest = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12);
-#endif
     if (count == PacketLanes) {
         std::memcpy(out, &lowest, PacketLanes);
     } else {

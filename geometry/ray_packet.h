@@ -4,7 +4,7 @@
 // what the scalar code computes for that ray; the compiler maps the lanes onto the machine's
 // vector registers. Header only: its functions are meant to be inlined into the row kernel, which
 // is built once for any x86-64 processor and once for those with AVX2 (see packet_rows.h), and
-// for WebAssembly with two lanes, the width of its vectors.
+// for WebAssembly, whose vectors hold two doubles, as two vectors a packet.
 #pragma once
 
 #include <cstdint>
@@ -24,13 +24,10 @@
 namespace relcam {
 inline namespace RELCAM_LANES_BUILD {
 
-// WebAssembly's vectors hold two doubles: with four, every comparison's mask would be narrowed
-// and widened again between its halves.
-#if defined(__wasm_simd128__)
-constexpr int PacketLanes = 2;
-#else
+// Four lanes everywhere. WebAssembly's vectors hold two doubles: its packets are two vectors,
+// which V8 runs faster than packets of one vector (fewer packets to step through, the two halves'
+// operations independent).
 constexpr int PacketLanes = 4;
-#endif
 
 // Lanes of doubles and the masks of their comparisons (all bits set where true).
 using Lanes = double __attribute__((vector_size(PacketLanes * sizeof(double))));
@@ -41,6 +38,19 @@ struct PacketRays {
     Lanes X, Y, Z;
     LaneMask Ok;
 };
+
+#if defined(__wasm_simd128__)
+// The lanes 2 half .. 2 half + 1 as one WebAssembly vector, and two such vectors as lanes.
+template <class Packet>
+[[gnu::always_inline]] inline auto Half(Packet p, int half) {
+    using Two = __typeof__(p[0]) __attribute__((vector_size(16)));
+    return half == 0 ? Two{p[0], p[1]} : Two{p[2], p[3]};
+}
+[[gnu::always_inline]] inline Lanes Joined(v128_t low, v128_t high) {
+    using Two = double __attribute__((vector_size(16)));
+    return __builtin_shufflevector((Two)low, (Two)high, 0, 1, 2, 3);
+}
+#endif
 
 [[gnu::always_inline]] inline Lanes Splat(double value) {
     return Lanes{} + value;
@@ -61,7 +71,7 @@ struct PacketRays {
 }
 [[gnu::always_inline]] inline bool AnyLane(LaneMask m) {
 #if defined(__wasm_simd128__)
-    return wasm_v128_any_true((v128_t)m);
+    return wasm_v128_any_true((v128_t)(Half<LaneMask>(m, 0) | Half<LaneMask>(m, 1)));
 #elif defined(__AVX2__)
     return _mm256_testz_si256((__m256i)m, (__m256i)m) == 0;
 #else
@@ -76,7 +86,8 @@ struct PacketRays {
 // it, as wide as the machine's vector unit allows (the kernel is built without errno).
 [[gnu::always_inline]] inline Lanes Sqrt(Lanes a) {
 #if defined(__wasm_simd128__)
-    return (Lanes)wasm_f64x2_sqrt((v128_t)a);
+    return Joined(wasm_f64x2_sqrt((v128_t)Half<Lanes>(a, 0)),
+                  wasm_f64x2_sqrt((v128_t)Half<Lanes>(a, 1)));
 #endif
     Lanes root;
     for (int k = 0; k < PacketLanes; ++k) {
@@ -90,7 +101,8 @@ struct PacketRays {
 // bits (a -0 aside, which no caller passes).
 [[gnu::always_inline]] inline Lanes FloorOfNonNegative(Lanes a) {
 #if defined(__wasm_simd128__)
-    return (Lanes)wasm_f64x2_floor((v128_t)a);
+    return Joined(wasm_f64x2_floor((v128_t)Half<Lanes>(a, 0)),
+                  wasm_f64x2_floor((v128_t)Half<Lanes>(a, 1)));
 #elif defined(__AVX2__)
     return _mm256_round_pd(a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
 #else
@@ -105,7 +117,8 @@ struct PacketRays {
 // value. Below 2^52, adding and taking away 2^52 rounds a to a whole number as nearbyint does.
 [[gnu::always_inline]] inline Lanes NearestOfNonNegative(Lanes a) {
 #if defined(__wasm_simd128__)
-    return (Lanes)wasm_f64x2_nearest((v128_t)a);
+    return Joined(wasm_f64x2_nearest((v128_t)Half<Lanes>(a, 0)),
+                  wasm_f64x2_nearest((v128_t)Half<Lanes>(a, 1)));
 #elif defined(__AVX2__)
     return _mm256_round_pd(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
 #else

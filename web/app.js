@@ -10,13 +10,15 @@ import { SequencePanel } from './sequence_panel.js';
 const F = {
   speed: 0, direction: 1, vz: 2, velocityX: 3, velocityY: 4, velocityZ: 5, cameraMoves: 6,
   relativistic: 7, grey: 8, doppler: 9, turn: 10, wordX: 11, wordY: 12, wordZ: 13,
-  focalLength: 14, speedLine: 15, exact: 16, gamma: 17, maxSpeed: 18, maxVz: 19,
-  sliderPosition: 20,
+  focalLength: 14, speedLine: 15, exact: 16, heading: 17, pitch: 18, allAround: 19,
+  gamma: 20, maxSpeed: 21, maxVz: 22, sliderPosition: 23, fieldOfView: 24,
 };
+const MaxFieldOfView = 150;  // degrees across, as the desktop live view (live_view_values.h)
 const PictureWidth = 544, PictureHeight = 352;
 const CellWidth = 8, LineHeight = 15;  // the overlay's font, as in the desktop window
 const WhiteIndex = 255, BlackIndex = 0;  // of both run palettes
 const ComparisonGap = 8;
+const MinimumSide = 64;  // pixels of a picture in full size at least
 
 const $ = (id) => document.getElementById(id);
 const page = {
@@ -91,6 +93,17 @@ function showValues() {
   put('word-y', formatNumber(v[F.wordY], 6));
   put('word-z', formatNumber(v[F.wordZ], 6));
   put('focal-length', formatNumber(v[F.focalLength], 6));
+  put('heading', formatNumber(v[F.heading], 1));
+  put('pitch', formatNumber(v[F.pitch], 1));
+  put('field-of-view', formatNumber(v[F.fieldOfView], 1));
+  $('field-of-view').disabled = v[F.allAround] !== 0;  // all around shows every direction
+  $('all-around').checked = v[F.allAround] !== 0;
+  for (const [id, first] of [['first-word', 1], ['second-word', 0]]) {
+    // A refused text stays in its field with its hint until it is mended.
+    if ($(id) !== edited && !$(`${id}-hint`).textContent) {
+      $(id).value = page.engine.string(page.engine.m._live_word_text(first, 0));
+    }
+  }
   $('speed-slider').value = String(v[F.sliderPosition]);
   $('speed-slider').setAttribute('aria-valuetext', `${formatNumber(v[F.speed], 6)} c`);
   $('camera-moves').checked = v[F.cameraMoves] !== 0;
@@ -113,6 +126,15 @@ function readNumber(id, hintId) {
 
 function refuse(hintId, hint) {
   $(hintId).textContent = page.hints[hint] || '';
+}
+
+// The start values, the run's words among them: a refused word's text and hint go too.
+function resetValues() {
+  for (const id of ['first-word', 'second-word']) {
+    $(`${id}-hint`).textContent = '';
+    $(id).setAttribute('aria-invalid', 'false');
+  }
+  call('live_reset');
 }
 
 function wireControls() {
@@ -161,6 +183,29 @@ function wireControls() {
     }
     onShared(F.focalLength, value);
   });
+  onNumber('heading', 'look-hint', (heading) => call('live_set_look', heading, page.values[F.pitch]));
+  onNumber('pitch', 'look-hint', (pitch) => call('live_set_look', page.values[F.heading], pitch));
+  onNumber('field-of-view', 'field-of-view-hint', (degrees) => {
+    if (!(degrees > 0 && degrees <= MaxFieldOfView)) {
+      $('field-of-view-hint').textContent = tr('fieldOfViewHint', page.language);
+      return;
+    }
+    call('live_set_field_of_view', degrees);
+  });
+  $('all-around').addEventListener('change',
+      () => onShared(F.allAround, $('all-around').checked ? 1 : 0));
+  // A typed word: the picture shows it at once; a refused one keeps the last good word and
+  // shows why beside the field.
+  for (const [id, first] of [['first-word', 1], ['second-word', 0]]) {
+    $(id).addEventListener('input', () => {
+      const hint = page.engine.withString($(id).value,
+          (p) => page.engine.string(page.engine.m._live_set_word(first, p)));
+      $(`${id}-hint`).textContent = hint;
+      $(id).setAttribute('aria-invalid', hint ? 'true' : 'false');
+      if (!hint) requestFrame();
+    });
+  }
+  wireLookDrag();
   $('camera-moves').addEventListener('change', () => onShared(F.cameraMoves, 1));
   $('words-move').addEventListener('change', () => onShared(F.cameraMoves, 0));
   $('relativistic').addEventListener('change', () => {
@@ -171,12 +216,23 @@ function wireControls() {
   $('doppler').addEventListener('change', () => onShared(F.doppler, $('doppler').checked ? 1 : 0));
   $('turn').addEventListener('change', () => onShared(F.turn, $('turn').checked ? 1 : 0));
   $('exact').addEventListener('change', () => onShared(F.exact, $('exact').checked ? 1 : 0));
+  $('full-size').addEventListener('change', () => {
+    $('pictures').classList.toggle('full-size', $('full-size').checked);
+    requestFrame();
+  });
+  // In full size a picture of another size follows the page's.
+  let shownSize = '';
+  new ResizeObserver(() => {
+    const size = pictureSize().join('x');
+    if ($('full-size').checked && size !== shownSize) requestFrame();
+    shownSize = size;
+  }).observe($('pictures'));
   $('compare').addEventListener('change', () => {
     $('picture1').hidden = !$('compare').checked;
     labelPictures();
     requestFrame();
   });
-  $('reset').addEventListener('click', () => call('live_reset'));
+  $('reset').addEventListener('click', resetValues);
   $('snapshot-png').addEventListener('click', snapshotPng);
   $('snapshot-gif').addEventListener('click', snapshotGif);
   $('record').addEventListener('click', toggleRecording);
@@ -197,8 +253,8 @@ function wireControls() {
       ArrowRight: () => call('live_turn', 5),
       ArrowUp: () => call('live_step_speed', 1, event.shiftKey ? 1 : 0),
       ArrowDown: () => call('live_step_speed', 0, event.shiftKey ? 1 : 0),
-      r: () => call('live_reset'),
-      R: () => call('live_reset'),
+      r: resetValues,
+      R: resetValues,
     }[event.key];
     if (handled) {
       event.preventDefault();
@@ -207,7 +263,53 @@ function wireControls() {
   });
 }
 
+// Dragging the picture (mouse, pen or finger) turns the look as if the scene were held: to the
+// right the heading decreases, downwards the pitch grows, by the picture's angle across per
+// picture width (360 degrees all around).
+function wireLookDrag() {
+  let drag = null;
+  for (const canvas of [$('picture0'), $('picture1')]) {
+    canvas.addEventListener('pointerdown', (event) => {
+      if (!page.values || event.button !== 0) return;
+      canvas.setPointerCapture(event.pointerId);
+      drag = { id: event.pointerId, x: event.clientX, y: event.clientY,
+               heading: page.values[F.heading], pitch: page.values[F.pitch],
+               degreesPerPixel: (page.values[F.allAround] !== 0 ? 360 : page.values[F.fieldOfView]) /
+                                canvas.getBoundingClientRect().width };
+      event.preventDefault();
+    });
+    canvas.addEventListener('pointermove', (event) => {
+      if (!drag || event.pointerId !== drag.id) return;
+      const d = drag.degreesPerPixel;
+      call('live_set_look', drag.heading - (event.clientX - drag.x) * d,
+           drag.pitch + (event.clientY - drag.y) * d);
+    });
+    const end = (event) => { if (drag && event.pointerId === drag.id) drag = null; };
+    canvas.addEventListener('pointerup', end);
+    canvas.addEventListener('pointercancel', end);
+  }
+}
+
 // --- Frames ---------------------------------------------------------------------------------
+
+// The picture's size: 544 x 352, or in full size the size at which the page shows it (each of
+// the two of a comparison half the width), rendered at that resolution.
+// All around, the picture is twice as wide as high (360 by 180 degrees).
+function pictureSize() {
+  const allAround = page.values && page.values[F.allAround] !== 0;
+  if (!$('full-size').checked) {
+    return [allAround ? 2 * PictureHeight : PictureWidth, PictureHeight];
+  }
+  const figure = $('pictures');
+  const across = $('compare').checked ? (figure.clientWidth - ComparisonGap) / 2 : figure.clientWidth;
+  const width = Math.max(MinimumSide, Math.floor(across));
+  // As tall as the window leaves room below the picture's top for its read-outs, in the desktop
+  // picture's shape at most.
+  const room = window.innerHeight - Math.max(0, figure.getBoundingClientRect().top) - 40;
+  const shape = allAround ? 0.5 : PictureHeight / PictureWidth;
+  const height = Math.max(MinimumSide / 2, Math.floor(Math.min(room, width * shape)));
+  return [allAround ? 2 * height : width, height];
+}
 
 function requestFrame() {
   if (!page.renderer) return;
@@ -215,7 +317,9 @@ function requestFrame() {
     ? [page.engine.values(page.engine.m._live_variant(0)),
        page.engine.values(page.engine.m._live_variant(1))]
     : [page.values.slice()];
-  page.renderer.request(panels, PictureWidth, PictureHeight);
+  const [width, height] = pictureSize();
+  const words = [1, 0].map((first) => page.engine.string(page.engine.m._live_word_text(first, 1)));
+  page.renderer.request(panels, width, height, words);
 }
 
 // The glyphs of the overlay lines, kept for the next frames, which mostly show the same lines.
@@ -269,7 +373,13 @@ function paint(frame) {
     const pixels = frame.pixels[i];
     drawOverlay(indices, pixels, palette, width, height, frame.panels[i]);
     const image = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
-    $(`picture${i}`).getContext('2d').putImageData(image, 0, 0);
+    const canvas = $(`picture${i}`);
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      canvas.style.aspectRatio = `${width} / ${height}`;
+    }
+    canvas.getContext('2d').putImageData(image, 0, 0);
   });
   page.shown = composed(frame, grey);
   page.lastFrameMs = frame.waitMs;
@@ -279,12 +389,31 @@ function paint(frame) {
   while (page.frameTimes[0] < now - 1000) page.frameTimes.shift();
   if (page.firstPicture === null) {
     page.firstPicture = now;
+    delete $('status').dataset.text;  // no longer "Loading", in either language
     $('status').textContent = '';
     document.body.dataset.ready = 'true';
   }
   if (page.recording) addRecordedFrame(now);
   page.paintMs = performance.now() - started;
   page.renderMs = frame.renderMs;
+}
+
+// The first picture, made by the page's own instance while the Workers are still starting: the
+// page shows something as soon as it can (the Workers render every picture after it).
+function paintFirstPicture() {
+  if (page.renderer.threads > 0 || page.firstPicture !== null) return;
+  const started = performance.now();
+  const [width, height] = pictureSize();
+  const values = page.values.slice();
+  const e = page.engine;
+  const pointer = e.withValues(values, (p) => e.m._render_rows(p, width, height, 0, height - 1));
+  const indices = e.m.HEAPU8.slice(pointer, pointer + width * height);
+  const palette = paletteOf(values[F.grey] !== 0 ? 1 : 0);
+  const pixels = new Uint32Array(width * height);
+  for (let i = 0; i < pixels.length; ++i) pixels[i] = palette[indices[i]];
+  const ms = performance.now() - started;
+  paint({ serial: 0, width, height, indices: [indices], pixels: [pixels], panels: [values],
+          requested: started, frameMs: ms, waitMs: ms, renderMs: ms });
 }
 
 // The picture shown as one array of indices: one picture, or two side by side.
@@ -400,6 +529,10 @@ function setLanguage(language) {
   if (page.engine) {
     page.engine.m._live_set_language(language);
     readHints();
+    // A refused word's hint in the new language.
+    for (const id of ['first-word', 'second-word']) {
+      if ($(`${id}-hint`).textContent) $(id).dispatchEvent(new Event('input'));
+    }
     showValues();
     showReadouts();
     page.sequences?.setLanguage(language);
@@ -451,9 +584,10 @@ async function main() {
   readHints();
   wireControls();
   takeValues(page.sharedPointer);
+  page.sequences = new SequencePanel(page, download);
+  paintFirstPicture();
   await Promise.all(workers);
   setInterval(showReadouts, 250);
-  page.sequences = new SequencePanel(page, download);
   if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
     navigator.serviceWorker.register('offline.js').catch(() => {});
   }

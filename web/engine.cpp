@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "experiment/picture_setup.h"
@@ -19,6 +20,8 @@
 #include "kernel/gif.h"
 #include "kernel/gif_film.h"
 #include "kernel/palette.h"
+#include "experiment/own_words.h"
+#include "experiment/scene.h"
 #include "web/engine_bytes.h"
 #include "window/live_view_values.h"
 
@@ -45,14 +48,21 @@ enum LiveField {
     FocalLengthField,
     SpeedLine,
     ExactField,  // a relativistic picture exact in every direction of motion
+    HeadingField,    // the free look, degrees (LiveValues)
+    PitchField,
+    AllAroundField,  // the equirectangular picture of every direction
     // Read-outs, written only.
     GammaField,
     MaxSpeedField,
     MaxVzField,
     SliderPositionField,
+    FieldOfViewField,  // degrees across the film
     FieldCount
 };
-static_assert(ExactField + 1 == GammaField);
+// The values of a picture come first: they are what a picture's set-up is made of (with the
+// words, which are not numbers and are set apart: live_set_word).
+constexpr std::size_t PictureFields = AllAroundField + 1;
+static_assert(PictureFields == GammaField);
 
 using ValueArray = std::array<double, FieldCount>;
 
@@ -78,10 +88,14 @@ void Write(const LiveValues& v, ValueArray& a) {
     a[FocalLengthField] = v.focalLength;
     a[SpeedLine] = v.speedLine;
     a[ExactField] = v.exact;
+    a[HeadingField] = v.heading;
+    a[PitchField] = v.pitch;
+    a[AllAroundField] = v.allAround;
     a[GammaField] = GammaOf(v);
     a[MaxSpeedField] = MaxSpeed(v.relativistic);
     a[MaxVzField] = MaxVz(v);
     a[SliderPositionField] = SliderPosition(v.speed, v.relativistic);
+    a[FieldOfViewField] = FieldOfView(v.focalLength);
 }
 
 LiveValues Read(const double* a) {
@@ -101,7 +115,26 @@ LiveValues Read(const double* a) {
     v.focalLength = a[FocalLengthField];
     v.speedLine = a[SpeedLine] != 0;
     v.exact = a[ExactField] != 0;
+    v.heading = a[HeadingField];
+    v.pitch = a[PitchField];
+    v.allAround = a[AllAroundField] != 0;
+    // The words of this instance (the page's typed words; a Worker's as the page last sent them).
+    v.firstWord = values.firstWord;
+    v.secondWord = values.secondWord;
     return v;
+}
+
+// The run's word as an own word would be (capitals, the run's split).
+OwnWord RunWord(bool relativistic, bool first) {
+    const RunWords words = WordsOfRun(relativistic);
+    OwnWord word{std::string(first ? words.first : words.second),
+                 first ? words.firstSplit : words.secondSplit};
+    for (char& c : word.Letters) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return word;
 }
 
 double* Shown() {
@@ -111,7 +144,8 @@ double* Shown() {
 
 // The set-up of the last picture asked for, kept while its values and size stay.
 struct CachedSetup {
-    std::array<double, ExactField + 1> key{};
+    std::array<double, PictureFields> key{};
+    OwnWord first, second;
     int width = 0, height = 0;
     std::unique_ptr<PictureSetup> setup;
 };
@@ -119,12 +153,15 @@ CachedSetup cached;
 std::vector<std::uint8_t> rows;
 
 const PictureSetup& SetupFor(const double* a, int width, int height) {
-    std::array<double, ExactField + 1> key{};
+    std::array<double, PictureFields> key{};
     std::copy(a, a + key.size(), key.begin());
-    if (!cached.setup || key != cached.key || width != cached.width || height != cached.height) {
+    if (!cached.setup || key != cached.key || width != cached.width || height != cached.height ||
+        !(cached.first == values.firstWord) || !(cached.second == values.secondWord)) {
         cached.setup = std::make_unique<PictureSetup>(
             MakePictureSetupFromAnswers(AnswersFor(base, Read(a)), width, height));
         cached.key = key;
+        cached.first = values.firstWord;
+        cached.second = values.secondWord;
         cached.width = width;
         cached.height = height;
     }
@@ -159,6 +196,11 @@ using namespace relcam;
 
 extern "C" {
 
+// The number of doubles in the array of values.
+EMSCRIPTEN_KEEPALIVE int live_field_count() {
+    return FieldCount;
+}
+
 // The start values of the live view: the start dialogue's defaults, texts in the language
 // (1 German, 2 English). Returns the shared array of values.
 EMSCRIPTEN_KEEPALIVE double* live_start(int language) {
@@ -187,6 +229,7 @@ EMSCRIPTEN_KEEPALIVE double* live_take_shared() {
     return Shown();
 }
 
+// The start values, the run's words among them (as R does in the desktop live view).
 EMSCRIPTEN_KEEPALIVE double* live_reset() {
     values = start;
     return Shown();
@@ -215,6 +258,51 @@ EMSCRIPTEN_KEEPALIVE double* live_set_vz(double vz) {
 EMSCRIPTEN_KEEPALIVE double* live_step_speed(int up, int fine) {
     SetSpeed(values, SteppedSpeed(values.speed, up != 0, fine != 0, values.relativistic));
     return Shown();
+}
+
+// The free look turned to heading and pitch (degrees; wrapped and held as the desktop does).
+EMSCRIPTEN_KEEPALIVE double* live_set_look(double heading, double pitch) {
+    SetLook(values, heading, pitch);
+    return Shown();
+}
+
+// The focal length that shows the given angle across the film; the values as they were for an
+// angle the pictures cannot show (not above 0, or above MaxFieldOfView).
+EMSCRIPTEN_KEEPALIVE double* live_set_field_of_view(double degrees) {
+    if (degrees > 0 && degrees <= MaxFieldOfView) {
+        values.focalLength = FocalLengthForView(degrees);
+    }
+    return Shown();
+}
+
+// A typed word for the first (1) or second (0) word; an empty text (nothing but blanks) gives
+// the run's own word back. Returns the hint beside the field in the language when the text is
+// refused (the word stays as it was), else an empty text.
+EMSCRIPTEN_KEEPALIVE const char* live_set_word(int first, const char* text) {
+    const std::string_view typed(text);
+    const WordReading reading = typed.find_first_not_of(' ') == std::string_view::npos
+                                    ? WordReading{}
+                                    : ReadOwnWord(typed);
+    overlay.clear();
+    if (reading.Refusal != WordRefusal::None) {
+        overlay = std::string(WordRefusalHint(reading.Refusal));
+    } else {
+        // The run's own word typed again leaves the own word empty, as in the desktop live
+        // view: the run's words go on following the physics switch.
+        const OwnWord own = reading.Word == RunWord(values.relativistic, first != 0) ? OwnWord{}
+                                                                                 : reading.Word;
+        (first != 0 ? values.firstWord : values.secondWord) = own;
+    }
+    return overlay.c_str();
+}
+
+// The text a word field shows (the run's word in capitals when no own word is set), or with
+// own = 1 the own word alone (empty for the run's word): what a Worker is given to render.
+EMSCRIPTEN_KEEPALIVE const char* live_word_text(int first, int own) {
+    const OwnWord& word = first != 0 ? values.firstWord : values.secondWord;
+    overlay = own != 0 ? (word.Letters.empty() ? std::string() : OwnWordText(word))
+                       : WordFieldText(values, first != 0);
+    return overlay.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE double* live_turn(double degrees) {

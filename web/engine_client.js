@@ -36,7 +36,8 @@ export function startWorker(module, language) {
 export class Engine {
   constructor(instance) {
     this.m = instance;
-    this.valuesPointer = instance._malloc(8 * 32);
+    this.fieldCount = instance._live_field_count();
+    this.valuesPointer = instance._malloc(8 * this.fieldCount);
   }
   string(pointer) { return this.m.UTF8ToString(pointer); }
   withString(text, call) {
@@ -45,7 +46,7 @@ export class Engine {
     this.m.stringToUTF8(text, pointer, size);
     try { return call(pointer); } finally { this.m._free(pointer); }
   }
-  values(pointer) { return new Float64Array(this.m.HEAPF64.buffer, pointer, 21).slice(); }
+  values(pointer) { return new Float64Array(this.m.HEAPF64.buffer, pointer, this.fieldCount).slice(); }
   bytes(count) {
     const at = this.m._engine_bytes();
     return this.m.HEAPU8.slice(at, at + count);

@@ -26,9 +26,11 @@ export class LiveRenderer {
 
   get threads() { return this.workers.length; }
 
-  // panels: the values (Float64Array) of each picture; every picture width x height.
-  request(panels, width, height) {
-    this.pending = { panels, width, height, serial: ++this.serial, requested: performance.now() };
+  // panels: the values (Float64Array) of each picture; every picture width x height; words: the
+  // own words' texts (empty for the run's word).
+  request(panels, width, height, words) {
+    this.pending = { panels, width, height, words, serial: ++this.serial,
+                     requested: performance.now() };
     if (!this.job) this.startNext();
   }
 
@@ -66,7 +68,7 @@ export class LiveRenderer {
       const share = job.shares.shift();
       ++w.busy;
       w.worker.postMessage({ type: 'rows', job: job.serial, panel: share.panel,
-                             values: job.panels[share.panel],
+                             values: job.panels[share.panel], words: job.words,
                              grey: job.panels[share.panel][GreyField] !== 0 ? 1 : 0, width: job.width,
                              height: job.height, first: share.first, last: share.last });
     }

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "experiment/dialogue.h"
+#include "experiment/own_words.h"
 #include "experiment/renderer.h"
+#include "experiment/run_motion.h"
 #include "experiment/sequence_film.h"
 #include "experiment/startup.h"
 #include "experiment/state.h"
@@ -141,6 +143,20 @@ constexpr Question Questions[] = {
     {"PictureName", TextKey::PictureNamePrompt, nullptr},
 };
 
+// The own words of a sequence (as relcam-batch --words draws them): fields of the form before the
+// dialogue's questions, which never ask for them. Empty: the run's own word.
+struct WordField {
+    const char* field;
+    const char* prompt[2];  // German, English
+    OwnWord RunAnswers::*word;
+};
+constexpr WordField WordFields[] = {
+    {"FirstWord", {" Erstes Wort (leer: das des Laufs): ", " First word (empty: the run's): "},
+     &RunAnswers::FirstWord},
+    {"SecondWord", {" Zweites Wort (leer: das des Laufs): ", " Second word (empty: the run's): "},
+     &RunAnswers::SecondWord},
+};
+
 std::string_view PromptOf(const Question& q) {
     return q.literal ? std::string_view(q.literal) : Text(q.prompt);
 }
@@ -196,6 +212,15 @@ PageSurface* surface = nullptr;
 FormPlatform platform;
 std::string reply;
 
+// The run as the dialogue prepared it: its first picture's moment and number, from which every
+// other picture's place follows (the motion is a pure function of the answers).
+PictureMoment firstMoment;
+std::int32_t firstNumber = 0;
+
+// Pictures at most that the page splits among its Workers (a uniform run with a tiny step could
+// ask for more than anyone waits for; beyond these the run is rendered as one).
+constexpr int MostCountedPictures = 100000;
+
 void StartUnitsOnce() {
     if (surface) {
         return;
@@ -239,6 +264,20 @@ bool AnswerDialogue(int language, std::string_view answers, Refused& refused) {
     Language = static_cast<std::uint8_t>(language);
     platform.answers = ParseAnswers(answers);
     platform.Forget();
+    for (const WordField& w : WordFields) {
+        platform.asked.push_back(w.field);
+        const std::string& typed = platform.answers[w.field];
+        if (typed.find_first_not_of(' ') == std::string::npos) {
+            continue;
+        }
+        const WordReading reading = ReadOwnWord(typed);
+        if (reading.Refusal != WordRefusal::None) {
+            refused = Refused{w.field, std::string(WordRefusalHint(reading.Refusal))};
+            Running = false;
+            return false;
+        }
+        Experiment.Answers.*w.word = reading.Word;
+    }
     try {
         StartDialogue();
     } catch (const Refused& r) {
@@ -292,6 +331,9 @@ EMSCRIPTEN_KEEPALIVE const char* dialogue_form(int language) {
         {"PictureName", e.PictureName},
     };
     reply.clear();
+    for (const WordField& w : WordFields) {
+        reply += std::string(w.field) + "\t" + w.prompt[language == 1 ? 0 : 1] + "\t\n";
+    }
     std::set<std::string> listed;
     for (const Question& q : Questions) {
         if (!listed.insert(q.field).second) {
@@ -338,7 +380,62 @@ EMSCRIPTEN_KEEPALIVE const char* dialogue_check(int language, const char* answer
 // Starts the run of the answers; 1 when it runs, 0 when an answer was refused.
 EMSCRIPTEN_KEEPALIVE int sequence_start(int language, const char* answers) {
     Refused refused;
-    return AnswerDialogue(language, answers, refused) ? 1 : 0;
+    if (!AnswerDialogue(language, answers, refused)) {
+        return 0;
+    }
+    firstMoment = Experiment.Run.Moment;
+    firstNumber = Experiment.Run.FrameNumber;
+    return 1;
+}
+
+// The number of pictures the run started will finish, as its steps find its end: the first
+// picture always, then every moment before the run has ended. 0 when there are more than the
+// page splits among Workers.
+EMSCRIPTEN_KEEPALIVE int sequence_count() {
+    const RunAnswers& a = Experiment.Answers;
+    const RunMotion& motion = Experiment.Run.Motion;
+    int count = 1;
+    for (PictureMoment m = NextMoment(a, motion, firstMoment); !RunHasEnded(a, motion, m);
+         m = NextMoment(a, motion, m)) {
+        if (++count > MostCountedPictures) {
+            return 0;
+        }
+    }
+    return count;
+}
+
+// Puts the run started at the beginning of its picture `index` (0 is the first): its moment and
+// its number, so that sequence_step renders and saves that picture as a run through all the
+// pictures before it would. A Worker of the page renders its share of the pictures this way.
+EMSCRIPTEN_KEEPALIVE void sequence_seek(int index) {
+    RunProgress& run = Experiment.Run;
+    PictureMoment m = firstMoment;
+    for (int k = 0; k < index; ++k) {
+        m = NextMoment(Experiment.Answers, run.Motion, m);
+    }
+    run.Moment = m;
+    run.FrameNumber = firstNumber + index;
+    run.CurrentRow = run.PicTop;
+    Running = true;
+}
+
+// A picture of the run started, rendered elsewhere (by another Worker): its file written again
+// under its name and noted for the film as saved, the index-th picture of the run.
+EMSCRIPTEN_KEEPALIVE void sequence_take_picture(const char* name, int index,
+                                                const std::uint8_t* gif, int size) {
+    if (index == 0) {
+        ForgetSequence();
+    }
+    if (std::FILE* file = std::fopen(name, "wb")) {
+        const bool written =
+            std::fwrite(gif, 1, static_cast<std::size_t>(size), file) == static_cast<std::size_t>(size);
+        const bool closed = std::fclose(file) == 0;
+        const RunAnswers& a = Experiment.Answers;
+        NoteSequencePicture(a.Relativistic, a.CameraMoves, firstNumber + index, name,
+                            written && closed,
+                            GifFileFacts{static_cast<std::size_t>(size),
+                                         BytesHash(gif, static_cast<std::size_t>(size))});
+    }
 }
 
 // Renders until the next picture is finished. Returns the number of bytes of its GIF file in

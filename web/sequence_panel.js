@@ -25,7 +25,7 @@ export class SequencePanel {
   constructor(page, download) {
     this.page = page;
     this.download = download;
-    this.worker = null;
+    this.workers = null;  // the Workers of the sequence being rendered
     this.result = null;  // {pictures: [{name, gif}], film}
     this.answers = this.storedAnswers();
     this.build();
@@ -81,7 +81,7 @@ export class SequencePanel {
       } else {
         input = document.createElement('input');
         input.type = 'text';
-        if (f.field !== 'PictureName') input.inputMode = 'decimal';
+        if (f.field !== 'PictureName' && !f.field.endsWith('Word')) input.inputMode = 'decimal';
         input.value = this.answers[f.field];
         input.size = 10;
       }
@@ -134,7 +134,7 @@ export class SequencePanel {
       if (refusedHere) beyondRefusal = true;
     }
     this.refused = refused;
-    $('sequence-start').disabled = refused !== null || this.worker !== null;
+    $('sequence-start').disabled = refused !== null || this.workers !== null;
   }
 
   setLanguage() {
@@ -149,29 +149,114 @@ export class SequencePanel {
     this.showResult();
   }
 
+  // The run's pictures are shared among one Worker per core: each starts the same run and
+  // renders the pictures handed to it; the pictures keep the run's order, and one Worker makes
+  // the film of them all (a single picture, or a run too long to count, stays in one Worker).
   async start() {
-    if (this.refused || this.worker) return;
+    if (this.refused || this.workers) return;
     this.result = { pictures: [], film: null, ended: false, stopped: false };
     this.showResult();
     $('sequence-start').disabled = true;
     $('sequence-stop').disabled = false;
     $('sequence-status').textContent = this.hints.GenerationTitle || '';
-    const worker = await startWorker(this.page.module, this.page.language);
-    this.worker = worker;
-    worker.onmessage = (event) => this.received(event.data);
-    worker.postMessage({ type: 'sequence', language: this.page.language,
-                         answers: this.answersText(), filmDelay: FilmDelayCs });
+    const run = { serial: (this.serial = (this.serial || 0) + 1), answers: this.answersText(),
+                  language: this.page.language };
+    this.workers = [];
+    // As many Workers as cores, all started at once: each takes a picture as soon as it is ready.
+    const cores = Math.min(Math.max(navigator.hardwareConcurrency || 1, 1), 16);
+    const starting = [];
+    for (let i = 0; i < cores; ++i) starting.push(startWorker(this.page.module, run.language));
+    const workers = await Promise.all(starting);
+    if (!this.current(run)) { workers.forEach((w) => w.terminate()); return; }
+    this.workers = workers;
+    const counts = await Promise.all(workers.map((w) => this.startShare(w, run)));
+    if (!this.current(run)) return;
+    const count = counts[0];
+    if (count === null) { this.ended(); return; }
+    if (count <= 1) {
+      // One picture (or an uncounted run): one Worker runs it through.
+      const first = workers[0];
+      workers.slice(1).forEach((w) => w.terminate());
+      this.workers = [first];
+      first.onmessage = (event) => this.receivedWhole(event.data);
+      first.postMessage({ type: 'sequence', language: run.language, answers: run.answers,
+                          filmDelay: FilmDelayCs });
+      return;
+    }
+    run.count = count;
+    run.next = 0;
+    run.done = 0;
+    run.pictures = new Array(count);
+    run.renderers = new Set();  // the Workers that rendered pictures
+    this.run = run;
+    workers.forEach((w) => this.share(w));
+  }
+
+  current(run) { return this.workers !== null && this.serial === run.serial; }
+
+  // Starts the run in the Worker: resolves with its number of pictures, null when refused.
+  startShare(worker, run) {
+    return new Promise((resolve) => {
+      worker.onmessage = (event) => resolve(event.data.type === 'started' ? event.data.count : null);
+      worker.postMessage({ type: 'share', language: run.language, answers: run.answers });
+    });
+  }
+
+  // Hands the Worker the next picture of the run, until none is left.
+  share(worker) {
+    const run = this.run;
+    worker.onmessage = (event) => this.receivedShare(worker, event.data);
+    if (run.next < run.count) worker.postMessage({ type: 'share-picture', index: run.next++ });
+  }
+
+  receivedShare(worker, m) {
+    const run = this.run;
+    if (!run || !this.current(run)) return;
+    if (m.type === 'picture') {
+      run.pictures[m.index] = { name: m.name, gif: m.gif };
+      run.renderers.add(worker);
+      ++run.done;
+      this.showPicture(m.gif);
+      $('sequence-status').textContent =
+          tr('pictureDone', this.page.language, run.done, m.name);
+      if (run.done === run.count) {
+        this.result.pictures = run.pictures;
+        this.result.workers = run.renderers.size;
+        worker.postMessage({ type: 'share-film', filmDelay: FilmDelayCs,
+                             pictures: run.pictures.map((p) => ({ name: p.name, gif: p.gif })) });
+      } else {
+        this.share(worker);
+      }
+    } else if (m.type === 'film') {
+      this.result.film = { name: m.name, gif: m.gif };
+    } else if (m.type === 'done') {
+      this.ended();
+    }
+  }
+
+  ended() {
+    this.terminateWorkers();
+    this.run = null;
+    this.result.ended = true;
+    this.finished();
+  }
+
+  terminateWorkers() {
+    for (const worker of this.workers || []) worker.terminate();
+    this.workers = null;
   }
 
   stop() {
-    if (!this.worker) return;
-    this.worker.terminate();
-    this.worker = null;
+    if (!this.workers) return;
+    this.terminateWorkers();
+    // The pictures finished so far, in the run's order.
+    if (this.run) this.result.pictures = this.run.pictures.filter(Boolean);
+    this.run = null;
     this.result.stopped = true;
     this.finished();
   }
 
-  received(m) {
+  receivedWhole(m) {
     const r = this.result;
     if (m.type === 'picture') {
       r.pictures.push({ name: m.name, gif: m.gif });
@@ -181,10 +266,7 @@ export class SequencePanel {
     } else if (m.type === 'film') {
       r.film = { name: m.name, gif: m.gif };
     } else if (m.type === 'done' || m.type === 'refused') {
-      this.worker.terminate();
-      this.worker = null;
-      r.ended = true;
-      this.finished();
+      this.ended();
     }
   }
 

@@ -5,10 +5,11 @@ Usage: web_e2e.py SITE_DIR RELCAM_BATCH ARTIFACTS_DIR
 
 Serves the built page from a plain static server and checks: no console error while loading; the
 first picture (its GIF snapshot) equals relcam-batch's first picture for the same answers outside
-the overlay lines; the slider changes the picture; Compare shows two pictures; a PNG snapshot
-downloads and decodes; the language switch changes the labels; a 4-picture sequence gives a film
-of 4 frames and a ZIP of 4 pictures; refused values show their hints. Exits 77 (skipped) when
-Chromium, its driver or Selenium is missing.
+the overlay lines; the slider changes the picture; a typed word changes it and a refused word
+shows its hint; a drag in the picture turns the look; Compare shows two pictures; a PNG snapshot
+downloads and decodes; the language switch changes the labels; a 4-picture sequence, shared among
+the page's Workers, gives a film of 4 frames and a ZIP of relcam-batch's 4 pictures; refused
+values show their hints. Exits 77 (skipped) when Chromium, its driver or Selenium is missing.
 """
 import functools
 import http.server
@@ -118,6 +119,35 @@ def batch_first_picture(batch, folder):
         return f.read()
 
 
+def batch_sequence(batch, folder):
+    """The pictures of the e2e's sequence (English; accelerated, 4 pictures, the defaults
+    otherwise), by name."""
+    os.makedirs(folder)
+    # Language, single (n), accelerated (y), colour, large, relativistic (y), camera, Doppler,
+    # x, y, z, focal length 0.025, turned, x2, 4 pictures, final speed.
+    answers = "2\nn\ny\n\n\ny\n\n\n\n\n\n0.025\n\n\n4\n\n"
+    subprocess.run([batch], input=answers.encode(), cwd=folder, check=True,
+                   stdout=subprocess.DEVNULL, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    pictures = {}
+    for name in sorted(n for n in os.listdir(folder) if n.endswith(".gif")):
+        with open(os.path.join(folder, name), "rb") as f:
+            pictures[name] = f.read()
+    return pictures
+
+
+def differing_pixels(page_gif, batch_gif):
+    """The pixels outside the overlay lines where the page's picture differs from relcam-batch's
+    (palettes and sizes must agree)."""
+    size, page_pixels, page_palette = indices(page_gif)
+    batch_size, batch_pixels, batch_palette = indices(batch_gif)
+    check(size == batch_size, f"sizes {size} {batch_size}")
+    check(page_palette == batch_palette, "the palettes differ")
+    width = size[0]
+    return [(i % width, i // width) for i, (a, b) in
+            enumerate(zip(page_pixels, batch_pixels)) if a != b and
+            not (i % width < OVERLAY_RIGHT and i // width < OVERLAY_BOTTOM)]
+
+
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -155,15 +185,9 @@ def main():
 
         # The first picture as a GIF snapshot against relcam-batch's first picture.
         driver.find_element(By.ID, "snapshot-gif").click()
-        size, page_pixels, page_palette = indices(take_download(downloads,
-                                                                "relcam-snapshot.gif"))
-        batch_size, batch_pixels, batch_palette = indices(
-            batch_first_picture(batch, os.path.join(work)))
-        check(size == (WIDTH, HEIGHT) and batch_size == size, f"sizes {size} {batch_size}")
-        check(page_palette == batch_palette, "the palettes differ")
-        differing = [(i % WIDTH, i // WIDTH) for i, (a, b) in
-                     enumerate(zip(page_pixels, batch_pixels)) if a != b and
-                     not (i % WIDTH < OVERLAY_RIGHT and i // WIDTH < OVERLAY_BOTTOM)]
+        snapshot = take_download(downloads, "relcam-snapshot.gif")
+        check(indices(snapshot)[0] == (WIDTH, HEIGHT), f"snapshot size {indices(snapshot)[0]}")
+        differing = differing_pixels(snapshot, batch_first_picture(batch, os.path.join(work)))
         check(not differing, f"{len(differing)} pixels differ from relcam-batch's, "
                              f"the first at {differing[:5]}")
 
@@ -223,6 +247,38 @@ def main():
         driver.save_screenshot(os.path.join(artifacts, "web-e2e.png"))
         driver.find_element(By.ID, "compare").click()
 
+        # A typed word changes the picture; a refused one shows its hint and leaves the picture.
+        def picture_after(action, what):
+            frames = frame_count(driver)
+            action()
+            wait_for(lambda: frame_count(driver) > frames, what)
+            time.sleep(0.3)
+            return driver.execute_script("return Array.from(window.relcam.shown.indices)")
+        before = driver.execute_script("return Array.from(window.relcam.shown.indices)")
+        word = driver.find_element(By.ID, "first-word")
+        word.clear()
+        typed = picture_after(lambda: word.send_keys("Straße"), "the picture of a typed word")
+        check(typed != before, "a typed word left the picture as it was")
+        check(driver.find_element(By.ID, "first-word-hint").text == "",
+              "a hint for a good word")
+        word.send_keys("1")
+        check(driver.find_element(By.ID, "first-word-hint").text != "",
+              "no hint for a word with a digit")
+        time.sleep(0.3)
+        check(driver.execute_script("return Array.from(window.relcam.shown.indices)") == typed,
+              "a refused word changed the picture")
+
+        # Dragging the picture to the right turns the look to the left: the heading decreases.
+        heading = float(driver.find_element(By.ID, "heading").get_attribute("value"))
+        picture = driver.find_element(By.ID, "picture0")
+        turned = picture_after(lambda: ActionChains(driver).click_and_hold(picture)
+                               .move_by_offset(30, 0).move_by_offset(30, 0).release().perform(),
+                               "the picture of a drag")
+        dragged = float(driver.find_element(By.ID, "heading").get_attribute("value"))
+        check(dragged < heading, f"a drag to the right turned the heading from {heading} to "
+                                 f"{dragged}")
+        check(turned != typed, "a drag left the picture as it was")
+
         # A refused value shows the dialogue's hint beside the field.
         focal = driver.find_element(By.ID, "focal-length")
         focal.clear()
@@ -250,7 +306,8 @@ def main():
         field.clear()
         field.send_keys("0.025")
 
-        # A sequence of 4 pictures: its film and its ZIP.
+        # A sequence of 4 pictures, shared among the page's Workers: its film, and its ZIP with
+        # relcam-batch's pictures for the same answers.
         Select(driver.find_element(By.ID, "seq-SingleAnswer")).select_by_value("n")
         Select(driver.find_element(By.ID, "seq-AcceleratedAnswer")).select_by_value("y")
         count = driver.find_element(By.ID, "seq-PictureCountText")
@@ -260,17 +317,24 @@ def main():
         film_button = wait_for(lambda: driver.find_elements(By.ID, "sequence-film"),
                                "the sequence's film", timeout=240)[0]
         film_name = film_button.text.split(": ")[-1]
+        workers = driver.execute_script("return window.relcam.sequences.result.workers")
+        cores = driver.execute_script("return navigator.hardwareConcurrency")
+        check(workers == min(cores, 4), f"{workers} Workers rendered the pictures on {cores} cores")
         film_button.click()
         film = Image.open(io.BytesIO(take_download(downloads, film_name)))
         check(film.n_frames == 4, f"the film has {film.n_frames} frames")
         zip_button = driver.find_element(By.ID, "sequence-zip")
         zip_name = zip_button.text.split(": ")[-1]
         zip_button.click()
+        batch_pictures = batch_sequence(batch, os.path.join(work, "sequence"))
         with zipfile.ZipFile(io.BytesIO(take_download(downloads, zip_name))) as archive:
             names = [n for n in archive.namelist() if n.endswith(".gif")]
-            check(len(names) == 4, f"the ZIP holds {names}")
+            check(names == sorted(batch_pictures), f"the ZIP holds {names}, relcam-batch "
+                                                   f"saved {sorted(batch_pictures)}")
             for name in names:
-                Image.open(io.BytesIO(archive.read(name))).load()
+                differing = differing_pixels(archive.read(name), batch_pictures[name])
+                check(not differing, f"{name}: {len(differing)} pixels differ from "
+                                     f"relcam-batch's, the first at {differing[:5]}")
         driver.save_screenshot(os.path.join(artifacts, "web-e2e-sequence.png"))
 
         errors = console_errors(driver)
