@@ -89,38 +89,26 @@ close_view() {
     app_pid=""
 }
 
-# Up and Down alternately at $1 changes a second for `seconds`; prints the drive's figures.
-# xdotool's own pace per key depends on the machine's load, so the keys go out in ticks of
-# about 10 ms: each tick sends (in one xdotool call) the keys due by then, at most a twentieth
-# of a second's worth (a driver that falls behind drops keys rather than sending a flood). The
-# rates are counted over the drive's wall time; the latencies are the view's.
+# Up and Down alternately at about $1 changes a second for about `seconds`; prints the drive's
+# figures. One xdotool call sends the whole drive, pacing the keys itself (--delay between keys,
+# whole milliseconds), so the driver takes almost nothing from the machine it measures; under load
+# it may send them slower than asked. The rates are counted over the drive's wall time; the
+# latencies are the view's.
 drive() {
-    local rate=$1 sent=0 due start now end keys before cap
-    cap=$(((rate + 19) / 20))
+    local rate=$1 before start end
     focus "$view"
     sleep 0.3
     before=$(grep -c '^burst' "$work/stats")
+    local delay=$((1000 / rate))
     start=${EPOCHREALTIME/./}
-    end=$((start + seconds * 1000000))
-    while :; do
-        now=${EPOCHREALTIME/./}
-        ((now >= end)) && break
-        due=$(((now - start) * rate / 1000000))
-        ((due - sent > cap)) && sent=$((due - cap))
-        if ((due > sent)); then
-            keys=()
-            for ((k = sent; k < due; k++)); do
-                keys+=("$( ((k % 2)) && echo Down || echo Up)")
-            done
-            xdotool key --delay 0 "${keys[@]}"
-            sent=$due
-        fi
-        sleep 0.01
-    done
+    xdotool key --delay "$delay" --repeat $((rate * seconds / 2)) --repeat-delay 0 Up Down
+    end=${EPOCHREALTIME/./}
+    local wall
+    wall=$(awk -v us=$((end - start)) 'BEGIN { printf "%.2f", us / 1e6 }')
     sleep 1
     # A stall longer than the view's gap between bursts splits the drive into several bursts:
     # their figures are added up (the mean latency weighted by changes).
-    grep '^burst' "$work/stats" | tail -n +$((before + 1)) | awk -v wall="$seconds" '{
+    grep '^burst' "$work/stats" | tail -n +$((before + 1)) | awk -v wall="$wall" '{
         for (i = 2; i < NF; i += 2) v[$i] = $(i + 1)
         full += v["full_frames"]; coarse += v["coarse_frames"]
         changes += v["changes"]; latency += v["latency_mean_ms"] * v["changes"]

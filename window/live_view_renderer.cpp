@@ -170,6 +170,13 @@ bool LiveRenderer::KeepInFlight(const Job& job, Clock::time_point now) const {
     if (!job.preparing) {
         return false;
     }
+    // However fast the changes come, a whole frame at least every two budgets: the job under
+    // way goes on to its full pass then. Without it, a full pass slower than the budget would
+    // give way to the next coarse preview again and again, and the pace of full passes would
+    // never be learnt anew (a cold first frame would keep the view in previews).
+    if (Milliseconds(now - lastFullPublished_) > 2 * timing_.frameBudgetMs) {
+        return true;
+    }
     double remaining = job.firstPassMs;
     if (job.prepared && job.published < job.passes.size()) {
         const Pass& p = *job.passes[job.published];
@@ -373,10 +380,16 @@ void LiveRenderer::Publish(Job& job, std::size_t pass) {
     onFrame_(std::move(frame));
 
     std::lock_guard lock(mutex_);
-    if (pixels > 0) {
+    // The pace of full passes only: a coarse pass also writes every pixel of the frame's size
+    // and so costs more per pixel rendered; taken as the full passes' pace it would make full
+    // frames look too slow for the budget, and coarse previews would keep taking their place.
+    if (pixels > 0 && !p.coarse) {
         msPerPixel_ = Milliseconds(now - p.start) / pixels;
     }
     lastPublished_ = now;
+    if (!p.coarse) {
+        lastFullPublished_ = now;
+    }
     job.published = pass + 1;
     job.finished = job.published == job.passes.size();
     // Newer parameters go next once this frame is whole; after its coarse pass they may take

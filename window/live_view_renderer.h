@@ -2,7 +2,8 @@
 // the frame it wants (Render); the threads always render the newest parameters, and decide
 // themselves when: a frame in flight that would end within one display refresh is finished, a
 // whole frame reaches the screen at least every frame budget (33 ms) however fast new
-// parameters come, and a frame that would take longer than the budget is shown coarse first.
+// parameters come, and a frame that would take longer than the budget is shown coarse first
+// (its full pass then still goes through at least every two budgets).
 // The threads take rows one at a time (checking the cancel flag before every row), make each
 // row's colours as they go, and the thread that finishes the last row hands the frame (palette
 // indices with the overlay, and its colour image) to the caller's callback. Stop ends them at
@@ -109,8 +110,9 @@ class LiveRenderer {
     std::uint64_t newestSerial_ = 0;
     Clock::time_point newestSince_;
     std::shared_ptr<Job> current_;
-    double msPerPixel_ = 0;              // the latest pass's pace (0 before the first frame)
-    Clock::time_point lastPublished_{};  // when the latest frame was handed over
+    double msPerPixel_ = 0;  // the latest full pass's pace (0 before the first full frame)
+    Clock::time_point lastPublished_{};      // when the latest frame was handed over
+    Clock::time_point lastFullPublished_{};  // when the latest full frame was handed over
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

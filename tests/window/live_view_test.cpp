@@ -586,7 +586,9 @@ class LiveViewTest : public QObject {
             SetSpeed(v, 0.1 + 0.008 * (step % 100));
             view.SetValues(v);
             QCoreApplication::processEvents();
-            if (view.ShownFrame()->serial != seen) {
+            // Whole frames, not only coarse previews: a full pass slower than the frame budget
+            // still reaches the screen now and then however fast the changes come.
+            if (view.ShownFrame()->serial != seen && !view.ShownFrame()->coarse) {
                 seen = view.ShownFrame()->serial;
                 ++framesDuringStorm;
             }
