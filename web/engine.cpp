@@ -124,19 +124,6 @@ LiveValues Read(const double* a) {
     return v;
 }
 
-// The run's word as an own word would be (capitals, the run's split).
-OwnWord RunWord(bool relativistic, bool first) {
-    const RunWords words = WordsOfRun(relativistic);
-    OwnWord word{std::string(first ? words.first : words.second),
-                 first ? words.firstSplit : words.secondSplit};
-    for (char& c : word.Letters) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return word;
-}
-
 double* Shown() {
     Write(values, shared);
     return shared.data();

@@ -57,19 +57,6 @@ QSize FittedPictureSize(QSize shape, QSize room) {
     return fitted.expandedTo(QSize(2, 2));
 }
 
-// A run's own word as a word field shows it: in capitals, split where the run splits it.
-OwnWord RunWord(bool relativistic, bool first) {
-    const RunWords words = WordsOfRun(relativistic);
-    OwnWord word{std::string(first ? words.first : words.second),
-                 first ? words.firstSplit : words.secondSplit};
-    for (char& c : word.Letters) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return word;
-}
-
 // The word a field stands for: the own word, else the run's.
 OwnWord FieldWord(const LiveValues& values, bool first) {
     const OwnWord& own = first ? values.firstWord : values.secondWord;

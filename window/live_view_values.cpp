@@ -204,19 +204,21 @@ double FocalLengthForView(double degrees) {
     return FilmHalfWidth / std::tan(degrees / 2 / Degrees);
 }
 
-std::string WordFieldText(const LiveValues& v, bool first) {
-    const OwnWord& own = first ? v.firstWord : v.secondWord;
-    if (!own.Letters.empty()) {
-        return OwnWordText(own);
-    }
-    const RunWords words = WordsOfRun(v.relativistic);
-    std::string text(first ? words.first : words.second);
-    for (char& c : text) {
+OwnWord RunWord(bool relativistic, bool first) {
+    const RunWords words = WordsOfRun(relativistic);
+    OwnWord word{std::string(first ? words.first : words.second),
+                 first ? words.firstSplit : words.secondSplit};
+    for (char& c : word.Letters) {
         if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
         }
     }
-    return text;
+    return word;
+}
+
+std::string WordFieldText(const LiveValues& v, bool first) {
+    const OwnWord& own = first ? v.firstWord : v.secondWord;
+    return OwnWordText(own.Letters.empty() ? RunWord(v.relativistic, first) : own);
 }
 
 double GammaOf(const LiveValues& v) {

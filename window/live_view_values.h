@@ -70,6 +70,8 @@ void SetLook(LiveValues& values, double heading, double pitch);
 // length that gives an angle (0 < degrees < 180).
 double FieldOfView(double focalLength);
 double FocalLengthForView(double degrees);
+// The run's own word as a word field reads it: in capitals, split where the run splits it.
+OwnWord RunWord(bool relativistic, bool first);
 // The text a word field shows: the own word as typed back (OwnWordText), else the run's word
 // in capitals.
 std::string WordFieldText(const LiveValues& values, bool first);
