@@ -56,26 +56,8 @@ open_view() {
     (cd "$work" && RELCAM_LIVE_STATS="$work/stats" exec "$1/apps/relcam") >"$work/relcam.log" 2>&1 &
     app_pid=$!
     answer_german
-    sleep 1
-    focus "$main"
-    xdotool key space
-    sleep 0.3
-    if [[ "$2" != - ]]; then
-        focus "$main"
-        xdotool key ctrl+r
-        for answer in $2; do
-            question=$(wait_window 5 '^(Eingabe|Input)$') || fail "the dialogue ended early"
-            focus "$question"
-            xdotool key ctrl+a
-            xdotool type --delay 5 -- "$answer"
-            xdotool key Return
-            sleep 0.1
-        done
-        sleep 1
-        focus "$main"
-        xdotool key Escape
-        sleep 0.5
-    fi
+    clear_information_page
+    [[ "$2" != - ]] && run_with_answers "$2" 5
     focus "$main"
     xdotool key F5
     view=$(wait_window 10 '^relcam - Live-Ansicht$') || fail "F5 opened no live view"

@@ -46,7 +46,8 @@ double IntensityFactor(double h, double beta, double gamma);
 std::int32_t ScaledByIntensity(const PictureSetup& setup, std::int32_t colour, double x, double y,
                                double z);
 // The Doppler step of a palette index (spectrum) or grey level for the ratio of seen to emitted
-// wavelength along the pixel's ray.
+// wavelength along the pixel's ray. The row kernel takes the same step in its lanes
+// (packet_rows.cpp); this one pixel's form is its definition, which the tests read.
 std::int32_t IntensityToColour(const PictureSetup& setup, std::int32_t colour,
                                double dopplerFactor);
 

@@ -42,27 +42,11 @@ cd "$work"
 RELCAM_LIVE_STATS="$work/stats" "$relcam" >"$work/relcam.log" 2>&1 &
 app_pid=$!
 answer_german
-sleep 1
-focus "$main"
-xdotool key space
-sleep 0.3
+clear_information_page
 
 if [[ "$answers" != "-" ]]; then
     step "a run with the answers: $answers"
-    focus "$main"
-    xdotool key ctrl+r
-    for answer in $answers; do
-        question=$(wait_window 5 '^(Eingabe|Input)$') || fail "the dialogue ended before '$answer'"
-        focus "$question"
-        xdotool key ctrl+a
-        xdotool type --delay 20 -- "$answer"
-        xdotool key Return
-        sleep 0.2
-    done
-    sleep 1
-    focus "$main"
-    xdotool key Escape
-    sleep 0.5
+    run_with_answers "$answers" 20
 fi
 
 step "F5 opens the live view"

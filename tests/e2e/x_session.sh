@@ -66,6 +66,34 @@ answer_german() {
     xdotool key Return
 }
 
+# After the language: the information page cleared with a key, as a user starts.
+clear_information_page() {
+    sleep 1
+    focus "$main"
+    xdotool key space
+    sleep 0.3
+}
+
+# A run of the start dialogue from the main window with the blank-separated answers $1, typed
+# with $2 ms between keys; Escape ends it once its first picture is drawn.
+run_with_answers() {
+    local answer question
+    focus "$main"
+    xdotool key ctrl+r
+    for answer in $1; do
+        question=$(wait_window 5 '^(Eingabe|Input)$') || fail "the dialogue ended before '$answer'"
+        focus "$question"
+        xdotool key ctrl+a
+        xdotool type --delay "$2" -- "$answer"
+        xdotool key Return
+        sleep 0.2
+    done
+    sleep 1
+    focus "$main"
+    xdotool key Escape
+    sleep 0.5
+}
+
 # Ctrl+C in the focused window must end relcam (app_pid) within 10 s with status 0.
 end_with_ctrl_c() {
     local status=0
