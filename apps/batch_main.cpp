@@ -305,6 +305,8 @@ int main(int argc, char** argv) {
     // The rows of a picture do not depend on each other: every core can take some.
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     SetRenderThreads(options.threads > 0 ? options.threads : std::max(cores, 1));
+    // Nobody sees the off-screen image: it needs the rows the overlay lines are read back with.
+    SetCanvasSeen(false);
     // Each picture's file is compressed and written while the next picture renders.
     WritePictureFilesAside(true);
     KeepReportedPictures(true);

@@ -73,6 +73,19 @@ void BM_TextLine(benchmark::State& state) {
 }
 BENCHMARK(BM_TextLine)->Arg(0)->Arg(1)->ArgName("mono");
 
+// A header line as a run draws it: the kernel's TextAt measures the text, then draws it.
+void BM_TextAtLine(benchmark::State& state) {
+    relcam::ResetPaletteUnit();
+    relcam::ImageSurface surface(Width, Height);
+    surface.SetFont({"Courier New", 13, false});
+    relcam::DrawingCanvas = &surface;
+    for (auto _ : state) {
+        relcam::TextAt(0, 45, " Koordinaten des Wortmittelpunktes:   -50.00   0.00   0.00", 0);
+    }
+    relcam::DrawingCanvas = nullptr;
+}
+BENCHMARK(BM_TextAtLine);
+
 // A large picture (544 x 352) rendered once into memory, then per iteration what follows the
 // renderer: the rows into the surface, the overlay lines, the picture's indices as shown (the
 // overlay's rows read back from the surface) and the GIF file. Scene 0 is the words at

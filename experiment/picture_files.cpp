@@ -25,7 +25,7 @@ class AsideWriter {
 
     // Waits for the picture in hand, then takes this one.
     std::vector<PictureFileResult> Add(PictureFileResult picture, int width, int height,
-                                       const std::uint8_t* indices,
+                                       std::vector<std::uint8_t>& indices,
                                        const std::array<std::uint8_t, 768>& colourTable) {
         std::vector<PictureFileResult> done = Finish();
         if (!thread_.joinable()) {
@@ -35,7 +35,7 @@ class AsideWriter {
         job_ = std::move(picture);
         width_ = width;
         height_ = height;
-        indices_.assign(indices, indices + static_cast<std::size_t>(width) * height);
+        indices_.swap(indices);  // the last picture's memory goes back to be filled again
         colours_ = colourTable;
         busy_ = true;
         changed_.notify_all();
@@ -95,7 +95,7 @@ void WritePictureFilesAside(bool aside) {
 
 std::vector<PictureFileResult> AddPictureFile(std::int32_t number, const std::string& name,
                                               bool tried, int width, int height,
-                                              const std::uint8_t* indices,
+                                              std::vector<std::uint8_t>& indices,
                                               const std::array<std::uint8_t, 768>& colourTable) {
     PictureFileResult picture{number, name, tried, false, {}};
     if (tried && writeAside) {
@@ -104,7 +104,8 @@ std::vector<PictureFileResult> AddPictureFile(std::int32_t number, const std::st
     std::vector<PictureFileResult> done =
         writeAside ? Writer().Finish() : std::vector<PictureFileResult>{};
     if (tried) {
-        picture.saved = WriteGifPicture(name, width, height, indices, colourTable, &picture.file);
+        picture.saved =
+            WriteGifPicture(name, width, height, indices.data(), colourTable, &picture.file);
     }
     done.push_back(std::move(picture));
     return done;

@@ -26,11 +26,13 @@ struct PictureFileResult {
 void WritePictureFilesAside(bool aside);
 
 // A finished picture: its file written (or handed to the writing thread once the picture before
-// is written), or only numbered when tried is false. indices holds width x height palette indices,
-// copied before the call returns. Returns the pictures finished since the last call, in order.
+// is written), or only numbered when tried is false. indices holds width x height palette indices;
+// a picture handed to the writing thread takes them over and leaves indices with the memory of
+// an earlier picture (or none), to be filled anew. Returns the pictures finished since the last
+// call, in order.
 std::vector<PictureFileResult> AddPictureFile(std::int32_t number, const std::string& name,
                                               bool tried, int width, int height,
-                                              const std::uint8_t* indices,
+                                              std::vector<std::uint8_t>& indices,
                                               const std::array<std::uint8_t, 768>& colourTable);
 // Waits until every file handed over is written; returns the pictures finished since the last
 // call, in order.

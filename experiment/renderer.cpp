@@ -129,7 +129,7 @@ void RenderRows(const PictureSetup& s, int firstRow, int lastRow, PixelSink sink
 }
 
 void RenderPicture(const PictureSetup& setup, PixelSink sink, int threads,
-                   const std::atomic<bool>* cancel) {
+                   const std::atomic<bool>* cancel, RowsRendered rendered) {
     threads = std::clamp(threads, 1, std::max(1, setup.Height));
     // Rows differ much in cost (sky, words, floor). Each thread takes a share of the rows left
     // that shrinks to single rows towards the end: the threads finish together, meet rarely at
@@ -145,6 +145,10 @@ void RenderPicture(const PictureSetup& setup, PixelSink sink, int threads,
             const int take = std::max(1, left / (2 * threads));
             if (nextRow.compare_exchange_weak(first, first + take, std::memory_order_relaxed)) {
                 RenderRows(setup, first, first + take - 1, sink, cancel);
+                if (rendered.Run != nullptr &&
+                    !(cancel != nullptr && cancel->load(std::memory_order_relaxed))) {
+                    rendered.Run(rendered.Context, first, first + take - 1);
+                }
                 first = nextRow.load(std::memory_order_relaxed);
             }
         }

@@ -28,11 +28,19 @@ struct PixelSink {
 // row is begun.
 void RenderRows(const PictureSetup& setup, int firstRow, int lastRow, PixelSink sink,
                 const std::atomic<bool>* cancel = nullptr);
+// What a rendering thread does with rows firstRow..lastRow of the sink right after it rendered
+// them, before it takes more (e.g. puts them on the canvas): on several threads at once, for
+// distinct rows. Rows that a cancel may have cut short are not handed on.
+struct RowsRendered {
+    void (*Run)(const void* context, int firstRow, int lastRow) = nullptr;  // null: nothing
+    const void* Context = nullptr;
+};
+
 // The whole picture on `threads` threads (the caller's one among them); the pixels are the same
 // for every number of threads. Rows are handed out from a shared counter, in shares that shrink
 // to single rows; the helping threads are kept from picture to picture (experiment/row_workers.h).
 void RenderPicture(const PictureSetup& setup, PixelSink sink, int threads,
-                   const std::atomic<bool>* cancel = nullptr);
+                   const std::atomic<bool>* cancel = nullptr, RowsRendered rendered = {});
 
 // The angle (degrees) to the plane perpendicular to the motion at which words moving with
 // beta (gamma its Lorentz factor, 1 in a classical picture) emitted the light that reaches the

@@ -1,5 +1,6 @@
 #include "experiment/status_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -31,8 +32,19 @@ std::string ShownY() {
     return FormatReal(Experiment.Run.Moment.WordY, 2.2);
 }
 
+}  // namespace
+
+int OverlayRows() {
+    // TextAt puts a text's bottom edge at the given row: the lines lie above row
+    // 3 LineHeight + 3 (2 LineHeight + 13 without the exact line); a line's height of room below
+    // keeps any glyph that reaches out of its box.
+    return 4 * LineHeight + 4;
+}
+
+namespace {
+
 // The overlay lines, white on black in the picture's top left corner; the picture rows they may
-// cover (from its top row, at most three text lines down).
+// cover.
 int DrawOverlay() {
     const RunAnswers& a = Experiment.Answers;
     const RunProgress& run = Experiment.Run;
@@ -59,10 +71,7 @@ int DrawOverlay() {
         TextAt(x, run.PicTop + 3 * LineHeight + 3, Text(TextKey::ExactLabel), WhiteIndex);
     }
     SetTextBackground(WhiteIndex);
-    // TextAt puts a text's bottom edge at the given row: the lines lie above row
-    // 3 LineHeight + 3 (2 LineHeight + 13 without the exact line); a line's height of room below
-    // keeps any glyph that reaches out of its box.
-    return 4 * LineHeight + 4;
+    return OverlayRows();
 }
 
 }  // namespace
@@ -130,7 +139,7 @@ void Tell(const PictureFileResult& picture) {
 
 }  // namespace
 
-void FinishPicture(std::uint8_t* indices) {
+void FinishPicture(std::vector<std::uint8_t>& indices, bool shown) {
     RunAnswers& a = Experiment.Answers;
     RunProgress& run = Experiment.Run;
     const int overlayRows = DrawOverlay();
@@ -145,7 +154,12 @@ void FinishPicture(std::uint8_t* indices) {
     if (save) {
         // The file holds the picture as the canvas shows it: the rendered indices, and the rows
         // of the overlay lines as drawn.
-        IndicesAsShown(run.PicLeft, run.PicTop, width, height, overlayRows, indices);
+        if (shown) {
+            RedrawnRowsAsShown(run.PicLeft, run.PicTop, width, std::min(overlayRows, height),
+                               indices.data());
+        } else {
+            IndicesAsShown(run.PicLeft, run.PicTop, width, height, overlayRows, indices.data());
+        }
     }
     for (const PictureFileResult& picture :
          AddPictureFile(number, a.PictureName, save, width, height, indices, PaletteRgbTable())) {

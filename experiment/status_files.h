@@ -13,10 +13,14 @@ namespace relcam {
 // First row of every picture: mode line and velocity; then position and focal length.
 void ShowRunHeader();
 void ShowHeaderRest();
+// The rows of a picture, from its top, that its overlay lines may cover: FinishPicture reads them
+// back from the canvas.
+int OverlayRows();
 // After the last row of a picture that was not aborted, with the picture's palette indices (its
-// rows, PicTop first): the overlay lines drawn into the picture, and the picture saved as the
-// run asks, numbered and noted for the sequence's film.
-void FinishPicture(std::uint8_t* indices);
+// rows, PicTop first; shown: already turned into those the canvas reads back, see PutShownRow):
+// the overlay lines drawn into the picture, and the picture saved as the run asks, numbered and
+// noted for the sequence's film. The indices may be taken over (see AddPictureFile).
+void FinishPicture(std::vector<std::uint8_t>& indices, bool shown);
 // At the end of a run: waits for the files still being written and tells what became of them.
 void FinishRunFiles();
 // For a program that reports every picture: from KeepReportedPictures(true) on, the finished

@@ -27,6 +27,9 @@ constexpr char EscapeKey = 27;
 struct PictureInProgress {
     PictureSetup setup;
     bool whole = false;  // rendered whole at its first row
+    // Rendered whole, each row turned by the thread that rendered it into the indices the canvas
+    // reads back and put on the canvas (where it is seen or read back): the steps draw no more.
+    bool shown = false;
     std::vector<std::uint8_t> pixels;
 };
 PictureInProgress& Current() {
@@ -34,6 +37,7 @@ PictureInProgress& Current() {
     return picture;
 }
 int renderThreads = 1;
+bool canvasSeen = true;
 
 void ChooseLanguage() {
     RunAnswers& a = Experiment.Answers;
@@ -58,10 +62,34 @@ void ChooseLanguage() {
     }
 }
 
+// The rows of a picture rendered whole as shown, those above canvasRows also put on the canvas,
+// by the threads that rendered them.
+struct RowsOnCanvas {
+    ShownRows shown;
+    PixelSink sink;
+    int left, top, width, canvasRows;
+
+    static void Put(const void* context, int firstRow, int lastRow) {
+        const RowsOnCanvas& rows = *static_cast<const RowsOnCanvas*>(context);
+        for (int row = firstRow; row <= lastRow; ++row) {
+            std::uint8_t* indices = rows.sink.Pixels + row * rows.sink.Stride;
+            if (row < rows.canvasRows) {
+                PutShownRow(rows.shown, rows.left, rows.top + row, indices, rows.width);
+            } else {
+                RowAsShown(rows.shown, indices, rows.width);
+            }
+        }
+    }
+};
+
 }  // namespace
 
 void SetRenderThreads(int threads) {
     renderThreads = std::max(1, threads);
+}
+
+void SetCanvasSeen(bool seen) {
+    canvasSeen = seen;
 }
 
 void ForgetPictureInProgress() {
@@ -75,11 +103,22 @@ void PreparePicture() {
     const std::int32_t height = run.PicBottom - run.PicTop + 1;
     picture.setup = MakePictureSetup(Experiment.Answers, run.Moment, run.Film, width, height);
     picture.whole = renderThreads > 1;
+    picture.shown = false;
     picture.pixels.assign(static_cast<std::size_t>(std::max(width, 0)) *
                               static_cast<std::size_t>(std::max(height, 0)),
                           0);
+    // The header lines come first: the picture's rows are drawn over them where they meet.
+    ShowRunHeader();
+    ShowHeaderRest();
     if (picture.whole) {
-        RenderPicture(picture.setup, PixelSink{picture.pixels.data(), width}, renderThreads);
+        const PixelSink sink{picture.pixels.data(), width};
+        // An unseen canvas needs the rows that the overlay lines are read back with.
+        const int canvasRows = canvasSeen ? height : std::min(OverlayRows(), height);
+        const RowsOnCanvas rows{ShownRowsOnCanvas(), sink,  run.PicLeft,
+                                run.PicTop,          width, canvasRows};
+        picture.shown = rows.shown.Canvas.Words != nullptr;
+        RenderPicture(picture.setup, sink, renderThreads, nullptr,
+                      picture.shown ? RowsRendered{RowsOnCanvas::Put, &rows} : RowsRendered{});
     }
     TitleText = std::string(Text(TextKey::CalculationTitle));
 }
@@ -88,23 +127,21 @@ void RenderRow() {
     RunProgress& run = Experiment.Run;
     PictureInProgress& picture = Current();
     const std::int32_t width = picture.setup.Width;
-    if (run.CurrentRow == run.PicTop) {
-        ShowRunHeader();
-        ShowHeaderRest();
-    }
     const int row = run.CurrentRow - run.PicTop;
     const PixelSink sink{picture.pixels.data(), width};
     if (!picture.whole) {
         RenderRows(picture.setup, row, row, sink);
     }
-    PutPoints(run.PicLeft, run.CurrentRow, sink.Pixels + row * sink.Stride, width);
+    if (!picture.shown) {
+        PutPoints(run.PicLeft, run.CurrentRow, sink.Pixels + row * sink.Stride, width);
+    }
 
     ++run.CurrentRow;
     if (KeyWaiting() && TakeKey() == EscapeKey) {
         run.Aborted = true;
     }
     if (!run.Aborted && run.CurrentRow > run.PicBottom) {
-        FinishPicture(picture.pixels.data());
+        FinishPicture(picture.pixels, picture.shown);
     }
     if (run.CurrentRow > run.PicBottom) {
         run.CurrentRow = run.PicTop;

@@ -242,31 +242,83 @@ std::array<std::uint8_t, 768> PaletteRgbTable() {
     return table;
 }
 
-void IndicesAsShown(int x0, int y0, int width, int height, int redrawnRows, std::uint8_t* indices) {
-    if (width < 1 || height < 1) {
-        return;
-    }
-    const ColourLookup lookup(PaletteColours);
-    const std::size_t w = static_cast<std::size_t>(width);
-    const int readBack = std::clamp(redrawnRows, 0, height);
-    std::vector<ColourValue> colours(w);
-    for (int y = 0; y < readBack; ++y) {
-        if (DrawingCanvas != nullptr) {
-            DrawingCanvas->GetRowPixels(x0, y0 + y, colours.data(), width);
-        }
-        lookup.FindRow(colours.data(), width, indices + static_cast<std::size_t>(y) * w);
-    }
-    // The index each entry reads back as: the lowest entry of the colour the canvas keeps. (A
-    // picture drawn partly off the canvas is taken as rendered there.)
+namespace {
+
+// The index each entry reads back as: the lowest entry of the colour the canvas keeps.
+std::array<std::uint8_t, 256> ShownIndices(const ColourLookup& lookup) {
     std::array<std::uint8_t, 256> shown{};
     for (std::size_t i = 0; i < 256; ++i) {
         const ColourValue colour = ColourAt(static_cast<int>(i));
         shown[i] =
             lookup.Find(DrawingCanvas != nullptr ? DrawingCanvas->StoredColour(colour) : colour);
     }
-    const std::size_t total = w * static_cast<std::size_t>(height);
-    for (std::size_t p = static_cast<std::size_t>(readBack) * w; p < total; ++p) {
+    return shown;
+}
+
+void ReadBackRows(const ColourLookup& lookup, int x0, int y0, int width, int rows,
+                  std::uint8_t* indices) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    std::vector<ColourValue> colours(w);
+    for (int y = 0; y < rows; ++y) {
+        if (DrawingCanvas != nullptr) {
+            DrawingCanvas->GetRowPixels(x0, y0 + y, colours.data(), width);
+        }
+        lookup.FindRow(colours.data(), width, indices + static_cast<std::size_t>(y) * w);
+    }
+}
+
+}  // namespace
+
+void IndicesAsShown(int x0, int y0, int width, int height, int redrawnRows, std::uint8_t* indices) {
+    if (width < 1 || height < 1) {
+        return;
+    }
+    const ColourLookup lookup(PaletteColours);
+    const int readBack = std::clamp(redrawnRows, 0, height);
+    ReadBackRows(lookup, x0, y0, width, readBack, indices);
+    // (A picture drawn partly off the canvas is taken as rendered there.)
+    const std::array<std::uint8_t, 256> shown = ShownIndices(lookup);
+    const std::size_t total = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    for (std::size_t p = static_cast<std::size_t>(readBack) * width; p < total; ++p) {
         indices[p] = shown[indices[p]];
+    }
+}
+
+void RedrawnRowsAsShown(int x0, int y0, int width, int rows, std::uint8_t* indices) {
+    if (width >= 1 && rows >= 1) {
+        ReadBackRows(ColourLookup(PaletteColours), x0, y0, width, rows, indices);
+    }
+}
+
+ShownRows ShownRowsOnCanvas() {
+    ShownRows rows;
+    if (DrawingCanvas != nullptr) {
+        rows.Canvas = DrawingCanvas->WordsFor(PaletteColours);
+        rows.Shown = ShownIndices(ColourLookup(PaletteColours));
+    }
+    return rows;
+}
+
+void PutShownRow(const ShownRows& rows, int x, int y, std::uint8_t* indices, int count) {
+    const PaletteWords& canvas = rows.Canvas;
+    const RowSpan on = RowSpanOnSurface(x, y, count, canvas.Width, canvas.Height);
+    RowAsShown(rows, indices, on.begin);
+    if (on.begin < on.end) {
+        // One pass for both: each pixel's index is read once.
+        std::uint32_t* line =
+            canvas.Words + static_cast<std::ptrdiff_t>(y) * canvas.Stride + (x + on.begin);
+        for (int i = on.begin; i < on.end; ++i) {
+            const std::uint8_t index = indices[i];
+            line[i - on.begin] = canvas.Colours[index];
+            indices[i] = rows.Shown[index];
+        }
+    }
+    RowAsShown(rows, indices + on.end, count - on.end);
+}
+
+void RowAsShown(const ShownRows& rows, std::uint8_t* indices, int count) {
+    for (int i = 0; i < count; ++i) {
+        indices[i] = rows.Shown[indices[i]];
     }
 }
 

@@ -60,6 +60,26 @@ std::array<std::uint8_t, 768> PaletteRgbTable();
 // picture as shown. Rows 0 .. redrawnRows - 1 are read back from the canvas (something was drawn
 // over them); every other pixel is mapped through a table of the palette and the canvas's colours.
 void IndicesAsShown(int x0, int y0, int width, int height, int redrawnRows, std::uint8_t* indices);
+// Rows 0 .. rows - 1 of such a picture alone read back from DrawingCanvas (the rest of it is
+// already as shown, e.g. by PutShownRow).
+void RedrawnRowsAsShown(int x0, int y0, int width, int rows, std::uint8_t* indices);
+
+// What PutPoints and IndicesAsShown do to a row, done by any thread without calling the canvas:
+// the canvas's pixel memory with the palette as its pixel words, and the index each palette
+// entry reads back as. Made by ShownRowsOnCanvas on the drawing thread; then several threads may
+// call PutShownRow at once for distinct rows while nothing else draws, until the palette or the
+// canvas changes. Canvas.Words is null when there is no canvas or it keeps no such memory.
+struct ShownRows {
+    PaletteWords Canvas;
+    std::array<std::uint8_t, 256> Shown{};
+};
+ShownRows ShownRowsOnCanvas();
+// PutPoints(x, y, indices, count), then indices[i] turned into the index PointIndexAt reads back
+// there. Needs Canvas.Words.
+void PutShownRow(const ShownRows& rows, int x, int y, std::uint8_t* indices, int count);
+// The same for a row not put on the canvas: indices[i] turned into the index that the canvas
+// reads back for it.
+void RowAsShown(const ShownRows& rows, std::uint8_t* indices, int count);
 void DrawLine(int x1, int y1, int x2, int y2, int index);
 void SetTextAlign(std::uint8_t horizontal, std::uint8_t vertical);
 void SetTextBackground(int index);

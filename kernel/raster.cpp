@@ -46,6 +46,11 @@ void Raster::GetRowPixels(int x, int y, ColourValue* colours, int count) const {
     std::fill(colours + on.end, colours + std::max(count, 0), ColourValue{0});
 }
 
+// The pixels are colour values already: the palette's words are its colours.
+PaletteWords Raster::WordsFor(const std::array<ColourValue, 256>& palette) {
+    return {pixels_.data(), width_, width_, height_, palette};
+}
+
 namespace {
 
 // Cuts the segment p1 -> p2 to the box [left, right] x [top, bottom] (Liang-Barsky); false when

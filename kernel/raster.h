@@ -21,6 +21,7 @@ class Raster final : public SurfaceAttributes {
     ColourValue GetPixel(int x, int y) const override;
     void SetRowPixels(int x, int y, const ColourValue* colours, int count) override;
     void GetRowPixels(int x, int y, ColourValue* colours, int count) const override;
+    PaletteWords WordsFor(const std::array<ColourValue, 256>& palette) override;
     void Line(int x1, int y1, int x2, int y2) override;
     void FillRect(int left, int top, int right, int bottom) override;
     void TextOut(int x, int y, std::string_view text) override;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,17 @@ inline RowSpan RowSpanOnSurface(int x, int y, int count, int width, int height) 
     const long long end = std::clamp<long long>(static_cast<long long>(width) - x, begin, count);
     return {static_cast<int>(begin), static_cast<int>(end)};
 }
+
+// A surface's pixels as 32-bit words in memory, for rows of palette indices written straight
+// into them: pixel (x, y) is Words[y * Stride + x], and palette entry i is the word Colours[i].
+// Rows written this way are what SetRowIndices would make. Several threads may write distinct
+// rows at once, as long as nothing else draws on the surface meanwhile.
+struct PaletteWords {
+    std::uint32_t* Words = nullptr;  // null: the surface keeps no such memory
+    std::ptrdiff_t Stride = 0;
+    int Width = 0, Height = 0;
+    std::array<std::uint32_t, 256> Colours{};
+};
 
 // All texts are UTF-8.
 class Surface {
@@ -66,6 +78,10 @@ class Surface {
             SetRowPixels(x + done, y, colours.data(), n);
         }
     }
+    // The surface's pixel memory with the palette as its pixel words (see PaletteWords), valid
+    // until the surface is next drawn on otherwise; Words stays null on a surface that keeps its
+    // pixels in some other form. The default keeps none.
+    virtual PaletteWords WordsFor(const std::array<ColourValue, 256>& /*palette*/) { return {}; }
     // What GetPixel gives back for a pixel that SetPixel set to the colour (a black-and-white
     // surface keeps only black or white).
     virtual ColourValue StoredColour(ColourValue colour) const { return colour; }

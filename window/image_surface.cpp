@@ -224,6 +224,23 @@ void ImageSurface::SetRowIndices(int x, int y, const std::uint8_t* indices, int 
     }
 }
 
+// A 32-bit image's scan lines, taken once on the drawing thread: the image is detached here if
+// it must be, never while rows are written from other threads.
+PaletteWords ImageSurface::WordsFor(const std::array<ColourValue, 256>& palette) {
+    if (!IsPacked32(image_) || image_.bytesPerLine() % sizeof(QRgb) != 0) {
+        return {};
+    }
+    PaletteWords words{reinterpret_cast<std::uint32_t*>(image_.bits()),
+                       image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)),
+                       image_.width(),
+                       image_.height(),
+                       {}};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        words.Colours[i] = ToQRgb(palette[i]);
+    }
+    return words;
+}
+
 // The GIF writer reads a saved picture back a row at a time.
 void ImageSurface::GetRowPixels(int x, int y, ColourValue* colours, int count) const {
     const bool packed = IsPacked32(image_), mono = IsMono(image_);

@@ -32,6 +32,7 @@ class ImageSurface final : public SurfaceAttributes {
     void SetRowIndices(int x, int y, const std::uint8_t* indices, int count,
                        const std::array<ColourValue, 256>& palette) override;
     void GetRowPixels(int x, int y, ColourValue* colours, int count) const override;
+    PaletteWords WordsFor(const std::array<ColourValue, 256>& palette) override;
     ColourValue StoredColour(ColourValue colour) const override;
     void Line(int x1, int y1, int x2, int y2) override;
     void FillRect(int left, int top, int right, int bottom) override;

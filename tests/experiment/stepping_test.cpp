@@ -127,6 +127,77 @@ TEST_F(RunTest, FilesWrittenAsideAreTheSameAndToldInOrder) {
     EXPECT_FALSE(LastSequence.pictures[3].saved);
 }
 
+// Pictures rendered whole on several threads, each thread putting its rows on the canvas, draw
+// the canvas and write the files of the window's steps; with the canvas unseen (relcam-batch)
+// only the rows read back with the overlay lines go on it, and the files stay the same. Kept:
+// the order of the header lines and the rows where they meet (a drawing area too low for both).
+TEST_F(RunTest, PicturesRenderedWholeAreThoseOfTheSteps) {
+    struct Case {
+        const char* name;
+        std::deque<std::string> answers;
+        int areaHeight;
+    };
+    const Case cases[] = {
+        {"classical camera", {"n", "n", "", "j", "", "", "", "", "", "", "", "", "-20"}, 700},
+        {"relativistic camera, Doppler",
+         {"n", "n", "", "j", "j", "j", "j", "", "", "", "", "", "-20"},
+         700},
+        {"grey words, Doppler",
+         {"n", "n", "n", "j", "j", "n", "j", "", "", "", "", "", "-20"},
+         700},
+        {"accelerated, small", {"n", "j"}, 700},
+        {"header over the picture",
+         {"n", "n", "", "j", "", "", "", "", "", "", "", "", "-30"},
+         380},
+    };
+    struct Made {
+        std::vector<PictureFileResult> files;
+        std::uint64_t canvas = 0;
+    };
+    const auto run = [&](const Case& c, int threads, bool seen, const fs::path& into) {
+        fs::create_directory(into);
+        fs::current_path(into);
+        *raster = Raster(1000, 700);
+        platform.height = c.areaHeight;
+        Experiment.Run.FrameNumber = 0;
+        SetRenderThreads(threads);
+        SetCanvasSeen(seen);
+        WritePictureFilesAside(!seen);
+        KeepReportedPictures(true);
+        StartRun(Answers(c.answers));
+        Pictures();
+        FinishRunFiles();
+        Made made{TakeReportedPictures(), 0xCBF29CE484222325ull};
+        KeepReportedPictures(false);
+        WritePictureFilesAside(false);
+        SetCanvasSeen(true);
+        SetRenderThreads(1);
+        for (int y = 0; y < raster->Height(); ++y) {
+            for (int x = 0; x < raster->Width(); ++x) {
+                made.canvas = (made.canvas ^ raster->GetPixel(x, y)) * 1099511628211ull;
+            }
+        }
+        fs::current_path(folder);
+        return made;
+    };
+    for (const Case& c : cases) {
+        const fs::path into = folder / c.name;
+        fs::create_directory(into);
+        const Made steps = run(c, 1, true, into / "steps");
+        const Made whole = run(c, 3, true, into / "whole");
+        const Made unseen = run(c, 2, false, into / "unseen");
+        ASSERT_GE(steps.files.size(), 3u) << c.name;
+        EXPECT_EQ(whole.canvas, steps.canvas) << c.name;
+        for (const Made* made : {&whole, &unseen}) {
+            ASSERT_EQ(made->files.size(), steps.files.size()) << c.name;
+            for (std::size_t i = 0; i < steps.files.size(); ++i) {
+                EXPECT_TRUE(made->files[i].saved) << c.name << " " << i;
+                EXPECT_EQ(made->files[i].file.hash, steps.files[i].file.hash) << c.name << " " << i;
+            }
+        }
+    }
+}
+
 struct AcceleratedCase {
     const char* relativistic;
     double lastSpeed, lastX;

@@ -485,6 +485,50 @@ TEST_F(GifTest, IndicesAsShownFromAnOffsetRectangle) {
     }
 }
 
+// Rows put as shown (as the threads of a picture rendered whole do) leave the canvas and the
+// indices as PutPoints and IndicesAsShown do: entries of one colour read back as the lowest, rows
+// reaching past the canvas's edges or lying beside it are clipped there and turned all the same.
+TEST_F(GifTest, RowsPutAsShownAreThoseOfPutPointsAndIndicesAsShown) {
+    UseSpectrumPalette();
+    PaletteColours[200] = PaletteColours[31];  // two entries of one colour
+    constexpr int Width = 12, Height = 8;
+    Raster byPoints(Width, Height), byRows(Width, Height);
+    struct Row {
+        int x, y, count;
+    };
+    const Row rows[] = {{0, 0, 12}, {-3, 1, 9}, {5, 2, 10}, {-2, 3, 16}, {0, -1, 12},
+                        {0, 8, 12}, {12, 4, 3}, {-5, 5, 5}, {3, 7, 4}};
+    for (const Row& r : rows) {
+        std::vector<std::uint8_t> expected(static_cast<std::size_t>(r.count));
+        for (int i = 0; i < r.count; ++i) {
+            expected[static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(i % 3 == 0 ? 200 : (r.x * 41 + r.y * 17 + i * 29) % 256);
+        }
+        std::vector<std::uint8_t> actual = expected;
+        DrawingCanvas = &byPoints;
+        PutPoints(r.x, r.y, expected.data(), r.count);
+        IndicesAsShown(r.x, r.y, r.count, 1, 0, expected.data());
+        DrawingCanvas = &byRows;
+        const ShownRows shown = ShownRowsOnCanvas();
+        ASSERT_NE(shown.Canvas.Words, nullptr);
+        PutShownRow(shown, r.x, r.y, actual.data(), r.count);
+        EXPECT_EQ(actual, expected) << r.x << ", " << r.y;
+        std::vector<std::uint8_t> turned(expected.size(), 31);
+        RowAsShown(shown, turned.data(), r.count);
+        EXPECT_EQ(turned, std::vector<std::uint8_t>(expected.size(), 31));
+        std::fill(turned.begin(), turned.end(), 200);
+        RowAsShown(shown, turned.data(), r.count);
+        EXPECT_EQ(turned, std::vector<std::uint8_t>(expected.size(), 31));
+    }
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            EXPECT_EQ(byRows.GetPixel(x, y), byPoints.GetPixel(x, y)) << x << ", " << y;
+        }
+    }
+    DrawingCanvas = nullptr;
+    EXPECT_EQ(ShownRowsOnCanvas().Canvas.Words, nullptr);
+}
+
 // Nothing is encoded or written for a picture the format can't hold or without indices; a file
 // that can't be written is reported and not left behind.
 TEST_F(GifTest, FailuresReportFalseAndLeaveNoFile) {

@@ -89,7 +89,9 @@ class SurfaceTest : public QObject {
     }
 
     // A row of palette indices writes the palette's colours, clipped as a row of colours is; a
-    // palette changed between two rows is used for the second.
+    // palette changed between two rows is used for the second. Written straight into the image's
+    // words (as the threads of a picture rendered whole do) it is the same; a 1-bit image has no
+    // such words.
     void rowIndicesWriteTheirPaletteColours_data() {
         QTest::addColumn<bool>("mono");
         QTest::newRow("colour") << false;
@@ -97,7 +99,7 @@ class SurfaceTest : public QObject {
     }
     void rowIndicesWriteTheirPaletteColours() {
         QFETCH(bool, mono);
-        ImageSurface byIndex(6, 3, mono), byColour(6, 3, mono);
+        ImageSurface byIndex(6, 3, mono), byColour(6, 3, mono), byWords(6, 3, mono);
         std::array<ColourValue, 256> palette{};
         for (std::size_t i = 0; i < palette.size(); ++i)
             palette[i] = static_cast<ColourValue>(i * 0x010305 % 0x1000000);
@@ -108,12 +110,21 @@ class SurfaceTest : public QObject {
                 colours[i] = palette[indices[i]];
             byIndex.SetRowIndices(-1, y, indices, 8, palette);  // past both edges
             byColour.SetRowPixels(-1, y, colours, 8);
+            ShownRows words{byWords.WordsFor(palette), {}};
+            QCOMPARE(words.Canvas.Words == nullptr, mono);
+            if (!mono) {
+                std::uint8_t turned[8];
+                std::copy(std::begin(indices), std::end(indices), turned);
+                PutShownRow(words, -1, y, turned, 8);
+            }
             palette[3] = 0x00FFFFu - static_cast<ColourValue>(y + 1);
             palette[200] ^= 0xFFFFFFu;
         }
         QCOMPARE(byIndex.Image(), byColour.Image());
-        if (!mono)
+        if (!mono) {
             QCOMPARE(byIndex.GetPixel(1, 2), 0x00FFFFu - 2);
+            QCOMPARE(byWords.Image(), byColour.Image());
+        }
     }
 
     // A row read in one go gives what GetPixel gives pixel by pixel, 0 off the surface, for the
