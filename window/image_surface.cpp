@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QString>
 #include <QStringList>
+#include <QTextLayout>
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -148,7 +149,8 @@ QFont WidgetFont(const FontSpec& wanted) {
 ImageSurface::ImageSurface(int width, int height, bool mono)
     : image_(width > 0 ? width : 1, height > 0 ? height : 1,
              mono ? QImage::Format_Mono : QImage::Format_RGB32),
-      qfont_(ResolveFont(font_)) {
+      qfont_(ResolveFont(font_)),
+      metrics_(qfont_) {
     if (mono) {
         image_.setColorTable(MonoTable());
         image_.fill(1);
@@ -158,7 +160,9 @@ ImageSurface::ImageSurface(int width, int height, bool mono)
 }
 
 ImageSurface::ImageSurface(QImage image)
-    : image_(Normalised(std::move(image))), qfont_(ResolveFont(font_)) {}
+    : image_(Normalised(std::move(image))), qfont_(ResolveFont(font_)), metrics_(qfont_) {}
+
+ImageSurface::~ImageSurface() = default;
 
 int ImageSurface::Width() const {
     return image_.width();
@@ -317,22 +321,64 @@ void ImageSurface::FillRect(int left, int top, int right, int bottom) {
             SetPixel(x, y, brush_);
 }
 
-void ImageSurface::TextOut(int x, int y, std::string_view text) {
+struct ImageSurface::LaidOutText {
+    int width = 0;
+    QTextLayout layout;
+    qreal ascent = 0;  // of the layout's line: its baseline below the layout's top
+};
+
+// Laid out as QPainter::drawText would draw it, glyph for glyph; a text with control characters
+// (which a layout would break or draw otherwise) is not laid out.
+const ImageSurface::LaidOutText* ImageSurface::LaidOut(std::string_view text) {
+    if (std::any_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+        return nullptr;
+    }
+    const std::string key(text);
+    if (const auto found = laidOut_.find(key); found != laidOut_.end()) {
+        return found->second.get();
+    }
+    constexpr std::size_t MostTexts = 64;  // a run's lines and some more; then start afresh
+    if (laidOut_.size() >= MostTexts) {
+        laidOut_.clear();
+    }
     const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const QFontMetrics metrics(qfont_);
-    const int width = metrics.horizontalAdvance(qtext);
-    const int height = metrics.height();
+    auto laid = std::make_unique<LaidOutText>();
+    laid->width = metrics_.horizontalAdvance(qtext);
+    laid->layout.setText(qtext);
+    laid->layout.setFont(qfont_);
+    laid->layout.setCacheEnabled(true);
+    laid->layout.beginLayout();
+    const QTextLine line = laid->layout.createLine();
+    laid->layout.endLayout();
+    laid->ascent = line.isValid() ? line.ascent() : 0;
+    return laidOut_.emplace(key, std::move(laid)).first->second.get();
+}
+
+// The text's glyphs in the painter's pen with their baseline on the given row.
+void ImageSurface::DrawText(QPainter& painter, int x, int baseline, std::string_view text) {
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(qfont_);
+    if (const LaidOutText* laid = LaidOut(text)) {
+        laid->layout.draw(&painter, QPointF(x, baseline - laid->ascent));
+    } else {
+        painter.drawText(x, baseline,
+                         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+}
+
+void ImageSurface::TextOut(int x, int y, std::string_view text) {
+    const int width = TextWidth(text);
+    const int height = metrics_.height();
     // The cell behind the text in the brush colour, then the glyphs in the font colour.
     FillRect(x, y, x + width, y + height);
-    if (qtext.isEmpty() || width <= 0)
+    if (text.empty() || width <= 0)
         return;
     if (IsPacked32(image_)) {
         QPainter painter(&image_);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setFont(qfont_);
         painter.setPen(QColor(ToQRgb(fontColour_)));
-        painter.drawText(x, y + metrics.ascent(), qtext);
+        DrawText(painter, x, y + metrics_.ascent(), text);
         return;
     }
     // Other formats (the 1-bit picture): draw the glyphs on a scratch image of the cell and
@@ -341,10 +387,8 @@ void ImageSurface::TextOut(int x, int y, std::string_view text) {
     cell.fill(qRgb(0, 0, 0));
     {
         QPainter painter(&cell);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(qfont_);
         painter.setPen(QColor(Qt::white));
-        painter.drawText(0, metrics.ascent(), qtext);
+        DrawText(painter, 0, metrics_.ascent(), text);
     }
     for (int row = 0; row < height; ++row) {
         const auto* src = reinterpret_cast<const QRgb*>(cell.constScanLine(row));
@@ -356,17 +400,22 @@ void ImageSurface::TextOut(int x, int y, std::string_view text) {
 }
 
 int ImageSurface::TextWidth(std::string_view text) {
-    return QFontMetrics(qfont_).horizontalAdvance(
+    if (const LaidOutText* laid = LaidOut(text)) {
+        return laid->width;
+    }
+    return metrics_.horizontalAdvance(
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 int ImageSurface::TextHeight(std::string_view) {
-    return QFontMetrics(qfont_).height();
+    return metrics_.height();
 }
 
 void ImageSurface::SetFont(const FontSpec& font) {
     font_ = font;
     qfont_ = ResolveFont(font_);
+    metrics_ = QFontMetrics(qfont_);
+    laidOut_.clear();
 }
 
 }  // namespace relcam

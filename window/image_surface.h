@@ -4,9 +4,15 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "kernel/surface.h"
+
+class QPainter;
 
 namespace relcam {
 
@@ -20,6 +26,7 @@ class ImageSurface final : public SurfaceAttributes {
     // A white RGB32 image of the given size; mono: a 1-bit image (black and white).
     ImageSurface(int width, int height, bool mono = false);
     explicit ImageSurface(QImage image);
+    ~ImageSurface() override;
 
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
@@ -43,8 +50,16 @@ class ImageSurface final : public SurfaceAttributes {
     void SetFont(const FontSpec& font) override;
 
   private:
+    // A text shaped once for the font in use: its advance and its glyphs, drawn again without
+    // shaping it anew (a run draws the same header and overlay lines picture after picture).
+    struct LaidOutText;
+    const LaidOutText* LaidOut(std::string_view text);
+    void DrawText(QPainter& painter, int x, int baseline, std::string_view text);
+
     QImage image_;
     QFont qfont_;
+    QFontMetrics metrics_;
+    std::unordered_map<std::string, std::unique_ptr<LaidOutText>> laidOut_;
     // The last palette SetRowIndices was given and its colours as Qt pixels.
     std::array<ColourValue, 256> palette_{};
     std::array<QRgb, 256> paletteRgb_{};

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QTest>
 #include <algorithm>
 #include <array>
@@ -226,6 +227,46 @@ class SurfaceTest : public QObject {
         QCOMPARE(surface.GetPixel(5, 4 + height), 0xFFFFFFu);
         // Umlauts have glyphs: the text is wider than its ASCII part alone.
         QVERIFY(surface.TextWidth("ÄÖÜß") >= 4 * surface.TextWidth("T"));
+    }
+
+    // Texts are shaped once and drawn again from their glyphs: every pixel is what
+    // QPainter::drawText draws (the glyphs reaching out of the cell included), the first time, the
+    // second time and after the font changed; a text with a control character is drawn as well.
+    void textDrawnAgainIsDrawnAsQPainterDrawsIt() {
+        const FontSpec fonts[] = {{"Courier New", 13, false},
+                                  {"Times New Roman", 23, true},
+                                  {"MS Sans Serif", 12, false}};
+        const std::string texts[] = {" Koordinaten des Wortmittelpunktes:   -50.00   0.00",
+                                     "y = -12.50 m", "jgpq|{}[] ÄÖÜäöüß", "Tab\there", "ff fi"};
+        ImageSurface surface(400, 60);
+        for (int round = 0; round < 2; ++round) {
+            for (const FontSpec& font : fonts) {
+                surface.SetFont(font);
+                const QFont qfont = ResolveFont(font);
+                const QFontMetrics metrics(qfont);
+                for (const std::string& text : texts) {
+                    for (int pass = 0; pass < 2; ++pass) {
+                        const QString qtext = QString::fromStdString(text);
+                        surface.Image().fill(qRgb(0, 255, 0));
+                        surface.SetBrushColour(0x808080);
+                        surface.SetFontColour(0x0000FF);
+                        surface.TextOut(-3, 7, text);
+                        QImage expected(400, 60, QImage::Format_RGB32);
+                        expected.fill(qRgb(0, 255, 0));
+                        QPainter painter(&expected);
+                        painter.fillRect(0, 7, metrics.horizontalAdvance(qtext) - 3,
+                                         metrics.height(), QColor(128, 128, 128));
+                        painter.setRenderHint(QPainter::TextAntialiasing, false);
+                        painter.setFont(qfont);
+                        painter.setPen(QColor(255, 0, 0));
+                        painter.drawText(-3, 7 + metrics.ascent(), qtext);
+                        painter.end();
+                        QVERIFY2(surface.Image() == expected, text.c_str());
+                        QCOMPARE(surface.TextWidth(text), metrics.horizontalAdvance(qtext));
+                    }
+                }
+            }
+        }
     }
 
     // The kernel's text in a palette colour reads back as palette indices, none as 255.
