@@ -244,15 +244,17 @@ std::array<std::uint8_t, 768> PaletteRgbTable() {
 
 namespace {
 
-// The index each entry reads back as: the lowest entry of the colour the canvas keeps.
-std::array<std::uint8_t, 256> ShownIndices(const ColourLookup& lookup) {
-    std::array<std::uint8_t, 256> shown{};
+// The index each entry reads back as: the lowest entry of the colour the canvas keeps (the
+// canvas's memory left out).
+ShownRows ShownRowsOf(const ColourLookup& lookup) {
+    ShownRows rows;
     for (std::size_t i = 0; i < 256; ++i) {
         const ColourValue colour = ColourAt(static_cast<int>(i));
-        shown[i] =
+        rows.Shown[i] =
             lookup.Find(DrawingCanvas != nullptr ? DrawingCanvas->StoredColour(colour) : colour);
+        rows.EachItself = rows.EachItself && rows.Shown[i] == i;
     }
-    return shown;
+    return rows;
 }
 
 void ReadBackRows(const ColourLookup& lookup, int x0, int y0, int width, int rows,
@@ -277,10 +279,10 @@ void IndicesAsShown(int x0, int y0, int width, int height, int redrawnRows, std:
     const int readBack = std::clamp(redrawnRows, 0, height);
     ReadBackRows(lookup, x0, y0, width, readBack, indices);
     // (A picture drawn partly off the canvas is taken as rendered there.)
-    const std::array<std::uint8_t, 256> shown = ShownIndices(lookup);
-    const std::size_t total = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    for (std::size_t p = static_cast<std::size_t>(readBack) * width; p < total; ++p) {
-        indices[p] = shown[indices[p]];
+    const ShownRows rows = ShownRowsOf(lookup);
+    for (int y = readBack; y < height; ++y) {
+        RowAsShown(rows, indices + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                   width);
     }
 }
 
@@ -291,11 +293,11 @@ void RedrawnRowsAsShown(int x0, int y0, int width, int rows, std::uint8_t* indic
 }
 
 ShownRows ShownRowsOnCanvas() {
-    ShownRows rows;
-    if (DrawingCanvas != nullptr) {
-        rows.Canvas = DrawingCanvas->WordsFor(PaletteColours);
-        rows.Shown = ShownIndices(ColourLookup(PaletteColours));
+    if (DrawingCanvas == nullptr) {
+        return {};
     }
+    ShownRows rows = ShownRowsOf(ColourLookup(PaletteColours));
+    rows.Canvas = DrawingCanvas->WordsFor(PaletteColours);
     return rows;
 }
 
@@ -304,19 +306,28 @@ void PutShownRow(const ShownRows& rows, int x, int y, std::uint8_t* indices, int
     const RowSpan on = RowSpanOnSurface(x, y, count, canvas.Width, canvas.Height);
     RowAsShown(rows, indices, on.begin);
     if (on.begin < on.end) {
-        // One pass for both: each pixel's index is read once.
         std::uint32_t* line =
             canvas.Words + static_cast<std::ptrdiff_t>(y) * canvas.Stride + (x + on.begin);
-        for (int i = on.begin; i < on.end; ++i) {
-            const std::uint8_t index = indices[i];
-            line[i - on.begin] = canvas.Colours[index];
-            indices[i] = rows.Shown[index];
+        if (rows.EachItself) {
+            for (int i = on.begin; i < on.end; ++i) {
+                line[i - on.begin] = canvas.Colours[indices[i]];
+            }
+        } else {
+            // One pass for both: each pixel's index is read once.
+            for (int i = on.begin; i < on.end; ++i) {
+                const std::uint8_t index = indices[i];
+                line[i - on.begin] = canvas.Colours[index];
+                indices[i] = rows.Shown[index];
+            }
         }
     }
     RowAsShown(rows, indices + on.end, count - on.end);
 }
 
 void RowAsShown(const ShownRows& rows, std::uint8_t* indices, int count) {
+    if (rows.EachItself) {
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         indices[i] = rows.Shown[indices[i]];
     }

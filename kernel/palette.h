@@ -72,6 +72,7 @@ void RedrawnRowsAsShown(int x0, int y0, int width, int rows, std::uint8_t* indic
 struct ShownRows {
     PaletteWords Canvas;
     std::array<std::uint8_t, 256> Shown{};
+    bool EachItself = true;  // every entry reads back as itself (the run's palettes do)
 };
 ShownRows ShownRowsOnCanvas();
 // PutPoints(x, y, indices, count), then indices[i] turned into the index PointIndexAt reads back

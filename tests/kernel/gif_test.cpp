@@ -219,6 +219,8 @@ class GifTest : public ::testing::Test {
         DrawingCanvas = nullptr;
         ResetPaletteUnit();
     }
+    // Rows put as shown on one raster, by PutPoints and IndicesAsShown on another.
+    void PutShownRows(bool sharedColour);
     // Writes `picture` with a colour table of distinct entries and checks what giflib reads.
     void ExpectRoundTrip(const char* name) {
         const std::array<std::uint8_t, 768> table = StepTable(3, 7);
@@ -488,9 +490,20 @@ TEST_F(GifTest, IndicesAsShownFromAnOffsetRectangle) {
 // Rows put as shown (as the threads of a picture rendered whole do) leave the canvas and the
 // indices as PutPoints and IndicesAsShown do: entries of one colour read back as the lowest, rows
 // reaching past the canvas's edges or lying beside it are clipped there and turned all the same.
+// In the run's palettes every entry reads back as itself.
 TEST_F(GifTest, RowsPutAsShownAreThoseOfPutPointsAndIndicesAsShown) {
-    UseSpectrumPalette();
-    PaletteColours[200] = PaletteColours[31];  // two entries of one colour
+    for (const bool sharedColour : {true, false}) {
+        UseSpectrumPalette();
+        DrawingCanvas = nullptr;
+        EXPECT_EQ(ShownRowsOnCanvas().Canvas.Words, nullptr);
+        if (sharedColour) {
+            PaletteColours[200] = PaletteColours[31];
+        }
+        PutShownRows(sharedColour);
+    }
+}
+
+void GifTest::PutShownRows(bool sharedColour) {
     constexpr int Width = 12, Height = 8;
     Raster byPoints(Width, Height), byRows(Width, Height);
     struct Row {
@@ -511,14 +524,12 @@ TEST_F(GifTest, RowsPutAsShownAreThoseOfPutPointsAndIndicesAsShown) {
         DrawingCanvas = &byRows;
         const ShownRows shown = ShownRowsOnCanvas();
         ASSERT_NE(shown.Canvas.Words, nullptr);
+        EXPECT_EQ(shown.EachItself, !sharedColour);
         PutShownRow(shown, r.x, r.y, actual.data(), r.count);
         EXPECT_EQ(actual, expected) << r.x << ", " << r.y;
-        std::vector<std::uint8_t> turned(expected.size(), 31);
+        std::vector<std::uint8_t> turned(expected.size(), 200);
         RowAsShown(shown, turned.data(), r.count);
-        EXPECT_EQ(turned, std::vector<std::uint8_t>(expected.size(), 31));
-        std::fill(turned.begin(), turned.end(), 200);
-        RowAsShown(shown, turned.data(), r.count);
-        EXPECT_EQ(turned, std::vector<std::uint8_t>(expected.size(), 31));
+        EXPECT_EQ(turned, std::vector<std::uint8_t>(expected.size(), sharedColour ? 31 : 200));
     }
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
@@ -526,7 +537,6 @@ TEST_F(GifTest, RowsPutAsShownAreThoseOfPutPointsAndIndicesAsShown) {
         }
     }
     DrawingCanvas = nullptr;
-    EXPECT_EQ(ShownRowsOnCanvas().Canvas.Words, nullptr);
 }
 
 // Nothing is encoded or written for a picture the format can't hold or without indices; a file
