@@ -287,8 +287,32 @@ void IndicesAsShown(int x0, int y0, int width, int height, int redrawnRows, std:
 }
 
 void RedrawnRowsAsShown(int x0, int y0, int width, int rows, std::uint8_t* indices) {
-    if (width >= 1 && rows >= 1) {
-        ReadBackRows(ColourLookup(PaletteColours), x0, y0, width, rows, indices);
+    if (width < 1 || rows < 1) {
+        return;
+    }
+    const ColourLookup lookup(PaletteColours);
+    const PaletteWords canvas =
+        DrawingCanvas != nullptr ? DrawingCanvas->WordsFor(PaletteColours) : PaletteWords{};
+    if (canvas.Words == nullptr) {
+        ReadBackRows(lookup, x0, y0, width, rows, indices);
+        return;
+    }
+    const std::uint8_t offCanvas = lookup.Find(0);  // what GetPixel reads there
+    for (int y = 0; y < rows; ++y) {
+        std::uint8_t* row = indices + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        const RowSpan on = RowSpanOnSurface(x0, y0 + y, width, canvas.Width, canvas.Height);
+        std::fill(row, row + on.begin, offCanvas);
+        if (on.begin < on.end) {
+            const std::uint32_t* line = canvas.Words +
+                                        static_cast<std::ptrdiff_t>(y0 + y) * canvas.Stride +
+                                        (x0 + on.begin);
+            for (int i = on.begin; i < on.end; ++i) {
+                if (line[i - on.begin] != canvas.Colours[row[i]]) {
+                    row[i] = lookup.Find(DrawingCanvas->GetPixel(x0 + i, y0 + y));
+                }
+            }
+        }
+        std::fill(row + on.end, row + width, offCanvas);
     }
 }
 

@@ -60,8 +60,9 @@ std::array<std::uint8_t, 768> PaletteRgbTable();
 // picture as shown. Rows 0 .. redrawnRows - 1 are read back from the canvas (something was drawn
 // over them); every other pixel is mapped through a table of the palette and the canvas's colours.
 void IndicesAsShown(int x0, int y0, int width, int height, int redrawnRows, std::uint8_t* indices);
-// Rows 0 .. rows - 1 of such a picture alone read back from DrawingCanvas (the rest of it is
-// already as shown, e.g. by PutShownRow).
+// Rows 0 .. rows - 1 of a picture put on DrawingCanvas by PutShownRow and drawn over since, read
+// back as IndicesAsShown does: a pixel still as put keeps its index, only those drawn over are
+// looked up. (The rest of the picture is as shown already.)
 void RedrawnRowsAsShown(int x0, int y0, int width, int rows, std::uint8_t* indices);
 
 // What PutPoints and IndicesAsShown do to a row, done by any thread without calling the canvas:

@@ -205,6 +205,26 @@ std::vector<std::uint8_t> ReferenceFile(const Picture& p,
     return file;
 }
 
+// A raster seen through a surface that keeps no pixel words.
+class WithoutWords final : public SurfaceAttributes {
+  public:
+    explicit WithoutWords(Raster& raster) : raster_(raster) {}
+    int Width() const override { return raster_.Width(); }
+    int Height() const override { return raster_.Height(); }
+    void SetPixel(int x, int y, ColourValue colour) override { raster_.SetPixel(x, y, colour); }
+    ColourValue GetPixel(int x, int y) const override { return raster_.GetPixel(x, y); }
+    void Line(int x1, int y1, int x2, int y2) override { raster_.Line(x1, y1, x2, y2); }
+    void FillRect(int left, int top, int right, int bottom) override {
+        raster_.FillRect(left, top, right, bottom);
+    }
+    void TextOut(int x, int y, std::string_view text) override { raster_.TextOut(x, y, text); }
+    int TextWidth(std::string_view text) override { return raster_.TextWidth(text); }
+    int TextHeight(std::string_view text) override { return raster_.TextHeight(text); }
+
+  private:
+    Raster& raster_;
+};
+
 class GifTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -537,6 +557,46 @@ void GifTest::PutShownRows(bool sharedColour) {
         }
     }
     DrawingCanvas = nullptr;
+}
+
+// A picture put as shown and drawn over (a cell in a palette colour, a pixel in a colour of no
+// entry, one in the colour of an entry shared with another) reads back as IndicesAsShown reads it:
+// also where it reaches past the canvas, and on a canvas without pixel words.
+TEST_F(GifTest, RedrawnRowsReadBackAsIndicesAsShownReadsThem) {
+    UseSpectrumPalette();
+    PaletteColours[200] = PaletteColours[31];
+    constexpr int X0 = -2, Y0 = -1, Width = 16, Height = 10;
+    std::vector<std::uint8_t> rendered(static_cast<std::size_t>(Width) * Height);
+    for (std::size_t p = 0; p < rendered.size(); ++p) {
+        rendered[p] = static_cast<std::uint8_t>(p % 5 == 0 ? 200 : p * 37 % 256);
+    }
+    for (const bool words : {true, false}) {
+        Raster raster(12, 8);
+        WithoutWords plain(raster);
+        DrawingCanvas = words ? static_cast<Surface*>(&raster) : static_cast<Surface*>(&plain);
+        std::vector<std::uint8_t> shown = rendered;
+        const ShownRows rows = ShownRowsOnCanvas();
+        for (int y = 0; y < Height; ++y) {
+            if (words) {
+                PutShownRow(rows, X0, Y0 + y, shown.data() + y * Width, Width);
+            } else {
+                PutPoints(X0, Y0 + y, shown.data() + y * Width, Width);
+            }
+        }
+        if (!words) {
+            IndicesAsShown(X0, Y0, Width, Height, 0, shown.data());
+        }
+        raster.SetBrushColour(PaletteColours[7]);
+        raster.FillRect(1, 2, 6, 5);
+        raster.SetPixel(8, 3, 0x0A0B0C);
+        raster.SetPixel(9, 3, PaletteColours[31]);
+        std::vector<std::uint8_t> expected = rendered;
+        IndicesAsShown(X0, Y0, Width, Height, Height, expected.data());
+        RedrawnRowsAsShown(X0, Y0, Width, 7, shown.data());
+        EXPECT_TRUE(std::equal(shown.begin(), shown.begin() + 7 * Width, expected.begin()))
+            << words;
+        EXPECT_EQ(shown[static_cast<std::size_t>(3 - Y0) * Width + (8 - X0)], 255);
+    }
 }
 
 // Nothing is encoded or written for a picture the format can't hold or without indices; a file
