@@ -1,6 +1,6 @@
 // relcam-batch: the experiment without a window. The answers come from standard input, one line
-// per question (the language question first); every picture is drawn exactly as in the window,
-// with real fonts on an off-screen image, and saved into the current folder.
+// per question (the language question first); every picture is saved into the current folder
+// exactly as the window draws it, its lines in real fonts on an off-screen image.
 #include <QGuiApplication>
 #include <algorithm>
 #include <csignal>
