@@ -19,7 +19,8 @@ bool SeenFromPinhole(const TFace& face, PinholeFace& seen) {
     seen = PinholeFace{n.X,          n.Y,          n.Z,          c.X,
                        c.Y,          c.Z,          face.AxisU.X, face.AxisU.Y,
                        face.AxisU.Z, face.AxisV.X, face.AxisV.Y, face.AxisV.Z,
-                       face.HalfU,   face.HalfV,   offset,       face.Colour};
+                       face.HalfU,   face.HalfV,   offset,       face.Colour,
+                       FaceBounds(face)};
     return true;
 }
 
@@ -121,14 +122,14 @@ inline bool ViewMisses(const BoundBox& b, const TRayGroupView& v) {
 
 }  // namespace
 
-BoxSet CandidateBoxes(const WordAccelerator& word, const TRayGroupView& view) {
+BoxSet CandidateBoxes(const WordAccelerator& word, const TRayGroupView& view, BoxSet within) {
     if (!view.Usable) {
-        return word.PartBoxes[0] | word.PartBoxes[1];
+        return (word.PartBoxes[0] | word.PartBoxes[1]) & within;
     }
     constexpr BoxSet LetterBits = (BoxSet{1} << MaxLetterBoxes) - 1;
     BoxSet set = 0;
     for (int part = 0; part < 2; ++part) {
-        BoxSet open = word.PartBoxes[static_cast<std::size_t>(part)];
+        BoxSet open = word.PartBoxes[static_cast<std::size_t>(part)] & within;
         if (open == 0 || ViewMisses(word.Gates[static_cast<std::size_t>(part)].Bounds, view)) {
             continue;
         }

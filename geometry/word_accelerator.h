@@ -26,6 +26,7 @@ struct PinholeFace {
     double HalfU, HalfV;
     double Offset;  // of the pinhole from the face's plane along the normal, > 0
     std::int32_t Colour;
+    BoundBox Bounds;  // the slopes of the lines from the pinhole that may meet the face
 };
 
 struct PinholeBox {
@@ -49,9 +50,11 @@ struct WordAccelerator {
 
 // Nothing can be met in the accelerator of an invalid word.
 WordAccelerator MakeWordAccelerator(const TWordSolid& word);
-// The boxes that rays of the group may meet: those whose bounds, and their letter's and part's,
-// the view does not miss; every box that can be met at all for an unusable view.
-BoxSet CandidateBoxes(const WordAccelerator& word, const TRayGroupView& view);
+// The boxes among `within` that rays of the group may meet: those whose bounds, and their
+// letter's and part's, the view does not miss; every box of `within` that can be met at all for
+// an unusable view. (The boxes that a larger group holding this one may meet narrow the search.)
+BoxSet CandidateBoxes(const WordAccelerator& word, const TRayGroupView& view,
+                      BoxSet within = AllBoxes);
 // The box's faces that a ray from the origin can meet.
 PinholeBox MakePinholeBox(const TBox& box);
 // The face as rays from the origin meet it; false when none can (an invalid face, or the origin

@@ -37,6 +37,9 @@ struct TWordBounds {
 };
 
 TWordBounds MakeWordBounds(const TWordSolid& word);
+// The bounds of one face (a face's rays are a sliver of its box's when the face is seen
+// edge-on).
+BoundBox FaceBounds(const TFace& face);
 
 // The view of a group of neighbouring rays (a piece of a row): the ranges of their d.Y/d.X,
 // d.Z/d.X and d.X; a ray that the bounds cannot judge makes the view unusable.
