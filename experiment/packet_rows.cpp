@@ -205,13 +205,30 @@ struct PacketSight {
 
 // The nearer of the two words along the rays; at equal distance the first.
 [[gnu::always_inline]] inline PacketHits CastAtWords(const PictureSetup& s, const PacketRays& ray,
-                                                     const PacketSlopes& slopes,
+                                                     const DividedSlopes& divided,
                                                      BoxSet candidates1, BoxSet candidates2) {
     if ((candidates1 == 0 && candidates2 == 0) || !AnyLane(ray.Ok)) {
         return PacketHits{NoLanes(), Lanes{}, Lanes{}};
     }
-    PacketHits hit = CastPacketAtWord(ray, slopes, s.Word1, candidates1);
-    const PacketHits second = CastPacketAtWord(ray, slopes, s.Word2, candidates2);
+    const PacketSlopes slopes = Judged(divided);
+    // The word that may lie nearer is cast first. Where it is met, nearer than anything of the
+    // other word can be, on every ray, the other cannot be seen: it is not cast.
+    const auto settles = [&ray](const PacketHits& hits, const WordAccelerator& other) {
+        return !AnyLane(ray.Ok & ~(hits.Found & (hits.Distance < other.NearestReach)));
+    };
+    const PacketHits none{NoLanes(), Lanes{}, Lanes{}};
+    PacketHits hit = none, second = none;
+    if (s.Word2.NearestReach < s.Word1.NearestReach) {
+        second = CastPacketAtWord(ray, slopes, s.Word2, candidates2);
+        if (!settles(second, s.Word1)) {
+            hit = CastPacketAtWord(ray, slopes, s.Word1, candidates1);
+        }
+    } else {
+        hit = CastPacketAtWord(ray, slopes, s.Word1, candidates1);
+        if (!settles(hit, s.Word2)) {
+            second = CastPacketAtWord(ray, slopes, s.Word2, candidates2);
+        }
+    }
     const LaneMask secondWins = second.Found & (~hit.Found | (hit.Distance > second.Distance));
     hit.Colour = Select(secondWins, second.Colour + s.SecondWordOffset, hit.Colour);
     hit.Found |= secondWins;
@@ -307,7 +324,7 @@ struct SlopeRanges {
         const BoxSet candidates1 = chunk1 == 0 ? 0 : CandidateBoxes(s.Word1, views[g], chunk1);
         const BoxSet candidates2 = chunk2 == 0 ? 0 : CandidateBoxes(s.Word2, views[g], chunk2);
         for (int p = first; p < last; ++p) {
-            sight[p].Word = CastAtWords(s, rest[p], Judged(slopes[p]), candidates1,
+            sight[p].Word = CastAtWords(s, rest[p], slopes[p], candidates1,
                                         candidates2);
         }
     }

@@ -71,15 +71,10 @@ struct DividedSlopes {
     Lanes px{}, py{}, pz{};
     for (int f = 0; f < box.FaceCount; ++f) {
         const PinholeFace& face = box.Faces[static_cast<std::size_t>(f)];
-        // A face seen edge-on is met by few rays: those surely beside it are not tested.
-        LaneMask met = near & ~hits.Found & NearBounds(ray, slopes, face.Bounds);
-        if (!AnyLane(met)) {
-            continue;
-        }
         const Lanes along = ray.X * face.NX + ray.Y * face.NY + ray.Z * face.NZ;
         // Only light leaving the face through its outer side is seen, from a face not behind
         // the pinhole.
-        met &= along > 0;
+        LaneMask met = near & (along > 0) & ~hits.Found;
         if (!AnyLane(met)) {
             continue;
         }

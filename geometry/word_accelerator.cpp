@@ -1,5 +1,6 @@
 #include "geometry/word_accelerator.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -19,8 +20,7 @@ bool SeenFromPinhole(const TFace& face, PinholeFace& seen) {
     seen = PinholeFace{n.X,          n.Y,          n.Z,          c.X,
                        c.Y,          c.Z,          face.AxisU.X, face.AxisU.Y,
                        face.AxisU.Z, face.AxisV.X, face.AxisV.Y, face.AxisV.Z,
-                       face.HalfU,   face.HalfV,   offset,       face.Colour,
-                       FaceBounds(face)};
+                       face.HalfU,   face.HalfV,   offset,       face.Colour};
     return true;
 }
 
@@ -90,6 +90,7 @@ WordAccelerator MakeWordAccelerator(const TWordSolid& word) {
     seen.Gates[1] = MakePinholeBox(word.SecondBounds);
     seen.Gates[0].Bounds = bounds.Parts[0];
     seen.Gates[1].Bounds = bounds.Parts[1];
+    double nearest = Unbounded;  // over every box of the word
     for (int i = 0; i < word.LetterCount && i < MaxWordLetters; ++i) {
         const TLetterSolid& letter = word.Letters[static_cast<std::size_t>(i)];
         if (!letter.Valid) {
@@ -102,6 +103,7 @@ WordAccelerator MakeWordAccelerator(const TWordSolid& word) {
             const int slot = MaxLetterBoxes * i + b;
             PinholeBox& box = seen.Boxes[static_cast<std::size_t>(slot)];
             box = MakePinholeBox(letter.Boxes[static_cast<std::size_t>(b)]);
+            nearest = std::min(nearest, NearestReach(letter.Boxes[static_cast<std::size_t>(b)]));
             box.Bounds = bounds.Boxes[static_cast<std::size_t>(i)][static_cast<std::size_t>(b)];
             // A part whose gate cannot be met hides its letters.
             if (box.FaceCount > 0 && seen.Gates[static_cast<std::size_t>(part)].FaceCount > 0) {
@@ -109,6 +111,7 @@ WordAccelerator MakeWordAccelerator(const TWordSolid& word) {
             }
         }
     }
+    seen.NearestReach = nearest < Unbounded ? nearest : 0;
     return seen;
 }
 

@@ -26,7 +26,6 @@ struct PinholeFace {
     double HalfU, HalfV;
     double Offset;  // of the pinhole from the face's plane along the normal, > 0
     std::int32_t Colour;
-    BoundBox Bounds;  // the slopes of the lines from the pinhole that may meet the face
 };
 
 struct PinholeBox {
@@ -46,6 +45,7 @@ struct WordAccelerator {
     std::array<PinholeBox, 2> Gates{};             // the first and the second part's bounds
     std::array<BoundBox, MaxWordLetters> LetterBounds{};  // around each letter's boxes
     std::array<BoxSet, 2> PartBoxes{};  // the boxes of each part that a ray can meet at all
+    double NearestReach = 0;  // no hit on the word is nearer to the pinhole (NearestReach)
 };
 
 // Nothing can be met in the accelerator of an invalid word.

@@ -114,13 +114,31 @@ TRayGroupView EmptyRayGroupView() {
     return {Unbounded, -Unbounded, Unbounded, -Unbounded, Unbounded, -Unbounded, true};
 }
 
-BoundBox FaceBounds(const TFace& face) {
-    if (!face.Valid) {
-        return BoundBox{};
+double NearestReach(const TBox& box) {
+    if (!box.Valid || !box.Faces[0].Valid || !box.Faces[1].Valid) {
+        return 0;
     }
-    double corners[4][3];
-    FaceCorners(face, corners);
-    return CornerBounds(corners, 4);
+    double corners[8][3];
+    FaceCorners(box.Faces[0], corners);
+    FaceCorners(box.Faces[1], corners + 4);
+    double lo[3] = {Unbounded, Unbounded, Unbounded}, hi[3] = {-Unbounded, -Unbounded, -Unbounded};
+    for (const auto& corner : corners) {
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], corner[k]);
+            hi[k] = std::max(hi[k], corner[k]);
+        }
+    }
+    // The nearest point of the corners' bounding box, less the widening that CornerBounds
+    // allows for the rounding of the face tests.
+    double size = 0, far = 0, square = 0;
+    for (int k = 0; k < 3; ++k) {
+        size = std::max(size, hi[k] - lo[k]);
+        far = std::max({far, std::fabs(lo[k]), std::fabs(hi[k])});
+        const double gap = lo[k] > 0 ? lo[k] : (hi[k] < 0 ? -hi[k] : 0);
+        square += gap * gap;
+    }
+    const double reach = std::sqrt(square) - (1e-6 * size + 1e-9 * far);
+    return std::isfinite(reach) && reach > 0 ? reach : 0;
 }
 
 TWordBounds MakeWordBounds(const TWordSolid& word) {
