@@ -59,7 +59,8 @@ struct DividedSlopes {
 
 // The lanes' rays against one box: the first face in slot order that a lane's ray meets. The
 // face test is the reference's ray-by-ray one with the ray's origin at 0 (same operations, same
-// order); rays whose slopes lie outside the box's bounds surely miss it and are not tested.
+// order); rays whose slopes lie outside the box's bounds surely miss it and are not tested. The
+// hits' Distance is the square of the distance (see RootLess).
 [[gnu::always_inline]] inline PacketHits HitPacketAtBox(const PacketRays& ray,
                                                         const PacketSlopes& slopes,
                                                         const PinholeBox& box) {
