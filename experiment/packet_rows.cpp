@@ -20,8 +20,7 @@ constexpr int ChunkPackets = 64 / PacketLanes;  // packets cast one after the ot
 constexpr int ChunkSize = ChunkPackets * PacketLanes;
 static_assert(ChunkSize == AllAroundSteps, "a chunk of a row is a run of the all-around columns");
 using PacketBytes = std::uint8_t __attribute__((vector_size(PacketLanes)));
-static_assert(PacketLanes == 4 || PacketLanes == 2,
-              "the lowest bytes of the lanes are picked below");
+static_assert(PacketLanes == 8 || PacketLanes == 4, "the lowest bytes of the lanes are picked below");
 using PacketInts = std::int32_t __attribute__((vector_size(PacketLanes * 4)));
 using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4)));
 
@@ -38,7 +37,11 @@ using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4))
     }
 }
 
+#if RELCAM_PACKET_LANES == 8
+constexpr Lanes LaneNumbers = {0, 1, 2, 3, 4, 5, 6, 7};
+#else
 constexpr Lanes LaneNumbers = {0, 1, 2, 3};
+#endif
 
 // The rays through the pinhole for the film points of columns firstColumn.. of the row at height
 // w (m); lanes from `count` on carry no ray. As MakeRay makes them: the light reaching the film
@@ -417,7 +420,11 @@ struct SlopeRanges {
     const Lanes index = Select(colour < 0, Splat(0), Select(colour > 255, Splat(255), colour));
     // Whole numbers 0 .. 255: their lowest bytes.
     const auto bytes = (PacketIntBytes) __builtin_convertvector(index, PacketInts);
+#if RELCAM_PACKET_LANES == 8
+    const PacketBytes lowest = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 16, 20, 24, 28);
+#else
     const PacketBytes lowest = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12);
+#endif
     if (count == PacketLanes) {
         std::memcpy(out, &lowest, PacketLanes);
     } else {
@@ -556,8 +563,11 @@ template <bool AllAround>
 
 }  // namespace
 
-// This file is built twice: for any x86-64 processor, and with AVX2 (see packet_rows.h).
-#if defined(__AVX2__)
+// This file is built three times: for any x86-64 processor, with AVX2 and with AVX-512 (see
+// packet_rows.h).
+#if defined(__AVX512F__)
+void RenderPacketRowAvx512(const PictureSetup& s, int row, std::uint8_t* out) {
+#elif defined(__AVX2__)
 void RenderPacketRowAvx2(const PictureSetup& s, int row, std::uint8_t* out) {
 #else
 void RenderPacketRowPortable(const PictureSetup& s, int row, std::uint8_t* out) {
