@@ -20,7 +20,8 @@ constexpr int ChunkPackets = 64 / PacketLanes;  // packets cast one after the ot
 constexpr int ChunkSize = ChunkPackets * PacketLanes;
 static_assert(ChunkSize == AllAroundSteps, "a chunk of a row is a run of the all-around columns");
 using PacketBytes = std::uint8_t __attribute__((vector_size(PacketLanes)));
-static_assert(PacketLanes == 8 || PacketLanes == 4, "the lowest bytes of the lanes are picked below");
+static_assert(PacketLanes == 8 || PacketLanes == 4,
+              "the lowest bytes of the lanes are picked below");
 using PacketInts = std::int32_t __attribute__((vector_size(PacketLanes * 4)));
 using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4)));
 
@@ -248,12 +249,9 @@ struct SlopeRanges {
 
 [[gnu::always_inline]] inline SlopeRanges RangesOf(const PacketRays& ray, const DividedSlopes& s) {
     const Lanes none = Splat(Unbounded);
-    return SlopeRanges{Select(ray.Ok, s.Y, none),
-                       Select(ray.Ok, s.Y, -none),
-                       Select(ray.Ok, s.Z, none),
-                       Select(ray.Ok, s.Z, -none),
-                       Select(ray.Ok, ray.X, none),
-                       Select(ray.Ok, ray.X, -none),
+    return SlopeRanges{Select(ray.Ok, s.Y, none),   Select(ray.Ok, s.Y, -none),
+                       Select(ray.Ok, s.Z, none),   Select(ray.Ok, s.Z, -none),
+                       Select(ray.Ok, ray.X, none), Select(ray.Ok, ray.X, -none),
                        ray.Ok & s.Unusable};
 }
 
@@ -296,8 +294,8 @@ struct SlopeRanges {
 
 // The view holding both.
 [[gnu::always_inline]] inline TRayGroupView Merged(const TRayGroupView& a, const TRayGroupView& b) {
-    return TRayGroupView{Lower(a.LoY, b.LoY), Higher(a.HiY, b.HiY), Lower(a.LoZ, b.LoZ),
-                         Higher(a.HiZ, b.HiZ), Lower(a.LoX, b.LoX), Higher(a.HiX, b.HiX),
+    return TRayGroupView{Lower(a.LoY, b.LoY),  Higher(a.HiY, b.HiY), Lower(a.LoZ, b.LoZ),
+                         Higher(a.HiZ, b.HiZ), Lower(a.LoX, b.LoX),  Higher(a.HiX, b.HiX),
                          a.Usable && b.Usable};
 }
 
@@ -327,8 +325,7 @@ struct SlopeRanges {
         const BoxSet candidates1 = chunk1 == 0 ? 0 : CandidateBoxes(s.Word1, views[g], chunk1);
         const BoxSet candidates2 = chunk2 == 0 ? 0 : CandidateBoxes(s.Word2, views[g], chunk2);
         for (int p = first; p < last; ++p) {
-            sight[p].Word = CastAtWords(s, rest[p], slopes[p], candidates1,
-                                        candidates2);
+            sight[p].Word = CastAtWords(s, rest[p], slopes[p], candidates1, candidates2);
         }
     }
 }

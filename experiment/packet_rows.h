@@ -1,8 +1,8 @@
-// The row kernel: a row of a picture cast four (or eight) rays at a time (see geometry/ray_packet.h), each
-// pixel's colour then found by PixelIndex. It reads only the set-up. It is built for any x86-64
-// processor and, where the build allows, once more for processors with AVX2 and once for those
-// with AVX-512; all give the same bytes, and RenderPacketRow takes the fastest one that the
-// processor runs.
+// The row kernel: a row of a picture cast four (or eight) rays at a time (see
+// geometry/ray_packet.h), each pixel's colour then found by PixelIndex. It reads only the set-up.
+// It is built for any x86-64 processor and, where the build allows, once more for processors with
+// AVX2 and once for those with AVX-512; all give the same bytes, and RenderPacketRow takes the
+// fastest one that the processor runs.
 #pragma once
 
 #include <cstdint>

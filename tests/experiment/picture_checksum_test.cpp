@@ -158,7 +158,7 @@ class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamIn
                         : MakePictureSetup(answers, e.Moment, e.Film, width, height);
                 if (path == Path::PortableKernel || path == Path::Avx2Kernel) {
                     const auto kernel = path == Path::PortableKernel ? RenderPacketRowPortable
-                                                                      : RenderPacketRowAvx2;
+                                                                     : RenderPacketRowAvx2;
                     for (int row = 0; row < height; row += c.rowStep) {
                         kernel(setup, row, pixels.data() + row * width);
                     }
