@@ -20,7 +20,7 @@ constexpr int ChunkPackets = 64 / PacketLanes;  // packets cast one after the ot
 constexpr int ChunkSize = ChunkPackets * PacketLanes;
 static_assert(ChunkSize == AllAroundSteps, "a chunk of a row is a run of the all-around columns");
 using PacketBytes = std::uint8_t __attribute__((vector_size(PacketLanes)));
-static_assert(PacketLanes == 4 || PacketLanes == 2,
+static_assert(PacketLanes == 8 || PacketLanes == 4,
               "the lowest bytes of the lanes are picked below");
 using PacketInts = std::int32_t __attribute__((vector_size(PacketLanes * 4)));
 using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4)));
@@ -38,7 +38,11 @@ using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4))
     }
 }
 
+#if RELCAM_PACKET_LANES == 8
+constexpr Lanes LaneNumbers = {0, 1, 2, 3, 4, 5, 6, 7};
+#else
 constexpr Lanes LaneNumbers = {0, 1, 2, 3};
+#endif
 
 // The rays through the pinhole for the film points of columns firstColumn.. of the row at height
 // w (m); lanes from `count` on carry no ray. As MakeRay makes them: the light reaching the film
@@ -205,13 +209,30 @@ struct PacketSight {
 
 // The nearer of the two words along the rays; at equal distance the first.
 [[gnu::always_inline]] inline PacketHits CastAtWords(const PictureSetup& s, const PacketRays& ray,
+                                                     const DividedSlopes& divided,
                                                      BoxSet candidates1, BoxSet candidates2) {
     if ((candidates1 == 0 && candidates2 == 0) || !AnyLane(ray.Ok)) {
         return PacketHits{NoLanes(), Lanes{}, Lanes{}};
     }
-    const PacketSlopes slopes = SlopesOfRays(ray);
-    PacketHits hit = CastPacketAtWord(ray, slopes, s.Word1, candidates1);
-    const PacketHits second = CastPacketAtWord(ray, slopes, s.Word2, candidates2);
+    const PacketSlopes slopes = Judged(divided);
+    // The word that may lie nearer is cast first. Where it is met, nearer than anything of the
+    // other word can be, on every ray, the other cannot be seen: it is not cast.
+    const auto settles = [&ray](const PacketHits& hits, const WordAccelerator& other) {
+        return !AnyLane(ray.Ok & ~(hits.Found & (hits.Distance < other.NearestReach)));
+    };
+    const PacketHits none{NoLanes(), Lanes{}, Lanes{}};
+    PacketHits hit = none, second = none;
+    if (s.Word2.NearestReach < s.Word1.NearestReach) {
+        second = CastPacketAtWord(ray, slopes, s.Word2, candidates2);
+        if (!settles(second, s.Word1)) {
+            hit = CastPacketAtWord(ray, slopes, s.Word1, candidates1);
+        }
+    } else {
+        hit = CastPacketAtWord(ray, slopes, s.Word1, candidates1);
+        if (!settles(hit, s.Word2)) {
+            second = CastPacketAtWord(ray, slopes, s.Word2, candidates2);
+        }
+    }
     const LaneMask secondWins = second.Found & (~hit.Found | (hit.Distance > second.Distance));
     hit.Colour = Select(secondWins, second.Colour + s.SecondWordOffset, hit.Colour);
     hit.Found |= secondWins;
@@ -226,17 +247,12 @@ struct SlopeRanges {
     LaneMask Unusable;
 };
 
-[[gnu::always_inline]] inline SlopeRanges SlopesOf(const PacketRays& ray) {
-    const Lanes y = ray.Y / ray.X, z = ray.Z / ray.X;
+[[gnu::always_inline]] inline SlopeRanges RangesOf(const PacketRays& ray, const DividedSlopes& s) {
     const Lanes none = Splat(Unbounded);
-    // x - x is 0 exactly for finite x.
-    return SlopeRanges{Select(ray.Ok, y, none),
-                       Select(ray.Ok, y, -none),
-                       Select(ray.Ok, z, none),
-                       Select(ray.Ok, z, -none),
-                       Select(ray.Ok, ray.X, none),
-                       Select(ray.Ok, ray.X, -none),
-                       ray.Ok & ((ray.X == 0) | ((y - y) != 0) | ((z - z) != 0))};
+    return SlopeRanges{Select(ray.Ok, s.Y, none),   Select(ray.Ok, s.Y, -none),
+                       Select(ray.Ok, s.Z, none),   Select(ray.Ok, s.Z, -none),
+                       Select(ray.Ok, ray.X, none), Select(ray.Ok, ray.X, -none),
+                       ray.Ok & s.Unusable};
 }
 
 [[gnu::always_inline]] inline SlopeRanges Merged(const SlopeRanges& a, const SlopeRanges& b) {
@@ -249,42 +265,67 @@ struct SlopeRanges {
                        a.Unusable | b.Unusable};
 }
 
+// As std::min and std::max, written out: an inline function with floating-point code that both
+// builds of this file compile is one symbol, and the linker may hand the AVX2 build's copy to the
+// portable one. Library templates on whole numbers (std::min of counts) carry no such code.
+[[gnu::always_inline]] inline double Lower(double a, double b) {
+    return b < a ? b : a;
+}
+[[gnu::always_inline]] inline double Higher(double a, double b) {
+    return a < b ? b : a;
+}
+
 [[gnu::always_inline]] inline TRayGroupView ViewOf(const SlopeRanges& ranges) {
     TRayGroupView view = EmptyRayGroupView();
     if (AnyLane(ranges.Unusable)) {
         view.Usable = false;
         return view;
     }
-    // As std::min and std::max, written out: an inline function with floating-point code that
-    // both builds of this file compile is one symbol, and the linker may hand the AVX2 build's
-    // copy to the portable one. Library templates on whole numbers (std::min of counts) carry
-    // no such code.
     for (int k = 0; k < PacketLanes; ++k) {
-        view.LoY = ranges.LoY[k] < view.LoY ? ranges.LoY[k] : view.LoY;
-        view.HiY = view.HiY < ranges.HiY[k] ? ranges.HiY[k] : view.HiY;
-        view.LoZ = ranges.LoZ[k] < view.LoZ ? ranges.LoZ[k] : view.LoZ;
-        view.HiZ = view.HiZ < ranges.HiZ[k] ? ranges.HiZ[k] : view.HiZ;
-        view.LoX = ranges.LoX[k] < view.LoX ? ranges.LoX[k] : view.LoX;
-        view.HiX = view.HiX < ranges.HiX[k] ? ranges.HiX[k] : view.HiX;
+        view.LoY = Lower(view.LoY, ranges.LoY[k]);
+        view.HiY = Higher(view.HiY, ranges.HiY[k]);
+        view.LoZ = Lower(view.LoZ, ranges.LoZ[k]);
+        view.HiZ = Higher(view.HiZ, ranges.HiZ[k]);
+        view.LoX = Lower(view.LoX, ranges.LoX[k]);
+        view.HiX = Higher(view.HiX, ranges.HiX[k]);
     }
     return view;
+}
+
+// The view holding both.
+[[gnu::always_inline]] inline TRayGroupView Merged(const TRayGroupView& a, const TRayGroupView& b) {
+    return TRayGroupView{Lower(a.LoY, b.LoY),  Higher(a.HiY, b.HiY), Lower(a.LoZ, b.LoZ),
+                         Higher(a.HiZ, b.HiZ), Lower(a.LoX, b.LoX),  Higher(a.HiX, b.HiX),
+                         a.Usable && b.Usable};
 }
 
 // The words along the rest rays of a chunk of a row: the boxes that any ray of the chunk may meet
 // are found once, and among them those of each group of packets.
 [[gnu::always_inline]] inline void CastChunkAtWords(const PictureSetup& s, const PacketRays* rest,
                                                     int packets, PacketSight* sight) {
-    for (int first = 0; first < packets; first += WordPackets) {
+    constexpr int Groups = ChunkPackets / WordPackets;
+    std::array<DividedSlopes, ChunkPackets> slopes;
+    std::array<TRayGroupView, Groups> views;
+    TRayGroupView chunk = EmptyRayGroupView();
+    for (int first = 0, g = 0; first < packets; first += WordPackets, ++g) {
         const int last = std::min(first + WordPackets, packets);
-        SlopeRanges slopes = SlopesOf(rest[first]);
+        slopes[first] = DivideSlopes(rest[first]);
+        SlopeRanges ranges = RangesOf(rest[first], slopes[first]);
         for (int p = first + 1; p < last; ++p) {
-            slopes = Merged(slopes, SlopesOf(rest[p]));
+            slopes[p] = DivideSlopes(rest[p]);
+            ranges = Merged(ranges, RangesOf(rest[p], slopes[p]));
         }
-        const TRayGroupView view = ViewOf(slopes);
-        const BoxSet candidates1 = CandidateBoxes(s.Word1, view);
-        const BoxSet candidates2 = CandidateBoxes(s.Word2, view);
+        views[g] = ViewOf(ranges);
+        chunk = Merged(chunk, views[g]);
+    }
+    const BoxSet chunk1 = CandidateBoxes(s.Word1, chunk);
+    const BoxSet chunk2 = CandidateBoxes(s.Word2, chunk);
+    for (int first = 0, g = 0; first < packets; first += WordPackets, ++g) {
+        const int last = std::min(first + WordPackets, packets);
+        const BoxSet candidates1 = chunk1 == 0 ? 0 : CandidateBoxes(s.Word1, views[g], chunk1);
+        const BoxSet candidates2 = chunk2 == 0 ? 0 : CandidateBoxes(s.Word2, views[g], chunk2);
         for (int p = first; p < last; ++p) {
-            sight[p].Word = CastAtWords(s, rest[p], candidates1, candidates2);
+            sight[p].Word = CastAtWords(s, rest[p], slopes[p], candidates1, candidates2);
         }
     }
 }
@@ -376,7 +417,11 @@ struct SlopeRanges {
     const Lanes index = Select(colour < 0, Splat(0), Select(colour > 255, Splat(255), colour));
     // Whole numbers 0 .. 255: their lowest bytes.
     const auto bytes = (PacketIntBytes) __builtin_convertvector(index, PacketInts);
+#if RELCAM_PACKET_LANES == 8
+    const PacketBytes lowest = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 16, 20, 24, 28);
+#else
     const PacketBytes lowest = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12);
+#endif
     if (count == PacketLanes) {
         std::memcpy(out, &lowest, PacketLanes);
     } else {
@@ -515,8 +560,11 @@ template <bool AllAround>
 
 }  // namespace
 
-// This file is built twice: for any x86-64 processor, and with AVX2 (see packet_rows.h).
-#if defined(__AVX2__)
+// This file is built three times: for any x86-64 processor, with AVX2 and with AVX-512 (see
+// packet_rows.h).
+#if defined(__AVX512F__)
+void RenderPacketRowAvx512(const PictureSetup& s, int row, std::uint8_t* out) {
+#elif defined(__AVX2__)
 void RenderPacketRowAvx2(const PictureSetup& s, int row, std::uint8_t* out) {
 #else
 void RenderPacketRowPortable(const PictureSetup& s, int row, std::uint8_t* out) {

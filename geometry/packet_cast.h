@@ -26,12 +26,27 @@ struct PacketSlopes {
     Lanes Y, Z;
 };
 
-[[gnu::always_inline]] inline PacketSlopes SlopesOfRays(const PacketRays& ray) {
+// The slopes as divided, and which of them cannot be judged. A row divides them once: the casts
+// judge them, and the views of groups of rays take their ranges.
+struct DividedSlopes {
+    Lanes Y, Z;
+    LaneMask Unusable;
+};
+
+[[gnu::always_inline]] inline DividedSlopes DivideSlopes(const PacketRays& ray) {
     const Lanes y = ray.Y / ray.X, z = ray.Z / ray.X;
     // x - x is 0 exactly for finite x.
-    const LaneMask unusable = (ray.X == 0) | ((y - y) != 0) | ((z - z) != 0);
+    return DividedSlopes{y, z, (ray.X == 0) | ((y - y) != 0) | ((z - z) != 0)};
+}
+
+[[gnu::always_inline]] inline PacketSlopes Judged(const DividedSlopes& slopes) {
     const Lanes nan = Splat(__builtin_nan(""));
-    return PacketSlopes{Select(unusable, nan, y), Select(unusable, nan, z)};
+    return PacketSlopes{Select(slopes.Unusable, nan, slopes.Y),
+                        Select(slopes.Unusable, nan, slopes.Z)};
+}
+
+[[gnu::always_inline]] inline PacketSlopes SlopesOfRays(const PacketRays& ray) {
+    return Judged(DivideSlopes(ray));
 }
 
 // The lanes whose rays may meet what lies within the bounds: those whose slopes and direction
@@ -44,7 +59,8 @@ struct PacketSlopes {
 
 // The lanes' rays against one box: the first face in slot order that a lane's ray meets. The
 // face test is the reference's ray-by-ray one with the ray's origin at 0 (same operations, same
-// order); rays whose slopes lie outside the box's bounds surely miss it and are not tested.
+// order); rays whose slopes lie outside the box's bounds surely miss it and are not tested. The
+// hits' Distance is the square of the distance (see RootLess).
 [[gnu::always_inline]] inline PacketHits HitPacketAtBox(const PacketRays& ray,
                                                         const PacketSlopes& slopes,
                                                         const PinholeBox& box) {
@@ -76,10 +92,22 @@ struct PacketSlopes {
         hits.Colour = Select(met, Splat(face.Colour), hits.Colour);
         hits.Found |= met;
     }
-    if (AnyLane(hits.Found)) {
-        hits.Distance = Sqrt(px * px + py * py + pz * pz);
-    }
+    // The square of the distance: the casts compare squares and take the root once (RootLess).
+    hits.Distance = px * px + py * py + pz * pz;
     return hits;
+}
+
+// Whether sqrt(a) < sqrt(b) in the lanes given, from the squares a and b. The roots are taken
+// only where the squares lie so close together that the rounding of their roots may make them
+// equal; elsewhere the order of the squares is the order of the roots.
+[[gnu::always_inline]] inline LaneMask RootLess(Lanes a, Lanes b, LaneMask lanes) {
+    const LaneMask less = lanes & (a < b);
+    const LaneMask sure = less & (a < b * (1 - 0x1p-40));
+    const LaneMask close = less & ~sure;
+    if (!AnyLane(close)) {
+        return sure;
+    }
+    return sure | (close & (Sqrt(a) < Sqrt(b)));
 }
 
 // The lanes' rays against a word, given the boxes that any of them may meet: the nearest letter
@@ -103,7 +131,7 @@ struct PacketSlopes {
         if (!AnyLane(partRays.Ok)) {
             continue;
         }
-        PacketHits best{NoLanes(), Splat(FarAway), Lanes{}};
+        PacketHits best{NoLanes(), Splat(FarAway * FarAway), Lanes{}};  // distances squared
         PacketRays letterRays = partRays;
         int letter = -1;
         while (open != 0) {
@@ -121,11 +149,12 @@ struct PacketSlopes {
             const PacketHits box =
                 HitPacketAtBox(letterRays, slopes, word.Boxes[static_cast<std::size_t>(slot)]);
             // Strictly nearer only: on equal distances the earlier box (and letter) wins.
-            const LaneMask nearer = box.Found & (box.Distance < best.Distance);
+            const LaneMask nearer = RootLess(box.Distance, best.Distance, box.Found);
             best.Distance = Select(nearer, box.Distance, best.Distance);
             best.Colour = Select(nearer, box.Colour, best.Colour);
             best.Found |= nearer;
         }
+        best.Distance = Sqrt(best.Distance);
         const LaneMask gated = best.Found & (best.Distance < kept.Distance);
         if (!AnyLane(gated)) {
             continue;

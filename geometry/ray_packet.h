@@ -1,4 +1,5 @@
-// Four neighbouring rays of a row at once: the lanes of a packet and the few operations the
+// Neighbouring rays of a row at once (four; eight where the vector unit holds eight doubles): the
+// lanes of a packet and the few operations the
 // packet casts need. Every lane operation is the IEEE operation of the scalar code (add,
 // multiply, divide, square root, floor, comparisons), so a lane's result equals, bit for bit,
 // what the scalar code computes for that ray; the compiler maps the lanes onto the machine's
@@ -12,6 +13,10 @@
 #if defined(__wasm_simd128__)
 #include <wasm_simd128.h>
 #define RELCAM_LANES_BUILD lanes_wasm
+#elif defined(__AVX512F__)
+#include <immintrin.h>
+#define RELCAM_LANES_BUILD lanes_avx512
+#define RELCAM_PACKET_LANES 8
 #elif defined(__AVX2__)
 #include <immintrin.h>
 // Each build of the kernel gets its own names for these helpers, so that the linker never
@@ -20,14 +25,17 @@
 #else
 #define RELCAM_LANES_BUILD lanes_portable
 #endif
+#if !defined(RELCAM_PACKET_LANES)
+#define RELCAM_PACKET_LANES 4
+#endif
 
 namespace relcam {
 inline namespace RELCAM_LANES_BUILD {
 
-// Four lanes everywhere. WebAssembly's vectors hold two doubles: its packets are two vectors,
-// which V8 runs faster than packets of one vector (fewer packets to step through, the two halves'
-// operations independent).
-constexpr int PacketLanes = 4;
+// Four lanes, and eight where the vector unit holds eight doubles (AVX-512). WebAssembly's vectors
+// hold two doubles: its packets are two vectors, which V8 runs faster than packets of one vector
+// (fewer packets to step through, the two halves' operations independent).
+constexpr int PacketLanes = RELCAM_PACKET_LANES;
 
 // Lanes of doubles and the masks of their comparisons (all bits set where true).
 using Lanes = double __attribute__((vector_size(PacketLanes * sizeof(double))));
@@ -60,7 +68,7 @@ template <class Packet>
 }
 // a where the mask is set, else b.
 [[gnu::always_inline]] inline LaneMask Select(LaneMask m, LaneMask a, LaneMask b) {
-#if defined(__AVX2__)
+#if defined(__AVX2__) && !defined(__AVX512F__)  // (AVX-512 makes one instruction of the below)
     return (LaneMask)_mm256_blendv_pd((__m256d)b, (__m256d)a, (__m256d)m);
 #else
     return (m & a) | (~m & b);
@@ -72,6 +80,8 @@ template <class Packet>
 [[gnu::always_inline]] inline bool AnyLane(LaneMask m) {
 #if defined(__wasm_simd128__)
     return wasm_v128_any_true((v128_t)(Half<LaneMask>(m, 0) | Half<LaneMask>(m, 1)));
+#elif defined(__AVX512F__)
+    return _mm512_test_epi64_mask((__m512i)m, (__m512i)m) != 0;
 #elif defined(__AVX2__)
     return _mm256_testz_si256((__m256i)m, (__m256i)m) == 0;
 #else
@@ -103,6 +113,8 @@ template <class Packet>
 #if defined(__wasm_simd128__)
     return Joined(wasm_f64x2_floor((v128_t)Half<Lanes>(a, 0)),
                   wasm_f64x2_floor((v128_t)Half<Lanes>(a, 1)));
+#elif defined(__AVX512F__)
+    return _mm512_roundscale_pd(a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
 #elif defined(__AVX2__)
     return _mm256_round_pd(a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
 #else
@@ -119,6 +131,8 @@ template <class Packet>
 #if defined(__wasm_simd128__)
     return Joined(wasm_f64x2_nearest((v128_t)Half<Lanes>(a, 0)),
                   wasm_f64x2_nearest((v128_t)Half<Lanes>(a, 1)));
+#elif defined(__AVX512F__)
+    return _mm512_roundscale_pd(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
 #elif defined(__AVX2__)
     return _mm256_round_pd(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
 #else

@@ -1,5 +1,6 @@
 #include "geometry/word_accelerator.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -89,6 +90,7 @@ WordAccelerator MakeWordAccelerator(const TWordSolid& word) {
     seen.Gates[1] = MakePinholeBox(word.SecondBounds);
     seen.Gates[0].Bounds = bounds.Parts[0];
     seen.Gates[1].Bounds = bounds.Parts[1];
+    double nearest = Unbounded;  // over every box of the word
     for (int i = 0; i < word.LetterCount && i < MaxWordLetters; ++i) {
         const TLetterSolid& letter = word.Letters[static_cast<std::size_t>(i)];
         if (!letter.Valid) {
@@ -101,6 +103,7 @@ WordAccelerator MakeWordAccelerator(const TWordSolid& word) {
             const int slot = MaxLetterBoxes * i + b;
             PinholeBox& box = seen.Boxes[static_cast<std::size_t>(slot)];
             box = MakePinholeBox(letter.Boxes[static_cast<std::size_t>(b)]);
+            nearest = std::min(nearest, NearestReach(letter.Boxes[static_cast<std::size_t>(b)]));
             box.Bounds = bounds.Boxes[static_cast<std::size_t>(i)][static_cast<std::size_t>(b)];
             // A part whose gate cannot be met hides its letters.
             if (box.FaceCount > 0 && seen.Gates[static_cast<std::size_t>(part)].FaceCount > 0) {
@@ -108,6 +111,7 @@ WordAccelerator MakeWordAccelerator(const TWordSolid& word) {
             }
         }
     }
+    seen.NearestReach = nearest < Unbounded ? nearest : 0;
     return seen;
 }
 
@@ -121,14 +125,14 @@ inline bool ViewMisses(const BoundBox& b, const TRayGroupView& v) {
 
 }  // namespace
 
-BoxSet CandidateBoxes(const WordAccelerator& word, const TRayGroupView& view) {
+BoxSet CandidateBoxes(const WordAccelerator& word, const TRayGroupView& view, BoxSet within) {
     if (!view.Usable) {
-        return word.PartBoxes[0] | word.PartBoxes[1];
+        return (word.PartBoxes[0] | word.PartBoxes[1]) & within;
     }
     constexpr BoxSet LetterBits = (BoxSet{1} << MaxLetterBoxes) - 1;
     BoxSet set = 0;
     for (int part = 0; part < 2; ++part) {
-        BoxSet open = word.PartBoxes[static_cast<std::size_t>(part)];
+        BoxSet open = word.PartBoxes[static_cast<std::size_t>(part)] & within;
         if (open == 0 || ViewMisses(word.Gates[static_cast<std::size_t>(part)].Bounds, view)) {
             continue;
         }

@@ -45,13 +45,16 @@ struct WordAccelerator {
     std::array<PinholeBox, 2> Gates{};             // the first and the second part's bounds
     std::array<BoundBox, MaxWordLetters> LetterBounds{};  // around each letter's boxes
     std::array<BoxSet, 2> PartBoxes{};  // the boxes of each part that a ray can meet at all
+    double NearestReach = 0;  // no hit on the word is nearer to the pinhole (NearestReach)
 };
 
 // Nothing can be met in the accelerator of an invalid word.
 WordAccelerator MakeWordAccelerator(const TWordSolid& word);
-// The boxes that rays of the group may meet: those whose bounds, and their letter's and part's,
-// the view does not miss; every box that can be met at all for an unusable view.
-BoxSet CandidateBoxes(const WordAccelerator& word, const TRayGroupView& view);
+// The boxes among `within` that rays of the group may meet: those whose bounds, and their
+// letter's and part's, the view does not miss; every box of `within` that can be met at all for
+// an unusable view. (The boxes that a larger group holding this one may meet narrow the search.)
+BoxSet CandidateBoxes(const WordAccelerator& word, const TRayGroupView& view,
+                      BoxSet within = AllBoxes);
 // The box's faces that a ray from the origin can meet.
 PinholeBox MakePinholeBox(const TBox& box);
 // The face as rays from the origin meet it; false when none can (an invalid face, or the origin

@@ -8,33 +8,16 @@ namespace relcam {
 
 namespace {
 
-// The corners of a box made by MakeBox, those of its faces 0 and 1, widened by a millionth of
-// the box's size (as the sure-miss test of a box allows) and a billionth of their distance from
-// the camera (for the rounding of far hits), then seen from the pinhole.
-BoundBox BoxBounds(const TBox& box) {
+// The bounds of what lies within the corners' bounding box, widened by a millionth of its size
+// (as the sure-miss test of a box allows) and a billionth of its distance from the camera (for
+// the rounding of far hits), as seen from the pinhole.
+BoundBox CornerBounds(const double (*corners)[3], int count) {
     BoundBox bounds;
-    if (!box.Valid || !box.Faces[0].Valid || !box.Faces[1].Valid) {
-        return bounds;
-    }
-    double corners[8][3];
     double lo[3] = {Unbounded, Unbounded, Unbounded}, hi[3] = {-Unbounded, -Unbounded, -Unbounded};
-    int n = 0;
-    for (int f = 0; f < 2; ++f) {
-        const TFace& face = box.Faces[f];
-        for (const double su : {-1.0, 1.0}) {
-            for (const double sv : {-1.0, 1.0}) {
-                double* p = corners[n++];
-                p[0] =
-                    face.Centre.X + su * face.HalfU * face.AxisU.X + sv * face.HalfV * face.AxisV.X;
-                p[1] =
-                    face.Centre.Y + su * face.HalfU * face.AxisU.Y + sv * face.HalfV * face.AxisV.Y;
-                p[2] =
-                    face.Centre.Z + su * face.HalfU * face.AxisU.Z + sv * face.HalfV * face.AxisV.Z;
-                for (int k = 0; k < 3; ++k) {
-                    lo[k] = std::min(lo[k], p[k]);
-                    hi[k] = std::max(hi[k], p[k]);
-                }
-            }
+    for (int n = 0; n < count; ++n) {
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], corners[n][k]);
+            hi[k] = std::max(hi[k], corners[n][k]);
         }
     }
     double size = 0, far = 0;
@@ -78,6 +61,30 @@ BoundBox BoxBounds(const TBox& box) {
     return bounds;
 }
 
+// The corners of a face, from its centre and half edges.
+void FaceCorners(const TFace& face, double (*corners)[3]) {
+    int n = 0;
+    for (const double su : {-1.0, 1.0}) {
+        for (const double sv : {-1.0, 1.0}) {
+            double* p = corners[n++];
+            p[0] = face.Centre.X + su * face.HalfU * face.AxisU.X + sv * face.HalfV * face.AxisV.X;
+            p[1] = face.Centre.Y + su * face.HalfU * face.AxisU.Y + sv * face.HalfV * face.AxisV.Y;
+            p[2] = face.Centre.Z + su * face.HalfU * face.AxisU.Z + sv * face.HalfV * face.AxisV.Z;
+        }
+    }
+}
+
+// A box made by MakeBox lies within the corners of its faces 0 and 1.
+BoundBox BoxBounds(const TBox& box) {
+    if (!box.Valid || !box.Faces[0].Valid || !box.Faces[1].Valid) {
+        return BoundBox{};
+    }
+    double corners[8][3];
+    FaceCorners(box.Faces[0], corners);
+    FaceCorners(box.Faces[1], corners + 4);
+    return CornerBounds(corners, 8);
+}
+
 // The bounds holding the given ones.
 BoundBox Enclosing(const BoundBox* inner, int count) {
     BoundBox outer;
@@ -105,6 +112,33 @@ BoundBox Enclosing(const BoundBox* inner, int count) {
 
 TRayGroupView EmptyRayGroupView() {
     return {Unbounded, -Unbounded, Unbounded, -Unbounded, Unbounded, -Unbounded, true};
+}
+
+double NearestReach(const TBox& box) {
+    if (!box.Valid || !box.Faces[0].Valid || !box.Faces[1].Valid) {
+        return 0;
+    }
+    double corners[8][3];
+    FaceCorners(box.Faces[0], corners);
+    FaceCorners(box.Faces[1], corners + 4);
+    double lo[3] = {Unbounded, Unbounded, Unbounded}, hi[3] = {-Unbounded, -Unbounded, -Unbounded};
+    for (const auto& corner : corners) {
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], corner[k]);
+            hi[k] = std::max(hi[k], corner[k]);
+        }
+    }
+    // The nearest point of the corners' bounding box, less the widening that CornerBounds
+    // allows for the rounding of the face tests.
+    double size = 0, far = 0, square = 0;
+    for (int k = 0; k < 3; ++k) {
+        size = std::max(size, hi[k] - lo[k]);
+        far = std::max({far, std::fabs(lo[k]), std::fabs(hi[k])});
+        const double gap = lo[k] > 0 ? lo[k] : (hi[k] < 0 ? -hi[k] : 0);
+        square += gap * gap;
+    }
+    const double reach = std::sqrt(square) - (1e-6 * size + 1e-9 * far);
+    return std::isfinite(reach) && reach > 0 ? reach : 0;
 }
 
 TWordBounds MakeWordBounds(const TWordSolid& word) {

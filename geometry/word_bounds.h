@@ -37,6 +37,9 @@ struct TWordBounds {
 };
 
 TWordBounds MakeWordBounds(const TWordSolid& word);
+// A distance from the pinhole that no hit on the box comes nearer than, with a margin far above
+// the rounding of the face tests; 0 when nothing can be said.
+double NearestReach(const TBox& box);
 
 // The view of a group of neighbouring rays (a piece of a row): the ranges of their d.Y/d.X,
 // d.Z/d.X and d.X; a ray that the bounds cannot judge makes the view unusable.

@@ -2,8 +2,8 @@
 # Installs what is missing (test tools included), builds relcam and runs every test with ctest,
 # once in a plain build and once under AddressSanitizer and UndefinedBehaviorSanitizer; the
 # renderer's tests, the batch checks and the live view, which render on several threads, also
-# under ThreadSanitizer. The sanitizer build renders with the portable row kernel, the plain one with
-# the processor's widest. The web page is built first and tested under Node and in Chromium.
+# under ThreadSanitizer. Every build renders with the processor's widest row kernel, and the
+# picture tests hold the narrower ones to the same pixels. The web page is built first and tested under Node and in Chromium.
 # Exits non-zero when a build or a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -94,6 +94,7 @@ void LiveFrames::Show(std::shared_ptr<const LiveFrame> frame) {
     } else {
         ++stats_.framesShown;
         stats_.lastFrameMs = shown_->renderMs;
+        stats_.fullPassMsSum += shown_->passMs;
         fullFrameTimes_.push_back(clock_.elapsed());
     }
     onShown_(shownFull_);
@@ -139,7 +140,7 @@ QString LiveFrames::Span::Line(const char* name, const LiveStatistics& now, doub
     return line +
            QStringLiteral(
                "full_frames %1 fps %2 coarse_frames %3 changes %4 "
-               "changes_per_s %5 latency_mean_ms %6 latency_max_ms %7")
+               "changes_per_s %5 latency_mean_ms %6 latency_max_ms %7 pass_mean_ms %8")
                .arg(frames)
                .arg(perSecond(frames), 0, 'f', 1)
                .arg(now.coarseFramesShown - start.coarseFramesShown)
@@ -147,7 +148,9 @@ QString LiveFrames::Span::Line(const char* name, const LiveStatistics& now, doub
                .arg(perSecond(changes), 0, 'f', 1)
                .arg(latencies > 0 ? (now.latencySumMs - start.latencySumMs) / latencies : 0.0, 0,
                     'f', 1)
-               .arg(latencyMaxMs, 0, 'f', 1);
+               .arg(latencyMaxMs, 0, 'f', 1)
+               .arg(frames > 0 ? (now.fullPassMsSum - start.fullPassMsSum) / frames : 0.0, 0, 'f',
+                    1);
 }
 
 void LiveFrames::DragStarted() {

@@ -26,6 +26,7 @@ struct LiveStatistics {
     int coarseFramesShown = 0;   // coarse frames
     double lastFrameMs = 0;      // the last full frame, from its request
     double framesPerSecond = 0;  // full frames during the last second
+    double fullPassMsSum = 0;    // the full frames' own rendering times (LiveFrame::passMs)
     int changes = 0;             // frames asked for by a change of the controls
     // From a change of the controls until a frame of it, or of a later change, has been painted
     // (coarse or full).

@@ -160,12 +160,15 @@ std::uint64_t LiveRenderer::Render(LiveParameters parameters) {
     return newestSerial_;
 }
 
-// The frame in flight is finished when it would end within one display refresh: abandoning it
-// then only delays the picture. Otherwise it gives way to the newest parameters, unless their
-// first picture would come no sooner than it and later than the budget allows after the frame
-// shown last (changes faster than the frames would else abandon every frame). Before the first
-// frame there is no pace to go by, and nothing is abandoned; a job that has not begun gives way
-// at once.
+// A frame in flight whose whole picture fits the frame budget is finished once begun, and the
+// next frame takes the newest parameters: abandoning it would throw away the rows done and start
+// the same work again, so that under changes faster than the frames fewer whole frames would
+// come and each would lag the hand further. A slower frame (shown coarse first) is finished when
+// it would end within one display refresh; otherwise it gives way to the newest parameters,
+// unless their first picture would come no sooner than it and later than the budget allows
+// after the frame shown last (changes faster than the frames would else abandon every frame).
+// Before the first frame there is no pace to go by, and nothing is abandoned; a job that has not
+// begun gives way at once.
 bool LiveRenderer::KeepInFlight(const Job& job, Clock::time_point now) const {
     if (!job.preparing) {
         return false;
@@ -174,7 +177,7 @@ bool LiveRenderer::KeepInFlight(const Job& job, Clock::time_point now) const {
     // way goes on to its full pass then. Without it, a full pass slower than the budget would
     // give way to the next coarse preview again and again, and the pace of full passes would
     // never be learnt anew (a cold first frame would keep the view in previews).
-    if (Milliseconds(now - lastFullPublished_) > 2 * timing_.frameBudgetMs) {
+    if (Milliseconds(now - lastFullPublished_) > 2 * timing_.frameBudgetMs || !job.coarseFirst) {
         return true;
     }
     double remaining = job.firstPassMs;
@@ -208,6 +211,9 @@ void LiveRenderer::StartNewest(Clock::time_point now) {
         job->notBefore = now;
     }
     if (current_) {
+        if (current_->preparing && !current_->finished && !current_->cancel.load()) {
+            ++passesGivenUp_;
+        }
         current_->cancel.store(true);
     }
     current_ = std::move(job);
@@ -384,7 +390,11 @@ void LiveRenderer::Publish(Job& job, std::size_t pass) {
     // and so costs more per pixel rendered; taken as the full passes' pace it would make full
     // frames look too slow for the budget, and coarse previews would keep taking their place.
     if (pixels > 0 && !p.coarse) {
-        msPerPixel_ = Milliseconds(now - p.start) / pixels;
+        latestPaces_[pacesSeen_++ % latestPaces_.size()] = Milliseconds(now - p.start) / pixels;
+        auto paces = latestPaces_;
+        const auto count = static_cast<std::ptrdiff_t>(std::min(pacesSeen_, paces.size()));
+        std::nth_element(paces.begin(), paces.begin() + count / 2, paces.begin() + count);
+        msPerPixel_ = paces[static_cast<std::size_t>(count / 2)];
     }
     lastPublished_ = now;
     if (!p.coarse) {

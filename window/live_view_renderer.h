@@ -1,9 +1,10 @@
 // The live view's render threads and their scheduling. The widget hands over the parameters of
 // the frame it wants (Render); the threads always render the newest parameters, and decide
-// themselves when: a frame in flight that would end within one display refresh is finished, a
-// whole frame reaches the screen at least every frame budget (33 ms) however fast new
-// parameters come, and a frame that would take longer than the budget is shown coarse first
-// (its full pass then still goes through at least every two budgets).
+// themselves when: a frame in flight is finished once begun when it fits the frame budget
+// (33 ms), and otherwise when it would end within one display refresh; a whole frame reaches the
+// screen at least every frame budget however fast new parameters come, and a frame that would
+// take longer than the budget is shown coarse first (its full pass then still goes through at
+// least every two budgets).
 // The threads take rows one at a time (checking the cancel flag before every row), make each
 // row's colours as they go, and the thread that finishes the last row hands the frame (palette
 // indices with the overlay, and its colour image) to the caller's callback. Stop ends them at
@@ -11,6 +12,8 @@
 #pragma once
 
 #include <QImage>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -76,6 +79,8 @@ class LiveRenderer {
     // Cancels the frame in flight and joins the threads; no callback runs afterwards.
     void Stop();
     int Threads() const { return static_cast<int>(threads_.size()); }
+    // Passes given up after their rendering had begun (their rows were wasted).
+    int PassesGivenUp() const { return passesGivenUp_.load(); }
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -110,11 +115,16 @@ class LiveRenderer {
     std::uint64_t newestSerial_ = 0;
     Clock::time_point newestSince_;
     std::shared_ptr<Job> current_;
-    double msPerPixel_ = 0;  // the latest full pass's pace (0 before the first full frame)
+    // The pace of full passes: the median of the latest few (0 before the first full frame), so
+    // that one pass that the system held up does not turn the view to coarse previews.
+    double msPerPixel_ = 0;
+    std::array<double, 5> latestPaces_{};
+    std::size_t pacesSeen_ = 0;
     Clock::time_point lastPublished_{};      // when the latest frame was handed over
     Clock::time_point lastFullPublished_{};  // when the latest full frame was handed over
     bool stopping_ = false;
     std::vector<std::thread> threads_;
+    std::atomic<int> passesGivenUp_{0};
 };
 
 }  // namespace relcam

@@ -159,6 +159,24 @@ TEST_P(FreeLookTest, EveryPixelIsWhatItsRaySeesAlone) {
 INSTANTIATE_TEST_SUITE_P(Looks, FreeLookTest, ::testing::ValuesIn(LookCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The word that may lie nearer is cast first, and the other only where the first leaves a ray
+// without a nearer hit: no pixel differs from casting both words at every ray (both reaches 0),
+// with either word the nearer one.
+TEST(FreeLook, NearerWordFirstChangesNoPixel) {
+    bool secondNearer = false;
+    for (LookCase c : LookCases) {
+        for (const double x : {c.x, 100.0}) {  // also with the camera between the two words
+            c.x = x;
+            const PictureSetup s = MakePictureSetupFromAnswers(AnswersOf(c), Width, Height);
+            secondNearer |= s.Word2.NearestReach < s.Word1.NearestReach;
+            PictureSetup every = s;
+            every.Word1.NearestReach = every.Word2.NearestReach = 0;
+            EXPECT_EQ(Render(s), Render(every)) << c.name << " at x = " << x;
+        }
+    }
+    EXPECT_TRUE(secondNearer) << "no case with the second word nearer";
+}
+
 // Heading 0 and pitch 0 leave the camera as the run has it: the same set-up, no turn of the rays.
 TEST(FreeLook, NoLookTurnsNothing) {
     RunAnswers e = StartAnswers();

@@ -89,8 +89,9 @@ std::uint64_t Mix(std::uint64_t hash, std::uint32_t value) {
 // The ways to the pixels: the window's steps, the rows of the set-up made from the run (on
 // several threads where the picture is rendered whole), the set-up made from the answers alone,
 // and the set-up's rows from the portable build of the row kernel, which the program uses only
-// where the processor lacks AVX2.
-enum class Path { WindowSteps, SetupRows, SetupFromAnswers, PortableKernel };
+// where the processor lacks AVX2, and from the AVX2 build, which it uses where the processor
+// lacks AVX-512.
+enum class Path { WindowSteps, SetupRows, SetupFromAnswers, PortableKernel, Avx2Kernel };
 
 class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamInterface<SceneCase> {
   protected:
@@ -155,9 +156,11 @@ class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamIn
                     path == Path::SetupFromAnswers
                         ? MakePictureSetupFromAnswers(answers, width, height)
                         : MakePictureSetup(answers, e.Moment, e.Film, width, height);
-                if (path == Path::PortableKernel) {
+                if (path == Path::PortableKernel || path == Path::Avx2Kernel) {
+                    const auto kernel = path == Path::PortableKernel ? RenderPacketRowPortable
+                                                                     : RenderPacketRowAvx2;
                     for (int row = 0; row < height; row += c.rowStep) {
-                        RenderPacketRowPortable(setup, row, pixels.data() + row * width);
+                        kernel(setup, row, pixels.data() + row * width);
                     }
                 } else if (c.rowStep == 1) {
                     RenderPicture(setup, sink, 3);
@@ -201,6 +204,16 @@ TEST_P(PictureChecksumTest, SetupRowsDrawTheRecordedPicture) {
 TEST_P(PictureChecksumTest, PortableKernelDrawsTheRecordedPicture) {
     const SceneCase& c = GetParam();
     EXPECT_EQ(Checksum(c, Path::PortableKernel), c.checksum);
+}
+
+// Where the processor runs AVX-512, the pictures above come from its kernel: the AVX2 kernel is
+// held to them as well.
+TEST_P(PictureChecksumTest, Avx2KernelDrawsTheRecordedPicture) {
+    if (!Avx2RowKernelRuns()) {
+        GTEST_SKIP() << "no AVX2 kernel here";
+    }
+    const SceneCase& c = GetParam();
+    EXPECT_EQ(Checksum(c, Path::Avx2Kernel), c.checksum);
 }
 
 // The set-up made from the answers alone gives the first large picture of the run.

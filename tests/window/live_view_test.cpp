@@ -26,7 +26,11 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "experiment/state.h"
 #include "experiment/texts.h"
@@ -596,6 +600,42 @@ class LiveViewTest : public QObject {
         QCOMPARE(framesDuringStorm, 3);
         QVERIFY(WaitForFullFrame(view));
         QTRY_COMPARE(view.Statistics().latencies, view.Statistics().changes);
+    }
+
+    // A frame that fits the frame budget is finished once begun, even when it takes longer than
+    // a display refresh and the changes come far faster: none is given up, and the newest
+    // parameters' frame comes last.
+    void framesWithinTheBudgetAreNeverGivenUp() {
+        auto maker = std::make_shared<const LiveSetupMaker>(RecordOf({}));
+        LiveTiming timing;
+        timing.refreshMs = 0.001;   // every frame takes longer than a refresh
+        timing.frameBudgetMs = 1e9;  // and fits the budget, however slow the build
+        std::mutex mutex;
+        std::condition_variable shown;
+        std::uint64_t newestShown = 0;
+        int frames = 0;
+        LiveRenderer renderer(maker, 2, timing, [&](std::shared_ptr<const LiveFrame> frame) {
+            const std::lock_guard lock(mutex);
+            ++frames;
+            newestShown = std::max(newestShown, frame->serial);
+            shown.notify_all();
+        });
+        LiveParameters parameters;
+        parameters.width = 272;
+        parameters.height = 176;
+        LiveValues v = maker->StartValues();
+        std::uint64_t newest = 0;
+        for (int i = 0; i < 300; ++i) {
+            SetSpeed(v, 0.002 * i);
+            parameters.panels = {LivePanel{v, {}}};
+            newest = renderer.Render(parameters);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        std::unique_lock lock(mutex);
+        QVERIFY(shown.wait_for(lock, std::chrono::seconds(60),
+                               [&] { return newestShown == newest; }));
+        QVERIFY(frames > 1);
+        QCOMPARE(renderer.PassesGivenUp(), 0);
     }
 
     // A thousand changes of every kind, resizes, Compare on and off, then closing while a
