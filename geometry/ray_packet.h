@@ -114,7 +114,9 @@ template <class Packet>
     return Joined(wasm_f64x2_floor((v128_t)Half<Lanes>(a, 0)),
                   wasm_f64x2_floor((v128_t)Half<Lanes>(a, 1)));
 #elif defined(__AVX512F__)
-    return _mm512_roundscale_pd(a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    // (Every lane rounded; the masked form spares gcc's false warning about the unmasked
+    // one's undefined source.)
+    return _mm512_mask_roundscale_pd(a, 0xFF, a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
 #elif defined(__AVX2__)
     return _mm256_round_pd(a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
 #else
@@ -132,7 +134,7 @@ template <class Packet>
     return Joined(wasm_f64x2_nearest((v128_t)Half<Lanes>(a, 0)),
                   wasm_f64x2_nearest((v128_t)Half<Lanes>(a, 1)));
 #elif defined(__AVX512F__)
-    return _mm512_roundscale_pd(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    return _mm512_mask_roundscale_pd(a, 0xFF, a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
 #elif defined(__AVX2__)
     return _mm256_round_pd(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
 #else
