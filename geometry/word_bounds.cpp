@@ -8,24 +8,58 @@ namespace relcam {
 
 namespace {
 
-// The bounds of what lies within the corners' bounding box, widened by a millionth of its size
+// The corners of a face, from its centre and half edges.
+void FaceCorners(const TFace& face, double (*corners)[3]) {
+    int n = 0;
+    for (const double su : {-1.0, 1.0}) {
+        for (const double sv : {-1.0, 1.0}) {
+            double* p = corners[n++];
+            p[0] = face.Centre.X + su * face.HalfU * face.AxisU.X + sv * face.HalfV * face.AxisV.X;
+            p[1] = face.Centre.Y + su * face.HalfU * face.AxisU.Y + sv * face.HalfV * face.AxisV.Y;
+            p[2] = face.Centre.Z + su * face.HalfU * face.AxisU.Z + sv * face.HalfV * face.AxisV.Z;
+        }
+    }
+}
+
+// The axis-aligned box around a box made by MakeBox (which lies within the corners of its faces
+// 0 and 1), and how far to widen it for the rounding of the face tests: a millionth of its size
 // (as the sure-miss test of a box allows) and a billionth of its distance from the camera (for
-// the rounding of far hits), as seen from the pinhole.
-BoundBox CornerBounds(const double (*corners)[3], int count) {
-    BoundBox bounds;
-    double lo[3] = {Unbounded, Unbounded, Unbounded}, hi[3] = {-Unbounded, -Unbounded, -Unbounded};
-    for (int n = 0; n < count; ++n) {
+// the rounding of far hits). The margin is 0 for an invalid box.
+struct AroundBox {
+    double Lo[3] = {Unbounded, Unbounded, Unbounded};
+    double Hi[3] = {-Unbounded, -Unbounded, -Unbounded};
+    double Margin = 0;
+};
+
+AroundBox Around(const TBox& box) {
+    AroundBox around;
+    if (!box.Valid || !box.Faces[0].Valid || !box.Faces[1].Valid) {
+        return around;
+    }
+    double corners[8][3];
+    FaceCorners(box.Faces[0], corners);
+    FaceCorners(box.Faces[1], corners + 4);
+    for (const auto& corner : corners) {
         for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], corners[n][k]);
-            hi[k] = std::max(hi[k], corners[n][k]);
+            around.Lo[k] = std::min(around.Lo[k], corner[k]);
+            around.Hi[k] = std::max(around.Hi[k], corner[k]);
         }
     }
     double size = 0, far = 0;
     for (int k = 0; k < 3; ++k) {
-        size = std::max(size, hi[k] - lo[k]);
-        far = std::max({far, std::fabs(lo[k]), std::fabs(hi[k])});
+        size = std::max(size, around.Hi[k] - around.Lo[k]);
+        far = std::max({far, std::fabs(around.Lo[k]), std::fabs(around.Hi[k])});
     }
-    const double margin = 1e-6 * size + 1e-9 * far;
+    around.Margin = 1e-6 * size + 1e-9 * far;
+    return around;
+}
+
+// The box widened by the margin, as seen from the pinhole.
+BoundBox BoxBounds(const TBox& box) {
+    BoundBox bounds;
+    const AroundBox around = Around(box);
+    const double margin = around.Margin;
+    const double *lo = around.Lo, *hi = around.Hi;
     if (!(std::isfinite(margin) && margin > 0)) {
         return bounds;
     }
@@ -61,30 +95,6 @@ BoundBox CornerBounds(const double (*corners)[3], int count) {
     return bounds;
 }
 
-// The corners of a face, from its centre and half edges.
-void FaceCorners(const TFace& face, double (*corners)[3]) {
-    int n = 0;
-    for (const double su : {-1.0, 1.0}) {
-        for (const double sv : {-1.0, 1.0}) {
-            double* p = corners[n++];
-            p[0] = face.Centre.X + su * face.HalfU * face.AxisU.X + sv * face.HalfV * face.AxisV.X;
-            p[1] = face.Centre.Y + su * face.HalfU * face.AxisU.Y + sv * face.HalfV * face.AxisV.Y;
-            p[2] = face.Centre.Z + su * face.HalfU * face.AxisU.Z + sv * face.HalfV * face.AxisV.Z;
-        }
-    }
-}
-
-// A box made by MakeBox lies within the corners of its faces 0 and 1.
-BoundBox BoxBounds(const TBox& box) {
-    if (!box.Valid || !box.Faces[0].Valid || !box.Faces[1].Valid) {
-        return BoundBox{};
-    }
-    double corners[8][3];
-    FaceCorners(box.Faces[0], corners);
-    FaceCorners(box.Faces[1], corners + 4);
-    return CornerBounds(corners, 8);
-}
-
 // The bounds holding the given ones.
 BoundBox Enclosing(const BoundBox* inner, int count) {
     BoundBox outer;
@@ -115,29 +125,17 @@ TRayGroupView EmptyRayGroupView() {
 }
 
 double NearestReach(const TBox& box) {
-    if (!box.Valid || !box.Faces[0].Valid || !box.Faces[1].Valid) {
+    // The nearest point of the box around it, less the widening for the face tests' rounding.
+    const AroundBox around = Around(box);
+    if (!(std::isfinite(around.Margin) && around.Margin > 0)) {
         return 0;
     }
-    double corners[8][3];
-    FaceCorners(box.Faces[0], corners);
-    FaceCorners(box.Faces[1], corners + 4);
-    double lo[3] = {Unbounded, Unbounded, Unbounded}, hi[3] = {-Unbounded, -Unbounded, -Unbounded};
-    for (const auto& corner : corners) {
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], corner[k]);
-            hi[k] = std::max(hi[k], corner[k]);
-        }
-    }
-    // The nearest point of the corners' bounding box, less the widening that CornerBounds
-    // allows for the rounding of the face tests.
-    double size = 0, far = 0, square = 0;
+    double square = 0;
     for (int k = 0; k < 3; ++k) {
-        size = std::max(size, hi[k] - lo[k]);
-        far = std::max({far, std::fabs(lo[k]), std::fabs(hi[k])});
-        const double gap = lo[k] > 0 ? lo[k] : (hi[k] < 0 ? -hi[k] : 0);
+        const double gap = around.Lo[k] > 0 ? around.Lo[k] : (around.Hi[k] < 0 ? -around.Hi[k] : 0);
         square += gap * gap;
     }
-    const double reach = std::sqrt(square) - (1e-6 * size + 1e-9 * far);
+    const double reach = std::sqrt(square) - around.Margin;
     return std::isfinite(reach) && reach > 0 ? reach : 0;
 }
 
