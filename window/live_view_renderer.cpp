@@ -140,11 +140,14 @@ double LiveRenderer::FullPassMs(const LiveParameters& p) const {
     return msPerPixel_ * p.width * p.height * static_cast<double>(p.panels.size());
 }
 
-// A frame that would take longer than the budget shows a coarse pass first, at a quarter of the
-// cost.
+// A frame that would take longer than previewAboveMs shows a coarse pass first, at a quarter of
+// the cost.
+bool LiveRenderer::CoarseFirst(const LiveParameters& p) const {
+    return msPerPixel_ > 0 && FullPassMs(p) > timing_.previewAboveMs;
+}
 double LiveRenderer::FirstPassMs(const LiveParameters& p) const {
     const double full = FullPassMs(p);
-    return full > timing_.frameBudgetMs ? full / 4 : full;
+    return CoarseFirst(p) ? full / 4 : full;
 }
 
 std::uint64_t LiveRenderer::Render(LiveParameters parameters) {
@@ -160,10 +163,11 @@ std::uint64_t LiveRenderer::Render(LiveParameters parameters) {
     return newestSerial_;
 }
 
-// A frame in flight whose whole picture fits the frame budget is finished once begun, and the
-// next frame takes the newest parameters: abandoning it would throw away the rows done and start
-// the same work again, so that under changes faster than the frames fewer whole frames would
-// come and each would lag the hand further. A slower frame (shown coarse first) is finished when
+// A frame in flight without a coarse preview (its whole picture fits the frame budget, or takes
+// less than previewAboveMs) is finished once begun, and the next frame takes the newest
+// parameters: abandoning it would throw away the rows done and start the same work again, so that
+// under changes faster than the frames fewer whole frames would come and each would lag the hand
+// further. A slower frame (shown coarse first) is finished when
 // it would end within one display refresh; otherwise it gives way to the newest parameters,
 // unless their first picture would come no sooner than it and later than the budget allows
 // after the frame shown last (changes faster than the frames would else abandon every frame).
@@ -199,7 +203,7 @@ void LiveRenderer::StartNewest(Clock::time_point now) {
     job->serial = newestSerial_;
     job->parameters = newest_;
     job->since = newestSince_;
-    job->coarseFirst = msPerPixel_ > 0 && FullPassMs(newest_) > timing_.frameBudgetMs;
+    job->coarseFirst = CoarseFirst(newest_);
     job->firstPassMs = FirstPassMs(newest_);
     // At the display's pace: the frame is to be ready one refresh after the one before, not
     // sooner; rendering faster than the display shows would only take time from the window.

@@ -1,9 +1,9 @@
 // The live view's render threads and their scheduling. The widget hands over the parameters of
 // the frame it wants (Render); the threads always render the newest parameters, and decide
-// themselves when: a frame in flight is finished once begun when it fits the frame budget
-// (33 ms), and otherwise when it would end within one display refresh; a whole frame reaches the
-// screen at least every frame budget however fast new parameters come, and a frame that would
-// take longer than the budget is shown coarse first (its full pass then still goes through at
+// themselves when: a whole frame that would take less than twice the frame budget (33 ms) is
+// finished once begun, so whole frames come at their own pace however fast new parameters come
+// (within the budget: at least one every budget); a slower frame is shown coarse first and is
+// finished when it would end within one display refresh (its full pass still goes through at
 // least every two budgets).
 // The threads take rows one at a time (checking the cancel flag before every row), make each
 // row's colours as they go, and the thread that finishes the last row hands the frame (palette
@@ -56,10 +56,16 @@ inline int CoarseSize(int size) {
     return (size + 1) / 2;
 }
 
-// The display's pace and the longest a view may stand without a new whole frame.
+// The display's pace, the longest a view may stand without a new whole frame, and how long a
+// whole frame may take before a coarse preview goes first.
 struct LiveTiming {
     double refreshMs = 1000.0 / 60;
     double frameBudgetMs = 33;
+    // Up to this, whole frames at their own pace beat previews: a preview costs a quarter of the
+    // rows and all of the frame's colours, and the full pass that it starts gives way to the next
+    // change's preview when the changes come faster than it ends. Whole frames then came every
+    // two budgets at best, and the rows given up slowed every frame further.
+    double previewAboveMs = 2 * frameBudgetMs;
 };
 
 class LiveRenderer {
@@ -98,6 +104,7 @@ class LiveRenderer {
     // parameters.
     bool KeepInFlight(const Job& job, Clock::time_point now) const;
     double FullPassMs(const LiveParameters& parameters) const;
+    bool CoarseFirst(const LiveParameters& parameters) const;
     double FirstPassMs(const LiveParameters& parameters) const;
 
     std::shared_ptr<const LiveSetupMaker> maker_;

@@ -602,21 +602,32 @@ class LiveViewTest : public QObject {
         QTRY_COMPARE(view.Statistics().latencies, view.Statistics().changes);
     }
 
-    // A frame that fits the frame budget is finished once begun, even when it takes longer than
-    // a display refresh and the changes come far faster: none is given up, and the newest
-    // parameters' frame comes last.
-    void framesWithinTheBudgetAreNeverGivenUp() {
+    // A frame without a coarse preview is finished once begun, even when it takes longer than a
+    // display refresh and the changes come far faster: none is given up, none is coarse, and the
+    // newest parameters' frame comes last. So for a frame that fits the frame budget, and for one
+    // beyond the budget that takes less than previewAboveMs.
+    void framesWithoutPreviewAreNeverGivenUp_data() {
+        QTest::addColumn<double>("budgetMs");
+        QTest::addColumn<double>("previewAboveMs");
+        QTest::newRow("within the budget") << 1e9 << 1e9;
+        QTest::newRow("beyond the budget, no preview") << 0.001 << 1e9;
+    }
+    void framesWithoutPreviewAreNeverGivenUp() {
+        QFETCH(double, budgetMs);
+        QFETCH(double, previewAboveMs);
         auto maker = std::make_shared<const LiveSetupMaker>(RecordOf({}));
         LiveTiming timing;
-        timing.refreshMs = 0.001;   // every frame takes longer than a refresh
-        timing.frameBudgetMs = 1e9;  // and fits the budget, however slow the build
+        timing.refreshMs = 0.001;  // every frame takes longer than a refresh
+        timing.frameBudgetMs = budgetMs;
+        timing.previewAboveMs = previewAboveMs;  // however slow the build
         std::mutex mutex;
         std::condition_variable shown;
         std::uint64_t newestShown = 0;
-        int frames = 0;
+        int frames = 0, coarse = 0;
         LiveRenderer renderer(maker, 2, timing, [&](std::shared_ptr<const LiveFrame> frame) {
             const std::lock_guard lock(mutex);
             ++frames;
+            coarse += frame->coarse ? 1 : 0;
             newestShown = std::max(newestShown, frame->serial);
             shown.notify_all();
         });
@@ -632,9 +643,10 @@ class LiveViewTest : public QObject {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         std::unique_lock lock(mutex);
-        QVERIFY(shown.wait_for(lock, std::chrono::seconds(60),
-                               [&] { return newestShown == newest; }));
+        QVERIFY(
+            shown.wait_for(lock, std::chrono::seconds(60), [&] { return newestShown == newest; }));
         QVERIFY(frames > 1);
+        QCOMPARE(coarse, 0);
         QCOMPARE(renderer.PassesGivenUp(), 0);
     }
 
