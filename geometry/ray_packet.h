@@ -1,11 +1,11 @@
 // Neighbouring rays of a row at once (four; eight where the vector unit holds eight doubles): the
-// lanes of a packet and the few operations the
-// packet casts need. Every lane operation is the IEEE operation of the scalar code (add,
-// multiply, divide, square root, floor, comparisons), so a lane's result equals, bit for bit,
-// what the scalar code computes for that ray; the compiler maps the lanes onto the machine's
-// vector registers. Header only: its functions are meant to be inlined into the row kernel, which
-// is built once for any x86-64 processor and once for those with AVX2 (see packet_rows.h), and
-// for WebAssembly, whose vectors hold two doubles, as two vectors a packet.
+// lanes of a packet and the few operations the packet casts need. Every lane operation is the
+// IEEE operation of the scalar code (add, multiply, divide, square root, floor, comparisons), so a
+// lane's result equals, bit for bit, what the scalar code computes for that ray; the compiler maps
+// the lanes onto the machine's vector registers. Header only: its functions are meant to be
+// inlined into the row kernel, which is built once for any x86-64 processor, once for those with
+// AVX2 and once for those with AVX-512 (see packet_rows.h), and for WebAssembly, whose vectors
+// hold two doubles, as two vectors a packet.
 #pragma once
 
 #include <cstdint>
