@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "experiment/empty_runs.h"
 #include "experiment/quick_grey.h"
 #include "experiment/renderer.h"
 #include "geometry/packet_cast.h"
@@ -510,6 +511,13 @@ template <bool AllAround>
     const double boostFactor = s.Exact ? s.Gamma * s.Gamma / (1 + s.Gamma) : 0;
     for (int start = 0; start < s.Width; start += ChunkSize) {
         const int width = std::min(ChunkSize, s.Width - start);
+        if constexpr (!AllAround) {
+            // The sky: nothing to cast.
+            if (RunSeesNothing(s, start, start + width - 1, w, boostFactor, floorSharesRestRay)) {
+                std::memset(out + start, 0, static_cast<std::size_t>(width));
+                continue;
+            }
+        }
         const int packets = (width + PacketLanes - 1) / PacketLanes;
         std::array<PacketRays, ChunkPackets> rays, rest;
         std::array<PacketSight, ChunkPackets> sight;

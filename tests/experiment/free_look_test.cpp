@@ -9,6 +9,7 @@
 #include <string>
 #include <cstdint>
 #include <numbers>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -158,6 +159,55 @@ TEST_P(FreeLookTest, EveryPixelIsWhatItsRaySeesAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Looks, FreeLookTest, ::testing::ValuesIn(LookCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Scenes drawn at random: every motion and look, the words anywhere around the camera, narrow and
+// wide views. Every pixel of each small picture is compared, so that a run of a row that the
+// kernel writes black at once (the sky, bounded as a whole) is caught by any ray of it that sees
+// something alone, a letter's edge reaching a single pixel into it included.
+TEST(FreeLook, EveryPixelOfRandomScenesIsWhatItsRaySeesAlone) {
+    std::mt19937 random(20261217);
+    const auto uniform = [&random](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    const auto chance = [&random](double p) { return std::bernoulli_distribution(p)(random); };
+    constexpr int W = 200, H = 120;  // three runs and part of one a row
+    int black = 0, seen = 0;
+    for (int scene = 0; scene < 40; ++scene) {
+        LookCase c{"random", chance(0.7), chance(0.5), chance(0.5), false, chance(0.5),
+                   chance(0.5), false, {}, uniform(-400, 50), uniform(-150, 150),
+                   uniform(-30, 60), uniform(-180, 180), uniform(-60, 60),
+                   chance(0.5) ? Pinhole : uniform(0.005, 0.05)};
+        c.exact = c.relativistic && chance(0.5);
+        const double speed = c.relativistic ? uniform(0, 0.99) : uniform(0, 3);
+        const double a = uniform(0, 2 * std::numbers::pi), b = uniform(-0.5, 0.5);
+        c.velocity = chance(0.3) ? TVector{} : MakeVector(speed * std::cos(a) * std::cos(b),
+                                                          speed * std::sin(a) * std::cos(b),
+                                                          speed * std::sin(b));
+        if (!c.turn) {
+            c.heading = c.pitch = 0;
+        }
+        const PictureSetup s = MakePictureSetupFromAnswers(AnswersOf(c), W, H);
+        std::vector<std::uint8_t> picture(static_cast<std::size_t>(W) * H);
+        RenderPicture(s, PixelSink{picture.data(), W}, 2);
+        SingleRay single(s);
+        int differing = 0;
+        for (int row = 0; row < H; ++row) {
+            for (int column = 0; column < W; ++column) {
+                const std::uint8_t pixel = picture[static_cast<std::size_t>(row) * W + column];
+                const std::uint8_t alone = single(RayOfPixel(s, column, row));
+                (pixel == 0 ? black : seen) += 1;
+                if (alone != pixel && ++differing <= 3) {
+                    ADD_FAILURE() << "scene " << scene << ", pixel (" << column << ", " << row
+                                  << "): " << int(pixel) << ", its ray alone " << int(alone);
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << "scene " << scene;
+    }
+    // Both kinds of pixels in plenty: the comparison has black runs and seen ones.
+    EXPECT_GT(black, 40 * W * H / 10);
+    EXPECT_GT(seen, 40 * W * H / 10);
+}
 
 // The word that may lie nearer is cast first, and the other only where the first leaves a ray
 // without a nearer hit: no pixel differs from casting both words at every ray (both reaches 0),

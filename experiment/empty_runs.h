@@ -1,0 +1,237 @@
+// Runs of a pinhole picture's row that surely see nothing: the rays of the run, from the film
+// through the camera's turn, the motion and, for a classical camera faster than light, the second
+// light speed, bounded all at once by ranges, and the ranges met with the words' bounds and the
+// floor's plane. Such a run is black whatever its rays would find one by one, and the row kernel
+// (packet_rows.cpp) writes it without casting them: the sky above the words, which in a moving
+// picture is often half of the frame. Header only, inlined into the row kernel.
+//
+// Why the ranges hold every ray exactly as the kernel computes it: every step below is one IEEE
+// operation of the kernel's own sequence (the same operands, the same order), applied to the
+// ends of ranges. Each operation is monotone in each operand over the ranges it is used on, and
+// rounding to nearest is monotone too, so the rounded result for any operands within the ranges
+// lies between the rounded results at the ends. No margin is needed, and a run that is not surely
+// empty (a range reaching a division by 0, a root of a negative number, an edge of a box) is
+// simply rendered ray by ray.
+#pragma once
+
+#include <cstring>
+
+#include "experiment/picture_setup.h"
+#include "geometry/ray_packet.h"
+#include "geometry/word_accelerator.h"
+
+namespace relcam {
+inline namespace RELCAM_LANES_BUILD {
+
+// The values that a quantity takes over the rays of a run.
+struct Span {
+    double Lo, Hi;
+};
+
+[[gnu::always_inline]] inline Span Point(double a) {
+    return Span{a, a};
+}
+[[gnu::always_inline]] inline Span operator+(Span a, Span b) {
+    return Span{a.Lo + b.Lo, a.Hi + b.Hi};
+}
+[[gnu::always_inline]] inline Span operator-(Span a, Span b) {
+    return Span{a.Lo - b.Hi, a.Hi - b.Lo};
+}
+[[gnu::always_inline]] inline Span operator-(Span a) {
+    return Span{-a.Hi, -a.Lo};
+}
+// The least and the largest of the four products or quotients of the ends.
+[[gnu::always_inline]] inline Span Extremes(double p, double q, double r, double s) {
+    const double lo1 = p < q ? p : q, lo2 = r < s ? r : s;
+    const double hi1 = p < q ? q : p, hi2 = r < s ? s : r;
+    return Span{lo1 < lo2 ? lo1 : lo2, hi1 < hi2 ? hi2 : hi1};
+}
+[[gnu::always_inline]] inline Span operator*(Span a, Span b) {
+    return Extremes(a.Lo * b.Lo, a.Lo * b.Hi, a.Hi * b.Lo, a.Hi * b.Hi);
+}
+// x * x, which is never negative.
+[[gnu::always_inline]] inline Span Square(Span a) {
+    const double lo = a.Lo * a.Lo, hi = a.Hi * a.Hi;
+    if (a.Lo >= 0) {
+        return Span{lo, hi};
+    }
+    if (a.Hi <= 0) {
+        return Span{hi, lo};
+    }
+    return Span{0, lo < hi ? hi : lo};
+}
+// Whether the span lies wholly on one side of 0 (and holds no NaN).
+[[gnu::always_inline]] inline bool ClearOfZero(Span a) {
+    return a.Lo > 0 || a.Hi < 0;
+}
+// Only for divisors clear of 0.
+[[gnu::always_inline]] inline Span operator/(Span a, Span b) {
+    return Extremes(a.Lo / b.Lo, a.Lo / b.Hi, a.Hi / b.Lo, a.Hi / b.Hi);
+}
+// Only for spans of numbers >= 0.
+[[gnu::always_inline]] inline Span SqrtOf(Span a) {
+    return Span{__builtin_sqrt(a.Lo), __builtin_sqrt(a.Hi)};
+}
+[[gnu::always_inline]] inline Span Lowest(Span a, Span b) {
+    return Span{a.Lo < b.Lo ? a.Lo : b.Lo, a.Hi < b.Hi ? a.Hi : b.Hi};
+}
+[[gnu::always_inline]] inline Span Highest(Span a, Span b) {
+    return Span{a.Lo < b.Lo ? b.Lo : a.Lo, a.Hi < b.Hi ? b.Hi : a.Hi};
+}
+
+// The directions of the rays of a run, and whether any of them carries a ray at all.
+struct RunRays {
+    Span X{}, Y{}, Z{};
+    bool Any = true;
+};
+
+[[gnu::always_inline]] inline Span Dot(const RunRays& r, double x, double y, double z) {
+    return (r.X * Point(x) + r.Y * Point(y)) + r.Z * Point(z);
+}
+
+// As Normalize; false where a length may be 0 (the rays are then not bounded).
+[[gnu::always_inline]] inline bool Normalized(RunRays& r) {
+    const Span length = SqrtOf((Square(r.X) + Square(r.Y)) + Square(r.Z));
+    if (!(length.Lo > 0)) {
+        return false;
+    }
+    r.X = r.X / length;
+    r.Y = r.Y / length;
+    r.Z = r.Z / length;
+    return true;
+}
+
+// The camera's rays of columns first .. last of the row at height w on the film, as PixelRays
+// makes them.
+[[gnu::always_inline]] inline bool RunPixelRays(const PictureSetup& s, int first, int last,
+                                                double w, RunRays& r) {
+    // u rises (or falls) with the column, and so does its rounding.
+    const double u1 = static_cast<double>(first) / s.Film.scaleX + s.Film.left;
+    const double u2 = static_cast<double>(last) / s.Film.scaleX + s.Film.left;
+    r.X = Point(s.FocalLength);
+    r.Y = -(u1 < u2 ? Span{u1, u2} : Span{u2, u1});
+    r.Z = Point(-w);
+    if (!Normalized(r)) {
+        return false;
+    }
+    if (s.TurnCamera) {
+        const auto& m = s.CameraTurn.m;
+        const RunRays turned{Dot(r, m[0][0], m[0][1], m[0][2]), Dot(r, m[1][0], m[1][1], m[1][2]),
+                             Dot(r, m[2][0], m[2][1], m[2][2])};
+        r = turned;
+    }
+    return true;
+}
+
+// As RestFrameOf: the rays relative to a body moving with `velocity`.
+[[gnu::always_inline]] inline bool RunRestFrameOf(const RunRays& ray, const TVector& velocity,
+                                                  bool cameraMoves, bool relativistic,
+                                                  bool smallerRoot, RunRays& rest) {
+    rest.Any = ray.Any;
+    if (cameraMoves && !relativistic) {
+        const Span p = Point(-2) * Dot(ray, velocity.X, velocity.Y, velocity.Z);
+        const double q = velocity.Length * velocity.Length - 1.0 * 1.0;
+        const Span half = p * Point(0.5), minusHalf = -p * Point(0.5);
+        const Span discriminant = Square(half) - Point(q);
+        if (discriminant.Hi < 0) {
+            rest.Any = false;  // no light speed on any ray
+            return true;
+        }
+        if (!(discriminant.Lo > 0)) {
+            return false;
+        }
+        const Span root = SqrtOf(discriminant);
+        const Span plus = minusHalf + root, minus = minusHalf - root;
+        const Span speed = smallerRoot ? Lowest(plus, minus) : Highest(plus, minus);
+        rest.X = ray.X * speed - Point(velocity.X);
+        rest.Y = ray.Y * speed - Point(velocity.Y);
+        rest.Z = ray.Z * speed - Point(velocity.Z);
+    } else {
+        // (x * 1 is x.)
+        rest.X = ray.X - Point(velocity.X);
+        rest.Y = ray.Y - Point(velocity.Y);
+        rest.Z = ray.Z - Point(velocity.Z);
+    }
+    return Normalized(rest);
+}
+
+// As RestRays and BoostedRays: the rays in the words' rest frame.
+[[gnu::always_inline]] inline bool RunRestRays(const PictureSetup& s, const RunRays& ray,
+                                               double boostFactor, bool smallerRoot,
+                                               RunRays& rest) {
+    if (s.Exact) {
+        const TVector& v = s.Velocity;
+        const Span k = Dot(ray, v.X, v.Y, v.Z) * Point(boostFactor) - Point(s.Gamma);
+        rest = RunRays{ray.X + k * Point(v.X), ray.Y + k * Point(v.Y), ray.Z + k * Point(v.Z),
+                       ray.Any};
+        return Normalized(rest);
+    }
+    if (s.Velocity.Length == 0) {
+        rest = ray;
+        return true;
+    }
+    return RunRestFrameOf(ray, s.Velocity, s.CameraMoves, s.Relativistic, smallerRoot, rest);
+}
+
+// Whether no ray of the run may meet a word: the ranges of its slopes and d.X, as a view of a
+// group of rays, leave no candidate box.
+[[gnu::always_inline]] inline bool SurelyNoWord(const PictureSetup& s, const RunRays& rest) {
+    if (!rest.Any) {
+        return true;
+    }
+    if (!ClearOfZero(rest.X)) {
+        return false;
+    }
+    const Span y = rest.Y / rest.X, z = rest.Z / rest.X;
+    constexpr double Huge = 1e300;  // (and not NaN)
+    if (!(y.Lo > -Huge && y.Hi < Huge && z.Lo > -Huge && z.Hi < Huge)) {
+        return false;
+    }
+    const TRayGroupView view{y.Lo, y.Hi, z.Lo, z.Hi, rest.X.Lo, rest.X.Hi, true};
+    return CandidateBoxes(s.Word1, view) == 0 && CandidateBoxes(s.Word2, view) == 0;
+}
+
+// Whether no ray of the run, turned into the floor's rest frame, may meet the floor from above:
+// CastAtFloor needs d.n > 0 on some ray.
+[[gnu::always_inline]] inline bool SurelyNoFloor(const PictureSetup& s, const RunRays& rest) {
+    const PinholeFace& face = s.FloorFace;
+    return !s.FloorSeen || !rest.Any || Dot(rest, face.NX, face.NY, face.NZ).Hi <= 0;
+}
+
+// Whether columns first .. last of the pinhole picture's row at height w surely see nothing: no
+// word and no floor along the rays, nor along those of the second light speed. boostFactor is
+// the exact picture's (gamma - 1) / beta^2; floorSharesRestRay as the row kernel decides.
+[[gnu::always_inline]] inline bool RunSeesNothing(const PictureSetup& s, int first, int last,
+                                                  double w, double boostFactor,
+                                                  bool floorSharesRestRay) {
+    RunRays rays, rest;
+    if (!RunPixelRays(s, first, last, w, rays) ||
+        !RunRestRays(s, rays, boostFactor, false, rest)) {
+        return false;
+    }
+    if (floorSharesRestRay) {
+        if (!SurelyNoFloor(s, rest)) {
+            return false;
+        }
+    } else if (s.FloorSeen) {
+        // As SurelyMissesFloor: the camera's own rays, with its margin.
+        const PinholeFace& face = s.FloorFace;
+        if (!(Dot(rays, face.NX, face.NY, face.NZ).Hi <= -1e-9)) {
+            return false;
+        }
+    }
+    if (!SurelyNoWord(s, rest)) {
+        return false;
+    }
+    if (s.SecondImage) {
+        RunRays far;
+        if (!RunRestRays(s, rays, boostFactor, true, far) || !SurelyNoFloor(s, far) ||
+            !SurelyNoWord(s, far)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace RELCAM_LANES_BUILD
+}  // namespace relcam
