@@ -1,17 +1,18 @@
-// Runs of a pinhole picture's row that surely see nothing: the rays of the run, from the film
+// What a run of a pinhole picture's row may see at all: the rays of the run, from the film
 // through the camera's turn, the motion and, for a classical camera faster than light, the second
 // light speed, bounded all at once by ranges, and the ranges met with the words' bounds and the
-// floor's plane. Such a run is black whatever its rays would find one by one, and the row kernel
-// (packet_rows.cpp) writes it without casting them: the sky above the words, which in a moving
-// picture is often half of the frame. Header only, inlined into the row kernel.
+// floor's plane. A run that surely sees nothing is black whatever its rays would find one by one,
+// and the row kernel (packet_rows.cpp) writes it without casting them: the sky, which in a moving
+// picture is often half of the frame. A run that surely sees no word (the floor before the words)
+// is cast at the floor alone. Header only, inlined into the row kernel.
 //
 // Why the ranges hold every ray exactly as the kernel computes it: every step below is one IEEE
 // operation of the kernel's own sequence (the same operands, the same order), applied to the
-// ends of ranges. Each operation is monotone in each operand over the ranges it is used on, and
-// rounding to nearest is monotone too, so the rounded result for any operands within the ranges
-// lies between the rounded results at the ends. No margin is needed, and a run that is not surely
-// empty (a range reaching a division by 0, a root of a negative number, an edge of a box) is
-// simply rendered ray by ray.
+// ends of ranges. Over ranges of operands each operation takes its extremes at their ends (a
+// product or a quotient at one of the four pairs of ends, its divisor clear of 0), and rounding
+// to nearest is monotone, so the rounded result for any operands within the ranges lies between
+// the rounded results at the ends. No margin is needed, and a run that cannot be bounded so (a
+// range reaching a division by 0 or a root of a negative number) is cast ray by ray.
 #pragma once
 
 #include <cstring>
@@ -198,39 +199,41 @@ struct RunRays {
     return !s.FloorSeen || !rest.Any || Dot(rest, face.NX, face.NY, face.NZ).Hi <= 0;
 }
 
-// Whether columns first .. last of the pinhole picture's row at height w surely see nothing: no
-// word and no floor along the rays, nor along those of the second light speed. boostFactor is
-// the exact picture's (gamma - 1) / beta^2; floorSharesRestRay as the row kernel decides.
-[[gnu::always_inline]] inline bool RunSeesNothing(const PictureSetup& s, int first, int last,
-                                                  double w, double boostFactor,
-                                                  bool floorSharesRestRay) {
+// What the rays of a run may see: false only where they surely do not.
+struct RunSight {
+    bool Words = true, Floor = true;
+    bool Far = true;  // anything along the second light speed's rays (only where there are such)
+};
+
+// What columns first .. last of the pinhole picture's row at height w may see: the words and the
+// floor along the rays, and anything along those of the second light speed. boostFactor is the
+// exact picture's (gamma - 1) / beta^2; floorSharesRestRay as the row kernel decides.
+[[gnu::always_inline]] inline RunSight WhatRunMaySee(const PictureSetup& s, int first, int last,
+                                                     double w, double boostFactor,
+                                                     bool floorSharesRestRay) {
+    RunSight may;
     RunRays rays, rest;
     if (!RunPixelRays(s, first, last, w, rays) ||
         !RunRestRays(s, rays, boostFactor, false, rest)) {
-        return false;
+        return may;
     }
     if (floorSharesRestRay) {
-        if (!SurelyNoFloor(s, rest)) {
-            return false;
-        }
+        may.Floor = !SurelyNoFloor(s, rest);
     } else if (s.FloorSeen) {
         // As SurelyMissesFloor: the camera's own rays, with its margin.
         const PinholeFace& face = s.FloorFace;
-        if (!(Dot(rays, face.NX, face.NY, face.NZ).Hi <= -1e-9)) {
-            return false;
-        }
+        may.Floor = !(Dot(rays, face.NX, face.NY, face.NZ).Hi <= -1e-9);
+    } else {
+        may.Floor = false;
     }
-    if (!SurelyNoWord(s, rest)) {
-        return false;
-    }
+    may.Words = !SurelyNoWord(s, rest);
+    may.Far = false;
     if (s.SecondImage) {
         RunRays far;
-        if (!RunRestRays(s, rays, boostFactor, true, far) || !SurelyNoFloor(s, far) ||
-            !SurelyNoWord(s, far)) {
-            return false;
-        }
+        may.Far = !RunRestRays(s, rays, boostFactor, true, far) || !SurelyNoFloor(s, far) ||
+                  !SurelyNoWord(s, far);
     }
-    return true;
+    return may;
 }
 
 }  // namespace RELCAM_LANES_BUILD

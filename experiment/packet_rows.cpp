@@ -511,9 +511,12 @@ template <bool AllAround>
     const double boostFactor = s.Exact ? s.Gamma * s.Gamma / (1 + s.Gamma) : 0;
     for (int start = 0; start < s.Width; start += ChunkSize) {
         const int width = std::min(ChunkSize, s.Width - start);
+        // What the run may see at all: the sky needs no ray cast, the floor before the words'
+        // letters no word cast.
+        RunSight may;
         if constexpr (!AllAround) {
-            // The sky: nothing to cast.
-            if (RunSeesNothing(s, start, start + width - 1, w, boostFactor, floorSharesRestRay)) {
+            may = WhatRunMaySee(s, start, start + width - 1, w, boostFactor, floorSharesRestRay);
+            if (!may.Words && !may.Floor && !may.Far) {
                 std::memset(out + start, 0, static_cast<std::size_t>(width));
                 continue;
             }
@@ -540,16 +543,29 @@ template <bool AllAround>
             }
             rest[p] = s.Exact ? BoostedRays(s, rays[p], boostFactor) : RestRays(s, rays[p], false);
         }
-        CastChunkAtWords(s, rest.data(), packets, sight.data());
-        if (floorSharesRestRay) {
+        if (may.Words) {
+            CastChunkAtWords(s, rest.data(), packets, sight.data());
+        } else {
+            for (int p = 0; p < packets; ++p) {
+                sight[p].Word = PacketHits{NoLanes(), Lanes{}, Lanes{}};
+            }
+        }
+        if (!may.Floor) {
+            for (int p = 0; p < packets; ++p) {
+                sight[p].Floor = NoLanes();
+                sight[p].FloorColour = Lanes{};
+            }
+        } else if (floorSharesRestRay) {
             CastChunkAtFloor(s, rest.data(), packets, sight.data());
         } else {
             CastChunkAtOwnFloor(s, rays.data(), packets, sight.data());
         }
         // A classical camera faster than light receives light from a second direction along the
         // same ray, with the smaller light-speed root, where no word is seen with the larger.
+        // (Where nothing is seen that way, the colours are those of the first pass alone.)
+        const bool far = s.SecondImage && may.Far;
         std::array<PacketSight, ChunkPackets> farSight;
-        if (s.SecondImage) {
+        if (far) {
             std::array<PacketRays, ChunkPackets> far;
             for (int p = 0; p < packets; ++p) {
                 far[p] = RestRays(s, rays[p], true);
@@ -560,7 +576,7 @@ template <bool AllAround>
         }
         for (int p = 0; p < packets; ++p) {
             const int first = p * PacketLanes;
-            ColoursOf(s, rays[p], sight[p], s.SecondImage ? &farSight[p] : nullptr,
+            ColoursOf(s, rays[p], sight[p], far ? &farSight[p] : nullptr,
                       std::min(width - first, PacketLanes), out + start + first);
         }
     }
