@@ -563,9 +563,9 @@ template <bool AllAround>
         // A classical camera faster than light receives light from a second direction along the
         // same ray, with the smaller light-speed root, where no word is seen with the larger.
         // (Where nothing is seen that way, the colours are those of the first pass alone.)
-        const bool far = s.SecondImage && may.Far;
+        const bool secondPass = s.SecondImage && may.Far;
         std::array<PacketSight, ChunkPackets> farSight;
-        if (far) {
+        if (secondPass) {
             std::array<PacketRays, ChunkPackets> far;
             for (int p = 0; p < packets; ++p) {
                 far[p] = RestRays(s, rays[p], true);
@@ -576,7 +576,7 @@ template <bool AllAround>
         }
         for (int p = 0; p < packets; ++p) {
             const int first = p * PacketLanes;
-            ColoursOf(s, rays[p], sight[p], far ? &farSight[p] : nullptr,
+            ColoursOf(s, rays[p], sight[p], secondPass ? &farSight[p] : nullptr,
                       std::min(width - first, PacketLanes), out + start + first);
         }
     }
