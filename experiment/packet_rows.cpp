@@ -6,9 +6,9 @@
 #include <cstring>
 #include <numbers>
 
-#include "experiment/empty_runs.h"
 #include "experiment/quick_grey.h"
 #include "experiment/renderer.h"
+#include "experiment/run_sight.h"
 #include "geometry/packet_cast.h"
 #include "kernel/palette.h"
 
@@ -491,93 +491,116 @@ struct SlopeRanges {
     StoreIndices(Select(keeps, colour, stepped), count, out);
 }
 
+// What a row's runs share: the row's height on the film, or its latitude in the all-around
+// picture, and the motion's choices.
+struct RowFrame {
+    double w = 0, sinLatitude = 0, cosLatitude = 0;
+    bool floorSharesRestRay = false;
+    double boostFactor = 0;
+};
+
+// Whether what the run may see fixes its pixels: nothing (black), or one face throughout.
+[[gnu::always_inline]] inline bool WrittenAtOnce(const RunSight& may, int width,
+                                                 std::uint8_t* out) {
+    if (may.Colour < 0 && (may.Words || may.Floor || may.Far)) {
+        return false;
+    }
+    std::memset(out, may.Colour >= 0 ? may.Colour : 0, static_cast<std::size_t>(width));
+    return true;
+}
+
+// Columns start .. start + width - 1 of a row (at most a chunk), cast ray by ray where `may`
+// allows anything to be seen.
+template <bool AllAround>
+[[gnu::always_inline]] inline void CastRun(const PictureSetup& s, const RowFrame& f, int start,
+                                           int width, const RunSight& may, std::uint8_t* out) {
+    const int packets = (width + PacketLanes - 1) / PacketLanes;
+    std::array<PacketRays, ChunkPackets> rays, rest;
+    std::array<PacketSight, ChunkPackets> sight;
+    // The all-around picture's longitude of the chunk's first column (a run of columns).
+    double cosRun = 0, sinRun = 0;
+    if constexpr (AllAround) {
+        const double longitude = (180 - (start + 0.5) * 360 / s.Width) * (std::numbers::pi / 180);
+        cosRun = std::cos(longitude);
+        sinRun = std::sin(longitude);
+    }
+    for (int p = 0; p < packets; ++p) {
+        const int first = start + p * PacketLanes;
+        const int count = std::min(s.Width - first, PacketLanes);
+        if constexpr (AllAround) {
+            rays[p] = AllAroundRays(s, first, f.sinLatitude, f.cosLatitude, cosRun, sinRun, count);
+        } else {
+            rays[p] = PixelRays(s, first, f.w, count);
+        }
+        rest[p] = s.Exact ? BoostedRays(s, rays[p], f.boostFactor) : RestRays(s, rays[p], false);
+    }
+    if (may.Words) {
+        CastChunkAtWords(s, rest.data(), packets, sight.data());
+    } else {
+        for (int p = 0; p < packets; ++p) {
+            sight[p].Word = PacketHits{NoLanes(), Lanes{}, Lanes{}};
+        }
+    }
+    if (!may.Floor) {
+        for (int p = 0; p < packets; ++p) {
+            sight[p].Floor = NoLanes();
+            sight[p].FloorColour = Lanes{};
+        }
+    } else if (f.floorSharesRestRay) {
+        CastChunkAtFloor(s, rest.data(), packets, sight.data());
+    } else {
+        CastChunkAtOwnFloor(s, rays.data(), packets, sight.data());
+    }
+    // A classical camera faster than light receives light from a second direction along the
+    // same ray, with the smaller light-speed root, where no word is seen with the larger.
+    // (Where nothing is seen that way, the colours are those of the first pass alone.)
+    const bool secondPass = s.SecondImage && may.Far;
+    std::array<PacketSight, ChunkPackets> farSight;
+    if (secondPass) {
+        std::array<PacketRays, ChunkPackets> far;
+        for (int p = 0; p < packets; ++p) {
+            far[p] = RestRays(s, rays[p], true);
+            far[p].Ok &= ~sight[p].Word.Found;
+        }
+        CastChunkAtWords(s, far.data(), packets, farSight.data());
+        CastChunkAtFloor(s, far.data(), packets, farSight.data());
+    }
+    for (int p = 0; p < packets; ++p) {
+        const int first = p * PacketLanes;
+        ColoursOf(s, rays[p], sight[p], secondPass ? &farSight[p] : nullptr,
+                  std::min(width - first, PacketLanes), out + start + first);
+    }
+}
+
 // A row of the pinhole picture or of the all-around one: only the rays differ.
 template <bool AllAround>
 [[gnu::always_inline]] inline void RenderRow(const PictureSetup& s, int row, std::uint8_t* out) {
-    // The row's height on the film, or its latitude in the all-around picture.
-    const double w = static_cast<double>(-row) / s.Film.scaleY + s.Film.top;
-    double sinLatitude = 0, cosLatitude = 0;
+    RowFrame f;
+    f.w = static_cast<double>(-row) / s.Film.scaleY + s.Film.top;
     if constexpr (AllAround) {
         const double latitude = (90 - (row + 0.5) * 180 / s.Height) * (std::numbers::pi / 180);
-        sinLatitude = std::sin(latitude);
-        cosLatitude = std::cos(latitude);
+        f.sinLatitude = std::sin(latitude);
+        f.cosLatitude = std::cos(latitude);
     }
     // A moving camera sees the floor moving with the words: their rest-frame ray is the floor's
     // too (in the exact picture as well: the floor rests in W). A still camera or zero velocity
     // takes the floor's own rest frame, which normalises the ray once more (its last bits may
     // move).
-    const bool floorSharesRestRay = s.CameraMoves && s.Velocity.Length != 0;
+    f.floorSharesRestRay = s.CameraMoves && s.Velocity.Length != 0;
     // The exact picture's factor (gamma - 1) / beta^2 of the boost (see BoostedRays).
-    const double boostFactor = s.Exact ? s.Gamma * s.Gamma / (1 + s.Gamma) : 0;
+    f.boostFactor = s.Exact ? s.Gamma * s.Gamma / (1 + s.Gamma) : 0;
     for (int start = 0; start < s.Width; start += ChunkSize) {
         const int width = std::min(ChunkSize, s.Width - start);
-        // What the run may see at all: the sky needs no ray cast, the floor before the words'
-        // letters no word cast.
-        RunSight may;
-        if constexpr (!AllAround) {
-            may = WhatRunMaySee(s, start, start + width - 1, w, boostFactor, floorSharesRestRay);
-            if (!may.Words && !may.Floor && !may.Far) {
-                std::memset(out + start, 0, static_cast<std::size_t>(width));
-                continue;
-            }
-        }
-        const int packets = (width + PacketLanes - 1) / PacketLanes;
-        std::array<PacketRays, ChunkPackets> rays, rest;
-        std::array<PacketSight, ChunkPackets> sight;
-        // The all-around picture's longitude of the chunk's first column (a run of columns).
-        double cosRun = 0, sinRun = 0;
         if constexpr (AllAround) {
-            const double longitude =
-                (180 - (start + 0.5) * 360 / s.Width) * (std::numbers::pi / 180);
-            cosRun = std::cos(longitude);
-            sinRun = std::sin(longitude);
-        }
-        for (int p = 0; p < packets; ++p) {
-            const int first = start + p * PacketLanes;
-            const int count = std::min(s.Width - first, PacketLanes);
-            if constexpr (AllAround) {
-                rays[p] =
-                    AllAroundRays(s, first, sinLatitude, cosLatitude, cosRun, sinRun, count);
-            } else {
-                rays[p] = PixelRays(s, first, w, count);
-            }
-            rest[p] = s.Exact ? BoostedRays(s, rays[p], boostFactor) : RestRays(s, rays[p], false);
-        }
-        if (may.Words) {
-            CastChunkAtWords(s, rest.data(), packets, sight.data());
+            CastRun<true>(s, f, start, width, RunSight{}, out);
         } else {
-            for (int p = 0; p < packets; ++p) {
-                sight[p].Word = PacketHits{NoLanes(), Lanes{}, Lanes{}};
+            // What the run may see at all: the sky needs no ray cast, nor does a run within one
+            // face of a letter, and the floor before the words' letters no word cast.
+            const RunSight may = WhatRunMaySee(s, start, start + width - 1, f.w, f.boostFactor,
+                                               f.floorSharesRestRay);
+            if (!WrittenAtOnce(may, width, out + start)) {
+                CastRun<false>(s, f, start, width, may, out);
             }
-        }
-        if (!may.Floor) {
-            for (int p = 0; p < packets; ++p) {
-                sight[p].Floor = NoLanes();
-                sight[p].FloorColour = Lanes{};
-            }
-        } else if (floorSharesRestRay) {
-            CastChunkAtFloor(s, rest.data(), packets, sight.data());
-        } else {
-            CastChunkAtOwnFloor(s, rays.data(), packets, sight.data());
-        }
-        // A classical camera faster than light receives light from a second direction along the
-        // same ray, with the smaller light-speed root, where no word is seen with the larger.
-        // (Where nothing is seen that way, the colours are those of the first pass alone.)
-        const bool secondPass = s.SecondImage && may.Far;
-        std::array<PacketSight, ChunkPackets> farSight;
-        if (secondPass) {
-            std::array<PacketRays, ChunkPackets> far;
-            for (int p = 0; p < packets; ++p) {
-                far[p] = RestRays(s, rays[p], true);
-                far[p].Ok &= ~sight[p].Word.Found;
-            }
-            CastChunkAtWords(s, far.data(), packets, farSight.data());
-            CastChunkAtFloor(s, far.data(), packets, farSight.data());
-        }
-        for (int p = 0; p < packets; ++p) {
-            const int first = p * PacketLanes;
-            ColoursOf(s, rays[p], sight[p], secondPass ? &farSight[p] : nullptr,
-                      std::min(width - first, PacketLanes), out + start + first);
         }
     }
 }

@@ -1,7 +1,7 @@
 // The row kernel: a row of a picture cast four (or eight) rays at a time (see
 // geometry/ray_packet.h), each pixel's colour then found by PixelIndex; runs of a row that surely
-// see nothing (empty_runs.h) are written black without casting their rays. It reads only the
-// set-up.
+// see nothing, or one face of a letter throughout (run_sight.h), are written without casting
+// their rays. It reads only the set-up.
 // It is built for any x86-64 processor and, where the build allows, once more for processors with
 // AVX2 and once for those with AVX-512; all give the same bytes, and RenderPacketRow takes the
 // fastest one that the processor runs.

@@ -103,7 +103,8 @@ WordAccelerator MakeWordAccelerator(const TWordSolid& word) {
             const int slot = MaxLetterBoxes * i + b;
             PinholeBox& box = seen.Boxes[static_cast<std::size_t>(slot)];
             box = MakePinholeBox(letter.Boxes[static_cast<std::size_t>(b)]);
-            nearest = std::min(nearest, NearestReach(letter.Boxes[static_cast<std::size_t>(b)]));
+            box.Reach = NearestReach(letter.Boxes[static_cast<std::size_t>(b)]);
+            nearest = std::min(nearest, box.Reach);
             box.Bounds = bounds.Boxes[static_cast<std::size_t>(i)][static_cast<std::size_t>(b)];
             // A part whose gate cannot be met hides its letters.
             if (box.FaceCount > 0 && seen.Gates[static_cast<std::size_t>(part)].FaceCount > 0) {

@@ -36,6 +36,9 @@ struct PinholeBox {
     // squarely faces the camera (normal +x, edges along y and z), farther from its edges than
     // the face test's rounding can reach. Empty (Lo > Hi) for any other box.
     double SureLoY = 1, SureHiY = 0, SureLoZ = 1, SureHiZ = 0;
+    // No hit on a letter box is nearer to the pinhole than this (NearestReach; 0 where nothing
+    // can be said, and for the parts' gates).
+    double Reach = 0;
 };
 
 constexpr int WordBoxSlots = MaxWordLetters * MaxLetterBoxes;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include <cstdint>
+#include <cstdio>
 #include <numbers>
 #include <random>
 #include <set>
@@ -16,6 +17,7 @@
 #include "experiment/picture_setup.h"
 #include "experiment/renderer.h"
 #include "experiment/run_answers.h"
+#include "experiment/run_sight.h"
 #include "experiment/scene.h"
 #include "tests/experiment/fixture.h"
 
@@ -160,53 +162,84 @@ TEST_P(FreeLookTest, EveryPixelIsWhatItsRaySeesAlone) {
 INSTANTIATE_TEST_SUITE_P(Looks, FreeLookTest, ::testing::ValuesIn(LookCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Scenes drawn at random: every motion and look, the words anywhere around the camera, narrow and
-// wide views. Every pixel of each small picture is compared, so that a run of a row that the
-// kernel writes black at once (the sky, bounded as a whole) is caught by any ray of it that sees
-// something alone, a letter's edge reaching a single pixel into it included.
+// Scenes drawn at random, of two kinds: every motion, look and colouring with the words anywhere
+// around the camera, narrow and wide views, in small pictures; and near letters filling much of a
+// large coloured picture without the Doppler step. Every pixel is compared, so that a run of a row
+// that the kernel writes at once (black, or one face's colour: run_sight.h) is caught by any ray
+// of it that sees something else alone, a letter's edge reaching a single pixel into it included.
+// The runs written at once and those cast at the floor alone are counted, so that the comparison
+// is known to hold all three.
 TEST(FreeLook, EveryPixelOfRandomScenesIsWhatItsRaySeesAlone) {
     std::mt19937 random(20261217);
     const auto uniform = [&random](double lo, double hi) {
         return std::uniform_real_distribution<double>(lo, hi)(random);
     };
     const auto chance = [&random](double p) { return std::bernoulli_distribution(p)(random); };
-    constexpr int W = 200, H = 120;  // three runs and part of one a row
-    int black = 0, seen = 0;
-    for (int scene = 0; scene < 40; ++scene) {
-        LookCase c{"random", chance(0.7), chance(0.5), chance(0.5), false, chance(0.5),
-                   chance(0.5), false, {}, uniform(-400, 50), uniform(-150, 150),
-                   uniform(-30, 60), uniform(-180, 180), uniform(-60, 60),
-                   chance(0.5) ? Pinhole : uniform(0.005, 0.05)};
-        c.exact = c.relativistic && chance(0.5);
-        const double speed = c.relativistic ? uniform(0, 0.99) : uniform(0, 3);
-        const double a = uniform(0, 2 * std::numbers::pi), b = uniform(-0.5, 0.5);
-        c.velocity = chance(0.3) ? TVector{} : MakeVector(speed * std::cos(a) * std::cos(b),
-                                                          speed * std::sin(a) * std::cos(b),
-                                                          speed * std::sin(b));
-        if (!c.turn) {
-            c.heading = c.pitch = 0;
-        }
-        const PictureSetup s = MakePictureSetupFromAnswers(AnswersOf(c), W, H);
-        std::vector<std::uint8_t> picture(static_cast<std::size_t>(W) * H);
-        RenderPicture(s, PixelSink{picture.data(), W}, 2);
-        SingleRay single(s);
-        int differing = 0;
-        for (int row = 0; row < H; ++row) {
-            for (int column = 0; column < W; ++column) {
-                const std::uint8_t pixel = picture[static_cast<std::size_t>(row) * W + column];
-                const std::uint8_t alone = single(RayOfPixel(s, column, row));
-                (pixel == 0 ? black : seen) += 1;
-                if (alone != pixel && ++differing <= 3) {
-                    ADD_FAILURE() << "scene " << scene << ", pixel (" << column << ", " << row
-                                  << "): " << int(pixel) << ", its ray alone " << int(alone);
+    struct Kind {
+        bool near;
+        int scenes, width, height;
+    };
+    int black = 0, oneFace = 0, floorOnly = 0;
+    for (const Kind kind : {Kind{false, 40, 200, 120}, Kind{true, 16, Width, Height}}) {
+        for (int scene = 0; scene < kind.scenes; ++scene) {
+            LookCase c{"random", chance(0.7), chance(0.5), chance(0.5), false, chance(0.5),
+                       chance(0.5), false, {}, uniform(-400, 50), uniform(-150, 150),
+                       uniform(-30, 60), uniform(-180, 180), uniform(-60, 60),
+                       chance(0.5) ? Pinhole : uniform(0.005, 0.05)};
+            if (kind.near) {
+                c.grey = c.doppler = false;
+                c.x = uniform(-45, -12);
+                c.y = uniform(-20, 20);
+                c.z = uniform(-6, 8);
+                c.heading = uniform(-20, 20);
+                c.pitch = uniform(-15, 15);
+            }
+            c.exact = c.relativistic && chance(0.5);
+            const double speed = c.relativistic ? uniform(0, 0.99) : uniform(0, 3);
+            const double a = uniform(0, 2 * std::numbers::pi), b = uniform(-0.5, 0.5);
+            c.velocity = chance(0.3) ? TVector{}
+                                     : MakeVector(speed * std::cos(a) * std::cos(b),
+                                                  speed * std::sin(a) * std::cos(b),
+                                                  speed * std::sin(b));
+            if (!c.turn) {
+                c.heading = c.pitch = 0;
+            }
+            const int W = kind.width, H = kind.height;
+            const PictureSetup s = MakePictureSetupFromAnswers(AnswersOf(c), W, H);
+            std::vector<std::uint8_t> picture(static_cast<std::size_t>(W) * H);
+            RenderPicture(s, PixelSink{picture.data(), W}, 2);
+            SingleRay single(s);
+            int differing = 0;
+            for (int row = 0; row < H; ++row) {
+                for (int column = 0; column < W; ++column) {
+                    const std::uint8_t pixel = picture[static_cast<std::size_t>(row) * W + column];
+                    const std::uint8_t alone = single(RayOfPixel(s, column, row));
+                    if (alone != pixel && ++differing <= 3) {
+                        ADD_FAILURE() << (kind.near ? "near " : "") << "scene " << scene
+                                      << ", pixel (" << column << ", " << row
+                                      << "): " << int(pixel) << ", its ray alone " << int(alone);
+                    }
+                }
+                // The runs as the kernel bounds them.
+                const double w = static_cast<double>(-row) / s.Film.scaleY + s.Film.top;
+                for (int first = 0; first < W; first += 64) {
+                    const RunSight may = WhatRunMaySee(
+                        s, first, std::min(first + 64, W) - 1, w,
+                        s.Exact ? s.Gamma * s.Gamma / (1 + s.Gamma) : 0,
+                        s.CameraMoves && s.Velocity.Length != 0);
+                    black += !may.Words && !may.Floor && !may.Far;
+                    oneFace += may.Colour >= 0;
+                    floorOnly += may.Colour < 0 && !may.Words && may.Floor;
                 }
             }
+            EXPECT_EQ(differing, 0) << (kind.near ? "near " : "") << "scene " << scene;
         }
-        EXPECT_EQ(differing, 0) << "scene " << scene;
     }
-    // Both kinds of pixels in plenty: the comparison has black runs and seen ones.
-    EXPECT_GT(black, 40 * W * H / 10);
-    EXPECT_GT(seen, 40 * W * H / 10);
+    EXPECT_GT(black, 500);
+    EXPECT_GT(oneFace, 500);
+    EXPECT_GT(floorOnly, 500);
+    std::printf("runs written black %d, in one face's colour %d, cast at the floor alone %d\n",
+                black, oneFace, floorOnly);
 }
 
 // The word that may lie nearer is cast first, and the other only where the first leaves a ray

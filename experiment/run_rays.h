@@ -1,25 +1,19 @@
-// What a run of a pinhole picture's row may see at all: the rays of the run, from the film
-// through the camera's turn, the motion and, for a classical camera faster than light, the second
-// light speed, bounded all at once by ranges, and the ranges met with the words' bounds and the
-// floor's plane. A run that surely sees nothing is black whatever its rays would find one by one,
-// and the row kernel (packet_rows.cpp) writes it without casting them: the sky, which in a moving
-// picture is often half of the frame. A run that surely sees no word (the floor before the words)
-// is cast at the floor alone. Header only, inlined into the row kernel.
+// The rays of a run of a pinhole picture's row (up to 64 neighbouring pixels), bounded all at
+// once: ranges of their directions from the film through the camera's turn, the motion and, for a
+// classical camera faster than light, the second light speed. run_sight.h meets them with the
+// words and the floor. Header only, inlined into the row kernel.
 //
 // Why the ranges hold every ray exactly as the kernel computes it: every step below is one IEEE
 // operation of the kernel's own sequence (the same operands, the same order), applied to the
 // ends of ranges. Over ranges of operands each operation takes its extremes at their ends (a
 // product or a quotient at one of the four pairs of ends, its divisor clear of 0), and rounding
 // to nearest is monotone, so the rounded result for any operands within the ranges lies between
-// the rounded results at the ends. No margin is needed, and a run that cannot be bounded so (a
-// range reaching a division by 0 or a root of a negative number) is cast ray by ray.
+// the rounded results at the ends. No margin is needed; a run that cannot be bounded so (a range
+// reaching a division by 0 or a root of a negative number) is cast ray by ray.
 #pragma once
-
-#include <cstring>
 
 #include "experiment/picture_setup.h"
 #include "geometry/ray_packet.h"
-#include "geometry/word_accelerator.h"
 
 namespace relcam {
 inline namespace RELCAM_LANES_BUILD {
@@ -172,68 +166,6 @@ struct RunRays {
         return true;
     }
     return RunRestFrameOf(ray, s.Velocity, s.CameraMoves, s.Relativistic, smallerRoot, rest);
-}
-
-// Whether no ray of the run may meet a word: the ranges of its slopes and d.X, as a view of a
-// group of rays, leave no candidate box.
-[[gnu::always_inline]] inline bool SurelyNoWord(const PictureSetup& s, const RunRays& rest) {
-    if (!rest.Any) {
-        return true;
-    }
-    if (!ClearOfZero(rest.X)) {
-        return false;
-    }
-    const Span y = rest.Y / rest.X, z = rest.Z / rest.X;
-    constexpr double Huge = 1e300;  // (and not NaN)
-    if (!(y.Lo > -Huge && y.Hi < Huge && z.Lo > -Huge && z.Hi < Huge)) {
-        return false;
-    }
-    const TRayGroupView view{y.Lo, y.Hi, z.Lo, z.Hi, rest.X.Lo, rest.X.Hi, true};
-    return CandidateBoxes(s.Word1, view) == 0 && CandidateBoxes(s.Word2, view) == 0;
-}
-
-// Whether no ray of the run, turned into the floor's rest frame, may meet the floor from above:
-// CastAtFloor needs d.n > 0 on some ray.
-[[gnu::always_inline]] inline bool SurelyNoFloor(const PictureSetup& s, const RunRays& rest) {
-    const PinholeFace& face = s.FloorFace;
-    return !s.FloorSeen || !rest.Any || Dot(rest, face.NX, face.NY, face.NZ).Hi <= 0;
-}
-
-// What the rays of a run may see: false only where they surely do not.
-struct RunSight {
-    bool Words = true, Floor = true;
-    bool Far = true;  // anything along the second light speed's rays (only where there are such)
-};
-
-// What columns first .. last of the pinhole picture's row at height w may see: the words and the
-// floor along the rays, and anything along those of the second light speed. boostFactor is the
-// exact picture's (gamma - 1) / beta^2; floorSharesRestRay as the row kernel decides.
-[[gnu::always_inline]] inline RunSight WhatRunMaySee(const PictureSetup& s, int first, int last,
-                                                     double w, double boostFactor,
-                                                     bool floorSharesRestRay) {
-    RunSight may;
-    RunRays rays, rest;
-    if (!RunPixelRays(s, first, last, w, rays) ||
-        !RunRestRays(s, rays, boostFactor, false, rest)) {
-        return may;
-    }
-    if (floorSharesRestRay) {
-        may.Floor = !SurelyNoFloor(s, rest);
-    } else if (s.FloorSeen) {
-        // As SurelyMissesFloor: the camera's own rays, with its margin.
-        const PinholeFace& face = s.FloorFace;
-        may.Floor = !(Dot(rays, face.NX, face.NY, face.NZ).Hi <= -1e-9);
-    } else {
-        may.Floor = false;
-    }
-    may.Words = !SurelyNoWord(s, rest);
-    may.Far = false;
-    if (s.SecondImage) {
-        RunRays far;
-        may.Far = !RunRestRays(s, rays, boostFactor, true, far) || !SurelyNoFloor(s, far) ||
-                  !SurelyNoWord(s, far);
-    }
-    return may;
 }
 
 }  // namespace RELCAM_LANES_BUILD

@@ -1,0 +1,236 @@
+// What a run of a pinhole picture's row may see at all, from the ranges of its rays (run_rays.h)
+// met with the words' bounds and faces and with the floor's plane. The row kernel
+// (packet_rows.cpp) writes a run that surely sees nothing (the sky, often half of a moving
+// picture) black without casting a ray, and a run whose every ray surely shows one face of one
+// letter box in that face's colour (a near letter at rest fills much of the frame) in that colour;
+// a run that surely sees no word is cast at the floor alone. Every decision holds for every ray
+// of the run as the kernel computes it, the face test's own comparisons included. Header only,
+// inlined into the row kernel.
+#pragma once
+
+#include <bit>
+
+#include "experiment/picture_setup.h"
+#include "experiment/run_rays.h"
+#include "geometry/word_accelerator.h"
+
+namespace relcam {
+inline namespace RELCAM_LANES_BUILD {
+
+// The ranges of the run's slopes y/x and z/x (as DivideSlopes finds them) and of its d.X; false
+// where they cannot be judged (a ray may lie along the plane x = 0).
+struct RunView {
+    Span Y, Z, X;
+};
+[[gnu::always_inline]] inline bool ViewOfRun(const RunRays& rest, RunView& view) {
+    if (!ClearOfZero(rest.X)) {
+        return false;
+    }
+    view = RunView{rest.Y / rest.X, rest.Z / rest.X, rest.X};
+    constexpr double Huge = 1e300;  // (and not NaN)
+    return view.Y.Lo > -Huge && view.Y.Hi < Huge && view.Z.Lo > -Huge && view.Z.Hi < Huge;
+}
+[[gnu::always_inline]] inline TRayGroupView GroupView(const RunView& v) {
+    return TRayGroupView{v.Y.Lo, v.Y.Hi, v.Z.Lo, v.Z.Hi, v.X.Lo, v.X.Hi, true};
+}
+// Whether no ray of the run is rejected by the bounds (as NearBounds judges).
+[[gnu::always_inline]] inline bool WithinBounds(const RunView& v, const BoundBox& b) {
+    return v.Y.Lo >= b.LoY && v.Y.Hi <= b.HiY && v.Z.Lo >= b.LoZ && v.Z.Hi <= b.HiZ &&
+           v.X.Lo >= b.LoX && v.X.Hi <= b.HiX;
+}
+
+// The face test of HitPacketAtBox over the run's rays: Surely where every ray meets the face,
+// Never where none does. Where every ray meets it, the squares of the distances of the points
+// met.
+enum class Verdict { Never, Unknown, Surely };
+[[gnu::always_inline]] inline Verdict FaceVerdict(const RunRays& r, const PinholeFace& face,
+                                                  Span& distanceSquared) {
+    const Span along = Dot(r, face.NX, face.NY, face.NZ);
+    if (along.Hi <= 0) {
+        return Verdict::Never;
+    }
+    if (!(along.Lo > 0)) {
+        return Verdict::Unknown;
+    }
+    const Span t = Point(-face.Offset) / along;
+    if (t.Lo >= 0) {
+        return Verdict::Never;
+    }
+    const Span x = Point(0.0) + r.X * t, y = Point(0.0) + r.Y * t, z = Point(0.0) + r.Z * t;
+    const Span qx = x - Point(face.CX), qy = y - Point(face.CY), qz = z - Point(face.CZ);
+    const Span u = (qx * Point(face.UX) + qy * Point(face.UY)) + qz * Point(face.UZ);
+    const Span v = (qx * Point(face.VX) + qy * Point(face.VY)) + qz * Point(face.VZ);
+    if (u.Lo > face.HalfU || u.Hi < -face.HalfU || v.Lo > face.HalfV || v.Hi < -face.HalfV) {
+        return Verdict::Never;
+    }
+    if (!(t.Hi < 0 && u.Lo >= -face.HalfU && u.Hi <= face.HalfU && v.Lo >= -face.HalfV &&
+          v.Hi <= face.HalfV)) {
+        return Verdict::Unknown;
+    }
+    distanceSquared = (Square(x) + Square(y)) + Square(z);
+    return Verdict::Surely;
+}
+
+// The face of the box that HitPacketAtBox finds on every ray of the run (the first in slot order
+// that a ray meets: the faces before it surely missed), or -1.
+[[gnu::always_inline]] inline int FaceMetThroughout(const RunRays& r, const PinholeBox& box,
+                                                    Span& distanceSquared) {
+    for (int f = 0; f < box.FaceCount; ++f) {
+        switch (FaceVerdict(r, box.Faces[static_cast<std::size_t>(f)], distanceSquared)) {
+            case Verdict::Surely:
+                return f;
+            case Verdict::Unknown:
+                return -1;
+            case Verdict::Never:
+                break;
+        }
+    }
+    return -1;
+}
+
+// The palette index that every ray of the run shows, where that is sure, else -1: every ray
+// meets the same face of one letter box first (within the bounds of the box, its letter and its
+// part, and through the part's gate), nearer than any other box that the run's view may meet can
+// be met, and the picture's colours do not change along the rays (no Doppler step, no grey
+// levels). Neither the floor nor the second light speed's image is then seen on any ray.
+[[gnu::always_inline]] inline int OneFaceColour(const PictureSetup& s, const RunRays& rest,
+                                                const RunView& view, BoxSet candidates1,
+                                                BoxSet candidates2) {
+    if (s.Doppler || s.GreyScale || !rest.Any) {
+        return -1;
+    }
+    // The box that may be met nearest (no hit on it is nearer than its reach), and the nearest
+    // reach of all the others.
+    const PinholeBox* box = nullptr;
+    int word = 0, slot = 0;
+    double otherReach = Unbounded;
+    for (int k = 0; k < 2; ++k) {
+        const WordAccelerator& accelerator = k == 0 ? s.Word1 : s.Word2;
+        for (BoxSet rest = k == 0 ? candidates1 : candidates2; rest != 0; rest &= rest - 1) {
+            const int b = std::countr_zero(rest);
+            const PinholeBox& candidate = accelerator.Boxes[static_cast<std::size_t>(b)];
+            if (box == nullptr || candidate.Reach < box->Reach) {
+                if (box != nullptr) {
+                    otherReach = box->Reach < otherReach ? box->Reach : otherReach;
+                }
+                box = &candidate;
+                word = k;
+                slot = b;
+            } else {
+                otherReach = candidate.Reach < otherReach ? candidate.Reach : otherReach;
+            }
+        }
+    }
+    if (box == nullptr) {
+        return -1;
+    }
+    const WordAccelerator& accelerator = word == 0 ? s.Word1 : s.Word2;
+    const BoxSet set = BoxSet{1} << slot;
+    const PinholeBox& gate = accelerator.Gates[(accelerator.PartBoxes[0] & set) != 0 ? 0 : 1];
+    if (!WithinBounds(view, gate.Bounds) ||
+        !WithinBounds(view,
+                      accelerator.LetterBounds[static_cast<std::size_t>(slot / MaxLetterBoxes)]) ||
+        !WithinBounds(view, box->Bounds)) {
+        return -1;
+    }
+    Span distanceSquared{};
+    const int face = FaceMetThroughout(rest, *box, distanceSquared);
+    // Nearer than any hit on another box, and far nearer than FarAway: the box's hit is the
+    // nearest on every ray, its root compared with nothing that could round it equal.
+    if (face < 0 || !(distanceSquared.Hi < 1e20) ||
+        !(__builtin_sqrt(distanceSquared.Hi) < otherReach)) {
+        return -1;
+    }
+    // Through the part's gate: the sure part of its face, or a face that every ray meets.
+    const bool sure = view.X.Lo > 0 && view.Y.Lo >= gate.SureLoY && view.Y.Hi <= gate.SureHiY &&
+                      view.Z.Lo >= gate.SureLoZ && view.Z.Hi <= gate.SureHiZ;
+    bool through = sure;
+    for (int f = 0; !through && f < gate.FaceCount; ++f) {
+        Span unused{};
+        through = FaceVerdict(rest, gate.Faces[static_cast<std::size_t>(f)], unused) ==
+                  Verdict::Surely;
+    }
+    if (!through) {
+        return -1;
+    }
+    const std::int32_t colour =
+        box->Faces[static_cast<std::size_t>(face)].Colour + (word == 1 ? s.SecondWordOffset : 0);
+    return colour < 0 ? 0 : colour > 255 ? 255 : colour;  // as StoreIndices cuts it
+}
+
+// Whether no ray of the run, turned into the floor's rest frame, may meet the floor from above:
+// CastAtFloor needs d.n > 0 on some ray.
+[[gnu::always_inline]] inline bool SurelyNoFloor(const PictureSetup& s, const RunRays& rest) {
+    const PinholeFace& face = s.FloorFace;
+    return !s.FloorSeen || !rest.Any || Dot(rest, face.NX, face.NY, face.NZ).Hi <= 0;
+}
+
+// Whether no ray of the run may meet a word: the run's view leaves no candidate box.
+[[gnu::always_inline]] inline bool SurelyNoWord(const PictureSetup& s, const RunRays& rest) {
+    RunView view;
+    if (!rest.Any) {
+        return true;
+    }
+    if (!ViewOfRun(rest, view)) {
+        return false;
+    }
+    return CandidateBoxes(s.Word1, GroupView(view)) == 0 &&
+           CandidateBoxes(s.Word2, GroupView(view)) == 0;
+}
+
+// What the rays of a run may see: false only where they surely do not; Colour >= 0 where every
+// ray surely shows that palette index.
+struct RunSight {
+    bool Words = true, Floor = true;
+    bool Far = true;  // anything along the second light speed's rays (only where there are such)
+    int Colour = -1;
+};
+
+// What columns first .. last of the pinhole picture's row at height w may see: the words and the
+// floor along the rays, and anything along those of the second light speed. boostFactor is the
+// exact picture's (gamma - 1) / beta^2; floorSharesRestRay as the row kernel decides.
+[[gnu::always_inline]] inline RunSight WhatRunMaySee(const PictureSetup& s, int first, int last,
+                                                     double w, double boostFactor,
+                                                     bool floorSharesRestRay) {
+    RunSight may;
+    RunRays rays, rest;
+    if (!RunPixelRays(s, first, last, w, rays) ||
+        !RunRestRays(s, rays, boostFactor, false, rest)) {
+        return may;
+    }
+    if (rest.Any) {
+        RunView view;
+        if (ViewOfRun(rest, view)) {
+            const BoxSet candidates1 = CandidateBoxes(s.Word1, GroupView(view));
+            const BoxSet candidates2 = CandidateBoxes(s.Word2, GroupView(view));
+            may.Words = (candidates1 | candidates2) != 0;
+            if (may.Words) {
+                may.Colour = OneFaceColour(s, rest, view, candidates1, candidates2);
+                if (may.Colour >= 0) {
+                    return may;
+                }
+            }
+        }
+    } else {
+        may.Words = false;
+    }
+    if (floorSharesRestRay) {
+        may.Floor = !SurelyNoFloor(s, rest);
+    } else if (s.FloorSeen) {
+        // As SurelyMissesFloor: the camera's own rays, with its margin.
+        const PinholeFace& face = s.FloorFace;
+        may.Floor = !(Dot(rays, face.NX, face.NY, face.NZ).Hi <= -1e-9);
+    } else {
+        may.Floor = false;
+    }
+    may.Far = false;
+    if (s.SecondImage) {
+        RunRays far;
+        may.Far = !RunRestRays(s, rays, boostFactor, true, far) || !SurelyNoFloor(s, far) ||
+                  !SurelyNoWord(s, far);
+    }
+    return may;
+}
+
+}  // namespace RELCAM_LANES_BUILD
+}  // namespace relcam
