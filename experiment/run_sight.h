@@ -8,6 +8,7 @@
 // inlined into the row kernel.
 #pragma once
 
+#include <array>
 #include <bit>
 
 #include "experiment/picture_setup.h"
@@ -88,60 +89,81 @@ enum class Verdict { Never, Unknown, Surely };
     return -1;
 }
 
+// Whether no ray of the run meets any face of the box.
+[[gnu::always_inline]] inline bool NeverMet(const RunRays& r, const PinholeBox& box) {
+    for (int f = 0; f < box.FaceCount; ++f) {
+        Span unused{};
+        if (FaceVerdict(r, box.Faces[static_cast<std::size_t>(f)], unused) != Verdict::Never) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The palette index that every ray of the run shows, where that is sure, else -1: every ray
 // meets the same face of one letter box first (within the bounds of the box, its letter and its
-// part, and through the part's gate), nearer than any other box that the run's view may meet can
-// be met, and the picture's colours do not change along the rays (no Doppler step, no grey
-// levels). Neither the floor nor the second light speed's image is then seen on any ray.
+// part, and through the part's gate), every other box that the run's view may meet is met by
+// none of the rays, or only farther away (its nearest reach beyond the face's points), or on
+// every ray first in a face of the same colour of the same word, and the picture's colours do
+// not change along the rays (no Doppler step, no grey levels).
+// Neither the floor nor the second light speed's image is then seen on any ray.
 [[gnu::always_inline]] inline int OneFaceColour(const PictureSetup& s, const RunRays& rest,
                                                 const RunView& view, BoxSet candidates1,
                                                 BoxSet candidates2) {
     if (s.Doppler || s.GreyScale || !rest.Any) {
         return -1;
     }
-    // The box that may be met nearest (no hit on it is nearer than its reach), and the nearest
-    // reach of all the others.
-    const PinholeBox* box = nullptr;
-    int word = 0, slot = 0;
-    double otherReach = Unbounded;
-    for (int k = 0; k < 2; ++k) {
-        const WordAccelerator& accelerator = k == 0 ? s.Word1 : s.Word2;
-        for (BoxSet rest = k == 0 ? candidates1 : candidates2; rest != 0; rest &= rest - 1) {
-            const int b = std::countr_zero(rest);
-            const PinholeBox& candidate = accelerator.Boxes[static_cast<std::size_t>(b)];
-            if (box == nullptr || candidate.Reach < box->Reach) {
-                if (box != nullptr) {
-                    otherReach = box->Reach < otherReach ? box->Reach : otherReach;
-                }
-                box = &candidate;
+    const std::array<const WordAccelerator*, 2> words{&s.Word1, &s.Word2};
+    const std::array<BoxSet, 2> candidates{candidates1, candidates2};
+    // The box whose face every ray meets first.
+    int word = -1, slot = 0, face = -1;
+    Span distanceSquared{};
+    for (int k = 0; k < 2 && face < 0; ++k) {
+        const WordAccelerator& w = *words[static_cast<std::size_t>(k)];
+        for (BoxSet open = candidates[static_cast<std::size_t>(k)]; open != 0 && face < 0;
+             open &= open - 1) {
+            slot = std::countr_zero(open);
+            const PinholeBox& box = w.Boxes[static_cast<std::size_t>(slot)];
+            const PinholeBox& gate = w.Gates[(w.PartBoxes[0] >> slot) & 1 ? 0 : 1];
+            if (WithinBounds(view, gate.Bounds) &&
+                WithinBounds(view, w.LetterBounds[static_cast<std::size_t>(slot / MaxLetterBoxes)]) &&
+                WithinBounds(view, box.Bounds)) {
+                face = FaceMetThroughout(rest, box, distanceSquared);
                 word = k;
-                slot = b;
-            } else {
-                otherReach = candidate.Reach < otherReach ? candidate.Reach : otherReach;
             }
         }
     }
-    if (box == nullptr) {
+    // Far nearer than FarAway: the hit is the word's, with no root to compare.
+    if (face < 0 || !(distanceSquared.Hi < 1e20)) {
         return -1;
     }
-    const WordAccelerator& accelerator = word == 0 ? s.Word1 : s.Word2;
-    const BoxSet set = BoxSet{1} << slot;
-    const PinholeBox& gate = accelerator.Gates[(accelerator.PartBoxes[0] & set) != 0 ? 0 : 1];
-    if (!WithinBounds(view, gate.Bounds) ||
-        !WithinBounds(view,
-                      accelerator.LetterBounds[static_cast<std::size_t>(slot / MaxLetterBoxes)]) ||
-        !WithinBounds(view, box->Bounds)) {
-        return -1;
-    }
-    Span distanceSquared{};
-    const int face = FaceMetThroughout(rest, *box, distanceSquared);
-    // Nearer than any hit on another box, and far nearer than FarAway: the box's hit is the
-    // nearest on every ray, its root compared with nothing that could round it equal.
-    if (face < 0 || !(distanceSquared.Hi < 1e20) ||
-        !(__builtin_sqrt(distanceSquared.Hi) < otherReach)) {
-        return -1;
+    const WordAccelerator& accelerator = *words[static_cast<std::size_t>(word)];
+    const PinholeBox& box = accelerator.Boxes[static_cast<std::size_t>(slot)];
+    // No other box is met nearer on any ray: then the box's hit is the nearest, its root compared
+    // with nothing that could round it equal.
+    const double distance = __builtin_sqrt(distanceSquared.Hi);
+    for (int k = 0; k < 2; ++k) {
+        const WordAccelerator& w = *words[static_cast<std::size_t>(k)];
+        for (BoxSet open = candidates[static_cast<std::size_t>(k)]; open != 0; open &= open - 1) {
+            const int other = std::countr_zero(open);
+            const PinholeBox& b = w.Boxes[static_cast<std::size_t>(other)];
+            if ((k == word && other == slot) || b.Reach > distance || NeverMet(rest, b)) {
+                continue;
+            }
+            // A box of the same word whose face of the same colour every ray meets first (boxes
+            // of a letter side by side, their fronts in one plane): whichever is nearer, or wins
+            // the tie, the colour is the same.
+            Span otherSquared{};
+            const int otherFace = FaceMetThroughout(rest, b, otherSquared);
+            if (k != word || otherFace < 0 || !(otherSquared.Hi < 1e20) ||
+                b.Faces[static_cast<std::size_t>(otherFace)].Colour !=
+                    box.Faces[static_cast<std::size_t>(face)].Colour) {
+                return -1;
+            }
+        }
     }
     // Through the part's gate: the sure part of its face, or a face that every ray meets.
+    const PinholeBox& gate = accelerator.Gates[(accelerator.PartBoxes[0] >> slot) & 1 ? 0 : 1];
     const bool sure = view.X.Lo > 0 && view.Y.Lo >= gate.SureLoY && view.Y.Hi <= gate.SureHiY &&
                       view.Z.Lo >= gate.SureLoZ && view.Z.Hi <= gate.SureHiZ;
     bool through = sure;
@@ -154,7 +176,7 @@ enum class Verdict { Never, Unknown, Surely };
         return -1;
     }
     const std::int32_t colour =
-        box->Faces[static_cast<std::size_t>(face)].Colour + (word == 1 ? s.SecondWordOffset : 0);
+        box.Faces[static_cast<std::size_t>(face)].Colour + (word == 1 ? s.SecondWordOffset : 0);
     return colour < 0 ? 0 : colour > 255 ? 255 : colour;  // as StoreIndices cuts it
 }
 
