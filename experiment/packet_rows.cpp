@@ -499,14 +499,26 @@ struct RowFrame {
     double boostFactor = 0;
 };
 
-// Whether what the run may see fixes its pixels: nothing (black), or one face throughout.
-[[gnu::always_inline]] inline bool WrittenAtOnce(const RunSight& may, int width,
-                                                 std::uint8_t* out) {
-    if (may.Colour < 0 && (may.Words || may.Floor || may.Far)) {
-        return false;
+// The pixels of a run whose every ray sees a word in `colour`: only the colour's steps along each
+// ray (the Doppler step, the grey levels) are left to take.
+[[gnu::always_inline]] inline void ColourRunOfOneWord(const PictureSetup& s, double w, int start,
+                                                      int width, std::int32_t colour,
+                                                      std::uint8_t* out) {
+    if (!s.Doppler && !s.GreyScale) {
+        // As StoreIndices cuts it.
+        std::memset(out + start, colour < 0 ? 0 : colour > 255 ? 255 : colour,
+                    static_cast<std::size_t>(width));
+        return;
     }
-    std::memset(out, may.Colour >= 0 ? may.Colour : 0, static_cast<std::size_t>(width));
-    return true;
+    for (int first = start; first < start + width; first += PacketLanes) {
+        const int count = std::min(start + width - first, PacketLanes);
+        const PacketRays rays = PixelRays(s, first, w, count);
+        PacketSight sight;
+        sight.Word = PacketHits{rays.Ok, Lanes{}, Splat(colour)};
+        sight.Floor = NoLanes();
+        sight.FloorColour = Lanes{};
+        ColoursOf(s, rays, sight, nullptr, count, out + first);
+    }
 }
 
 // Columns start .. start + width - 1 of a row (at most a chunk), cast ray by ray where `may`
@@ -595,10 +607,14 @@ template <bool AllAround>
             CastRun<true>(s, f, start, width, RunSight{}, out);
         } else {
             // What the run may see at all: the sky needs no ray cast, nor does a run within one
-            // face of a letter, and the floor before the words' letters no word cast.
+            // face of a letter (its colours aside), and the floor before the words no word cast.
             const RunSight may = WhatRunMaySee(s, start, start + width - 1, f.w, f.boostFactor,
                                                f.floorSharesRestRay);
-            if (!WrittenAtOnce(may, width, out + start)) {
+            if (may.WordColour >= 0) {
+                ColourRunOfOneWord(s, f.w, start, width, may.WordColour, out);
+            } else if (!may.Words && !may.Floor && !may.Far) {
+                std::memset(out + start, 0, static_cast<std::size_t>(width));
+            } else {
                 CastRun<false>(s, f, start, width, may, out);
             }
         }

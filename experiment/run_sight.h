@@ -1,9 +1,10 @@
 // What a run of a pinhole picture's row may see at all, from the ranges of its rays (run_rays.h)
 // met with the words' bounds and faces and with the floor's plane. The row kernel
 // (packet_rows.cpp) writes a run that surely sees nothing (the sky, often half of a moving
-// picture) black without casting a ray, and a run whose every ray surely shows one face of one
-// letter box in that face's colour (a near letter at rest fills much of the frame) in that colour;
-// a run that surely sees no word is cast at the floor alone. Every decision holds for every ray
+// picture) black without casting a ray, and a run whose every ray surely sees one face of one
+// letter box first (a near letter fills much of the frame) in that face's colour, only its
+// Doppler step or grey levels taken ray by ray; a run that surely sees no word is cast at the
+// floor alone. Every decision holds for every ray
 // of the run as the kernel computes it, the face test's own comparisons included. Header only,
 // inlined into the row kernel.
 #pragma once
@@ -100,17 +101,17 @@ enum class Verdict { Never, Unknown, Surely };
     return true;
 }
 
-// The palette index that every ray of the run shows, where that is sure, else -1: every ray
-// meets the same face of one letter box first (within the bounds of the box, its letter and its
-// part, and through the part's gate), every other box that the run's view may meet is met by
-// none of the rays, or only farther away (its nearest reach beyond the face's points), or on
-// every ray first in a face of the same colour of the same word, and the picture's colours do
-// not change along the rays (no Doppler step, no grey levels).
-// Neither the floor nor the second light speed's image is then seen on any ray.
+// The colour of the word that every ray of the run sees (as CastAtWords gives it: the face's,
+// the second word's offset added), where that is sure, else -1: every ray meets the same face of
+// one letter box first (within the bounds of the box, its letter and its part, and through the
+// part's gate), and every other box that the run's view may meet is met by none of the rays, or
+// only farther away (its nearest reach beyond the face's points), or on every ray first in a
+// face of the same colour of the same word. Neither the floor nor the second light speed's image
+// is then seen on any ray.
 [[gnu::always_inline]] inline int OneFaceColour(const PictureSetup& s, const RunRays& rest,
                                                 const RunView& view, BoxSet candidates1,
                                                 BoxSet candidates2) {
-    if (s.Doppler || s.GreyScale || !rest.Any) {
+    if (!rest.Any) {
         return -1;
     }
     const std::array<const WordAccelerator*, 2> words{&s.Word1, &s.Word2};
@@ -175,9 +176,7 @@ enum class Verdict { Never, Unknown, Surely };
     if (!through) {
         return -1;
     }
-    const std::int32_t colour =
-        box.Faces[static_cast<std::size_t>(face)].Colour + (word == 1 ? s.SecondWordOffset : 0);
-    return colour < 0 ? 0 : colour > 255 ? 255 : colour;  // as StoreIndices cuts it
+    return box.Faces[static_cast<std::size_t>(face)].Colour + (word == 1 ? s.SecondWordOffset : 0);
 }
 
 // Whether no ray of the run, turned into the floor's rest frame, may meet the floor from above:
@@ -200,12 +199,12 @@ enum class Verdict { Never, Unknown, Surely };
            CandidateBoxes(s.Word2, GroupView(view)) == 0;
 }
 
-// What the rays of a run may see: false only where they surely do not; Colour >= 0 where every
-// ray surely shows that palette index.
+// What the rays of a run may see: false only where they surely do not; WordColour >= 0 where
+// every ray surely sees a word in that colour (before the Doppler step and the grey levels).
 struct RunSight {
     bool Words = true, Floor = true;
     bool Far = true;  // anything along the second light speed's rays (only where there are such)
-    int Colour = -1;
+    int WordColour = -1;
 };
 
 // What columns first .. last of the pinhole picture's row at height w may see: the words and the
@@ -227,8 +226,8 @@ struct RunSight {
             const BoxSet candidates2 = CandidateBoxes(s.Word2, GroupView(view));
             may.Words = (candidates1 | candidates2) != 0;
             if (may.Words) {
-                may.Colour = OneFaceColour(s, rest, view, candidates1, candidates2);
-                if (may.Colour >= 0) {
+                may.WordColour = OneFaceColour(s, rest, view, candidates1, candidates2);
+                if (may.WordColour >= 0) {
                     return may;
                 }
             }

@@ -162,13 +162,13 @@ TEST_P(FreeLookTest, EveryPixelIsWhatItsRaySeesAlone) {
 INSTANTIATE_TEST_SUITE_P(Looks, FreeLookTest, ::testing::ValuesIn(LookCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Scenes drawn at random, of two kinds: every motion, look and colouring with the words anywhere
-// around the camera, narrow and wide views, in small pictures; and near letters filling much of a
-// large coloured picture without the Doppler step. Every pixel is compared, so that a run of a row
-// that the kernel writes at once (black, or one face's colour: run_sight.h) is caught by any ray
-// of it that sees something else alone, a letter's edge reaching a single pixel into it included.
-// The runs written at once and those cast at the floor alone are counted, so that the comparison
-// is known to hold all three.
+// Scenes drawn at random, with every motion, look and colouring, narrow and wide views, of two
+// kinds: the words anywhere around the camera in small pictures, and near letters filling much of
+// a large picture. Every pixel is compared, so that a run of a row that the kernel takes at once
+// (black, or one face's colour with only its steps along each ray: run_sight.h) is caught by any
+// ray of it that sees something else alone, a letter's edge reaching a single pixel into it
+// included. The runs taken at once and those cast at the floor alone are counted, so that the
+// comparison is known to hold all three.
 TEST(FreeLook, EveryPixelOfRandomScenesIsWhatItsRaySeesAlone) {
     std::mt19937 random(20261217);
     const auto uniform = [&random](double lo, double hi) {
@@ -187,7 +187,6 @@ TEST(FreeLook, EveryPixelOfRandomScenesIsWhatItsRaySeesAlone) {
                        uniform(-30, 60), uniform(-180, 180), uniform(-60, 60),
                        chance(0.5) ? Pinhole : uniform(0.005, 0.05)};
             if (kind.near) {
-                c.grey = c.doppler = false;
                 c.x = uniform(-45, -12);
                 c.y = uniform(-20, 20);
                 c.z = uniform(-6, 8);
@@ -228,8 +227,8 @@ TEST(FreeLook, EveryPixelOfRandomScenesIsWhatItsRaySeesAlone) {
                         s.Exact ? s.Gamma * s.Gamma / (1 + s.Gamma) : 0,
                         s.CameraMoves && s.Velocity.Length != 0);
                     black += !may.Words && !may.Floor && !may.Far;
-                    oneFace += may.Colour >= 0;
-                    floorOnly += may.Colour < 0 && !may.Words && may.Floor;
+                    oneFace += may.WordColour >= 0;
+                    floorOnly += may.WordColour < 0 && !may.Words && may.Floor;
                 }
             }
             EXPECT_EQ(differing, 0) << (kind.near ? "near " : "") << "scene " << scene;
