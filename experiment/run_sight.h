@@ -74,7 +74,9 @@ enum class Verdict { Never, Unknown, Surely };
 }
 
 // The face of the box that HitPacketAtBox finds on every ray of the run (the first in slot order
-// that a ray meets: the faces before it surely missed), or -1.
+// that a ray meets: the faces before it surely missed), NotMet where no ray meets any face of
+// it, or -1.
+constexpr int NotMet = -2;
 [[gnu::always_inline]] inline int FaceMetThroughout(const RunRays& r, const PinholeBox& box,
                                                     Span& distanceSquared) {
     for (int f = 0; f < box.FaceCount; ++f) {
@@ -87,18 +89,7 @@ enum class Verdict { Never, Unknown, Surely };
                 break;
         }
     }
-    return -1;
-}
-
-// Whether no ray of the run meets any face of the box.
-[[gnu::always_inline]] inline bool NeverMet(const RunRays& r, const PinholeBox& box) {
-    for (int f = 0; f < box.FaceCount; ++f) {
-        Span unused{};
-        if (FaceVerdict(r, box.Faces[static_cast<std::size_t>(f)], unused) != Verdict::Never) {
-            return false;
-        }
-    }
-    return true;
+    return NotMet;
 }
 
 // The colour of the word that every ray of the run sees (as CastAtWords gives it: the face's,
@@ -148,14 +139,17 @@ enum class Verdict { Never, Unknown, Surely };
         for (BoxSet open = candidates[static_cast<std::size_t>(k)]; open != 0; open &= open - 1) {
             const int other = std::countr_zero(open);
             const PinholeBox& b = w.Boxes[static_cast<std::size_t>(other)];
-            if ((k == word && other == slot) || b.Reach > distance || NeverMet(rest, b)) {
+            if ((k == word && other == slot) || b.Reach > distance) {
                 continue;
             }
-            // A box of the same word whose face of the same colour every ray meets first (boxes
-            // of a letter side by side, their fronts in one plane): whichever is nearer, or wins
-            // the tie, the colour is the same.
+            // Met by no ray; or a box of the same word whose face of the same colour every ray
+            // meets first (boxes of a letter side by side, their fronts in one plane): whichever
+            // is nearer, or wins the tie, the colour is the same.
             Span otherSquared{};
             const int otherFace = FaceMetThroughout(rest, b, otherSquared);
+            if (otherFace == NotMet) {
+                continue;
+            }
             if (k != word || otherFace < 0 || !(otherSquared.Hi < 1e20) ||
                 b.Faces[static_cast<std::size_t>(otherFace)].Colour !=
                     box.Faces[static_cast<std::size_t>(face)].Colour) {
