@@ -301,9 +301,12 @@ struct SlopeRanges {
 }
 
 // The words along the rest rays of a chunk of a row: the boxes that any ray of the chunk may meet
-// are found once, and among them those of each group of packets.
+// are found once (among within1 and within2, which hold them all), and among them those of each
+// group of packets.
 [[gnu::always_inline]] inline void CastChunkAtWords(const PictureSetup& s, const PacketRays* rest,
-                                                    int packets, PacketSight* sight) {
+                                                    int packets, PacketSight* sight,
+                                                    BoxSet within1 = AllBoxes,
+                                                    BoxSet within2 = AllBoxes) {
     constexpr int Groups = ChunkPackets / WordPackets;
     std::array<DividedSlopes, ChunkPackets> slopes;
     std::array<TRayGroupView, Groups> views;
@@ -319,8 +322,8 @@ struct SlopeRanges {
         views[g] = ViewOf(ranges);
         chunk = Merged(chunk, views[g]);
     }
-    const BoxSet chunk1 = CandidateBoxes(s.Word1, chunk);
-    const BoxSet chunk2 = CandidateBoxes(s.Word2, chunk);
+    const BoxSet chunk1 = within1 == 0 ? 0 : CandidateBoxes(s.Word1, chunk, within1);
+    const BoxSet chunk2 = within2 == 0 ? 0 : CandidateBoxes(s.Word2, chunk, within2);
     for (int first = 0, g = 0; first < packets; first += WordPackets, ++g) {
         const int last = std::min(first + WordPackets, packets);
         const BoxSet candidates1 = chunk1 == 0 ? 0 : CandidateBoxes(s.Word1, views[g], chunk1);
@@ -499,12 +502,15 @@ struct RowFrame {
     double boostFactor = 0;
 };
 
-// The pixels of a run whose every ray sees a word in `colour`: only the colour's steps along each
-// ray (the Doppler step, the grey levels) are left to take.
-[[gnu::always_inline]] inline void ColourRunOfOneWord(const PictureSetup& s, double w, int start,
-                                                      int width, std::int32_t colour,
-                                                      std::uint8_t* out) {
-    if (!s.Doppler && !s.GreyScale) {
+// The pixels of a run whose every ray sees a word in `colour` (or the floor, `floor`): only the
+// colour's steps along each ray (the Doppler step, the grey levels) are left to take.
+[[gnu::always_inline]] inline void ColourRun(const PictureSetup& s, double w, int start, int width,
+                                             std::int32_t colour, bool floor, std::uint8_t* out) {
+    // A floor at rest relative to the camera keeps its colour (see ColoursOf).
+    const bool kept = (!s.Doppler && !s.GreyScale) ||
+                      (floor && !s.CameraMoves &&
+                       (!s.Doppler || colour == s.FloorColour || colour == s.FloorMarkColour));
+    if (kept) {
         // As StoreIndices cuts it.
         std::memset(out + start, colour < 0 ? 0 : colour > 255 ? 255 : colour,
                     static_cast<std::size_t>(width));
@@ -514,9 +520,15 @@ struct RowFrame {
         const int count = std::min(start + width - first, PacketLanes);
         const PacketRays rays = PixelRays(s, first, w, count);
         PacketSight sight;
-        sight.Word = PacketHits{rays.Ok, Lanes{}, Splat(colour)};
-        sight.Floor = NoLanes();
-        sight.FloorColour = Lanes{};
+        if (floor) {
+            sight.Word = PacketHits{NoLanes(), Lanes{}, Lanes{}};
+            sight.Floor = rays.Ok;
+            sight.FloorColour = Splat(colour);
+        } else {
+            sight.Word = PacketHits{rays.Ok, Lanes{}, Splat(colour)};
+            sight.Floor = NoLanes();
+            sight.FloorColour = Lanes{};
+        }
         ColoursOf(s, rays, sight, nullptr, count, out + first);
     }
 }
@@ -547,7 +559,7 @@ template <bool AllAround>
         rest[p] = s.Exact ? BoostedRays(s, rays[p], f.boostFactor) : RestRays(s, rays[p], false);
     }
     if (may.Words) {
-        CastChunkAtWords(s, rest.data(), packets, sight.data());
+        CastChunkAtWords(s, rest.data(), packets, sight.data(), may.Candidates1, may.Candidates2);
     } else {
         for (int p = 0; p < packets; ++p) {
             sight[p].Word = PacketHits{NoLanes(), Lanes{}, Lanes{}};
@@ -584,9 +596,26 @@ template <bool AllAround>
     }
 }
 
-// A row of the pinhole picture or of the all-around one: only the rays differ.
+// How much is left to cast of a run: nothing (the sky, one face, one floor cell), the floor, or
+// the words too.
+[[gnu::always_inline]] inline int CastLeft(const RunSight& may) {
+    if (may.WordColour >= 0 || may.FloorColour >= 0 || (!may.Words && !may.Floor && !may.Far)) {
+        return 0;
+    }
+    return may.Words ? 2 : 1;
+}
+
+// The narrowest run of a single row that is halved, and the narrowest tile of a band's rows: a
+// tile's bounds stand for many rows, and so does a cast that they spare.
+constexpr int HalvedRun = 8 * PacketLanes;
+constexpr int HalvedTile = 2 * PacketLanes;
+// The rows of a band, whose runs are bounded together first: more would often reach from a
+// letter into the sky or across a floor cell, fewer would bound a large face's runs more often.
+constexpr int BandRows = 8;
+
+// The frame of a row of the picture.
 template <bool AllAround>
-[[gnu::always_inline]] inline void RenderRow(const PictureSetup& s, int row, std::uint8_t* out) {
+[[gnu::always_inline]] inline RowFrame FrameOfRow(const PictureSetup& s, int row) {
     RowFrame f;
     f.w = static_cast<double>(-row) / s.Film.scaleY + s.Film.top;
     if constexpr (AllAround) {
@@ -601,21 +630,121 @@ template <bool AllAround>
     f.floorSharesRestRay = s.CameraMoves && s.Velocity.Length != 0;
     // The exact picture's factor (gamma - 1) / beta^2 of the boost (see BoostedRays).
     f.boostFactor = s.Exact ? s.Gamma * s.Gamma / (1 + s.Gamma) : 0;
-    for (int start = 0; start < s.Width; start += ChunkSize) {
-        const int width = std::min(ChunkSize, s.Width - start);
-        if constexpr (AllAround) {
-            CastRun<true>(s, f, start, width, RunSight{}, out);
-        } else {
-            // What the run may see at all: the sky needs no ray cast, nor does a run within one
-            // face of a letter (its colours aside), and the floor before the words no word cast.
-            const RunSight may = WhatRunMaySee(s, start, start + width - 1, f.w, f.boostFactor,
-                                               f.floorSharesRestRay);
-            if (may.WordColour >= 0) {
-                ColourRunOfOneWord(s, f.w, start, width, may.WordColour, out);
-            } else if (!may.Words && !may.Floor && !may.Far) {
-                std::memset(out + start, 0, static_cast<std::size_t>(width));
-            } else {
-                CastRun<false>(s, f, start, width, may, out);
+    return f;
+}
+
+// Columns start .. start + width - 1 of a pinhole picture's row, as `may` says they may see. A
+// run that leaves something to cast (at a letter's edge, say, or a floor cell's) is halved while
+// a half leaves less: a letter's face on one side, the sky or the floor on the other.
+inline void SeeRun(const PictureSetup& s, const RowFrame& f, int start, int width,
+                   const RunSight& may, std::uint8_t* out) {
+    if (may.WordColour >= 0) {
+        ColourRun(s, f.w, start, width, may.WordColour, false, out);
+        return;
+    }
+    if (may.FloorColour >= 0) {
+        ColourRun(s, f.w, start, width, may.FloorColour, true, out);
+        return;
+    }
+    const int left = CastLeft(may);
+    if (left == 0) {
+        std::memset(out + start, 0, static_cast<std::size_t>(width));
+        return;
+    }
+    if (width >= HalvedRun) {
+        const int half = (width / 2 + PacketLanes - 1) / PacketLanes * PacketLanes;
+        const RunSight first = WhatRunMaySee(s, start, start + half - 1, Point(f.w),
+                                             f.boostFactor, f.floorSharesRestRay,
+                                             may.Candidates1, may.Candidates2);
+        const RunSight second = WhatRunMaySee(s, start + half, start + width - 1, Point(f.w),
+                                              f.boostFactor, f.floorSharesRestRay,
+                                              may.Candidates1, may.Candidates2);
+        if (CastLeft(first) < left || CastLeft(second) < left) {
+            SeeRun(s, f, start, half, first, out);
+            SeeRun(s, f, start + half, width - half, second, out);
+            return;
+        }
+    }
+    CastRun<false>(s, f, start, width, may, out);
+}
+
+// Columns start .. start + width - 1 of rows top .. bottom of the pinhole picture.
+struct Tile {
+    int start, width, top, bottom;
+};
+
+// What the tile may see: its runs bounded together.
+[[gnu::always_inline]] inline RunSight WhatTileMaySee(const PictureSetup& s, const Tile& t,
+                                                      BoxSet within1 = AllBoxes,
+                                                      BoxSet within2 = AllBoxes) {
+    // The height on the film falls (or rises) with the row, and so does its rounding.
+    const RowFrame f = FrameOfRow<false>(s, t.top);
+    const double w = FrameOfRow<false>(s, t.bottom).w;
+    return WhatRunMaySee(s, t.start, t.start + t.width - 1, f.w < w ? Span{f.w, w} : Span{w, f.w},
+                         f.boostFactor, f.floorSharesRestRay, within1, within2);
+}
+
+// A tile of the pinhole picture as `may` says it may see. A tile that leaves something to cast is
+// halved across its columns, else across its rows, while a half leaves less; where neither does,
+// its rows are cast run by run with what the tile may see, bounded no further.
+inline void SeeTile(const PictureSetup& s, const Tile& t, const RunSight& may,
+                    std::uint8_t* pixels, std::ptrdiff_t stride) {
+    const int left = CastLeft(may);
+    if (t.top == t.bottom || left == 0) {
+        for (int row = t.top; row <= t.bottom; ++row) {
+            SeeRun(s, FrameOfRow<false>(s, row), t.start, t.width, may, pixels + row * stride);
+        }
+        return;
+    }
+    const auto improves = [&](const Tile& a, const Tile& b) {
+        const RunSight first = WhatTileMaySee(s, a, may.Candidates1, may.Candidates2);
+        const RunSight second = WhatTileMaySee(s, b, may.Candidates1, may.Candidates2);
+        if (CastLeft(first) < left || CastLeft(second) < left) {
+            SeeTile(s, a, first, pixels, stride);
+            SeeTile(s, b, second, pixels, stride);
+            return true;
+        }
+        return false;
+    };
+    if (t.width >= HalvedTile) {
+        const int half = (t.width / 2 + PacketLanes - 1) / PacketLanes * PacketLanes;
+        if (improves(Tile{t.start, half, t.top, t.bottom},
+                     Tile{t.start + half, t.width - half, t.top, t.bottom})) {
+            return;
+        }
+    }
+    const int middle = t.top + (t.bottom - t.top + 1) / 2;
+    if (improves(Tile{t.start, t.width, t.top, middle - 1},
+                 Tile{t.start, t.width, middle, t.bottom})) {
+        return;
+    }
+    for (int row = t.top; row <= t.bottom; ++row) {
+        CastRun<false>(s, FrameOfRow<false>(s, row), t.start, t.width, may, pixels + row * stride);
+    }
+}
+
+// Rows first .. last of the pinhole picture or of the all-around one: only the rays differ. The
+// pinhole picture's rows are taken in bands, and each band in runs of a chunk's columns.
+template <bool AllAround>
+[[gnu::always_inline]] inline void RenderRows(const PictureSetup& s, int first, int last,
+                                              std::uint8_t* pixels, std::ptrdiff_t stride) {
+    if constexpr (AllAround) {
+        for (int row = first; row <= last; ++row) {
+            const RowFrame f = FrameOfRow<true>(s, row);
+            for (int start = 0; start < s.Width; start += ChunkSize) {
+                const int width = std::min(ChunkSize, s.Width - start);
+                CastRun<true>(s, f, start, width, RunSight{}, pixels + row * stride);
+            }
+        }
+    } else {
+        // What a tile may see at all: the sky needs no ray cast, nor does a tile within one face
+        // of a letter (its colours aside) or one cell of the floor, and the floor before the
+        // words no word cast.
+        for (int top = first; top <= last; top += BandRows) {
+            const int bottom = std::min(top + BandRows - 1, last);
+            for (int start = 0; start < s.Width; start += ChunkSize) {
+                const Tile tile{start, std::min(ChunkSize, s.Width - start), top, bottom};
+                SeeTile(s, tile, WhatTileMaySee(s, tile), pixels, stride);
             }
         }
     }
@@ -626,16 +755,19 @@ template <bool AllAround>
 // This file is built three times: for any x86-64 processor, with AVX2 and with AVX-512 (see
 // packet_rows.h).
 #if defined(__AVX512F__)
-void RenderPacketRowAvx512(const PictureSetup& s, int row, std::uint8_t* out) {
+void RenderPacketRowsAvx512(const PictureSetup& s, int first, int last, std::uint8_t* pixels,
+                            std::ptrdiff_t stride) {
 #elif defined(__AVX2__)
-void RenderPacketRowAvx2(const PictureSetup& s, int row, std::uint8_t* out) {
+void RenderPacketRowsAvx2(const PictureSetup& s, int first, int last, std::uint8_t* pixels,
+                          std::ptrdiff_t stride) {
 #else
-void RenderPacketRowPortable(const PictureSetup& s, int row, std::uint8_t* out) {
+void RenderPacketRowsPortable(const PictureSetup& s, int first, int last, std::uint8_t* pixels,
+                              std::ptrdiff_t stride) {
 #endif
     if (s.AllAround) {
-        RenderRow<true>(s, row, out);
+        RenderRows<true>(s, first, last, pixels, stride);
     } else {
-        RenderRow<false>(s, row, out);
+        RenderRows<false>(s, first, last, pixels, stride);
     }
 }
 

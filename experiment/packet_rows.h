@@ -1,26 +1,34 @@
 // The row kernel: a row of a picture cast four (or eight) rays at a time (see
 // geometry/ray_packet.h), each pixel's colour then found by PixelIndex; runs of a row that surely
 // see nothing, or one face of a letter throughout (run_sight.h), are written without casting
-// their rays. It reads only the set-up.
+// their rays; a band of rows is bounded run by run first, so that the sky, a letter's face or a floor
+// cell is settled for all its rows at once. It reads only the set-up.
 // It is built for any x86-64 processor and, where the build allows, once more for processors with
-// AVX2 and once for those with AVX-512; all give the same bytes, and RenderPacketRow takes the
+// AVX2 and once for those with AVX-512; all give the same bytes, and RenderPacketRows takes the
 // fastest one that the processor runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "experiment/picture_setup.h"
 
 namespace relcam {
 
-// Row `row` (0 at the top) of the picture into out[0 .. Width - 1].
-void RenderPacketRow(const PictureSetup& setup, int row, std::uint8_t* out);
+// Rows first .. last (0 at the top) of the picture: row r into pixels[r * stride ..
+// r * stride + Width - 1]. The rows are the same however a picture's rows are split up; a band
+// of neighbouring rows is faster than its rows one by one.
+void RenderPacketRows(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,
+                      std::ptrdiff_t stride);
 
 // The builds of it. The AVX2 one may be called only where Avx2RowKernelRuns(), the AVX-512 one
 // (eight rays a packet) only where Avx512RowKernelRuns().
-void RenderPacketRowPortable(const PictureSetup& setup, int row, std::uint8_t* out);
-void RenderPacketRowAvx2(const PictureSetup& setup, int row, std::uint8_t* out);
-void RenderPacketRowAvx512(const PictureSetup& setup, int row, std::uint8_t* out);
+void RenderPacketRowsPortable(const PictureSetup& setup, int first, int last,
+                              std::uint8_t* pixels, std::ptrdiff_t stride);
+void RenderPacketRowsAvx2(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,
+                          std::ptrdiff_t stride);
+void RenderPacketRowsAvx512(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,
+                            std::ptrdiff_t stride);
 bool Avx2RowKernelRuns();    // built, and the processor has AVX2
 bool Avx512RowKernelRuns();  // built, and the processor has AVX-512 (its foundation)
 

@@ -120,11 +120,13 @@ std::int32_t IntensityToColour(const PictureSetup& s, std::int32_t colour, doubl
 
 void RenderRows(const PictureSetup& s, int firstRow, int lastRow, PixelSink sink,
                 const std::atomic<bool>* cancel) {
-    for (int row = firstRow; row <= lastRow; ++row) {
+    // In bands of rows, which the kernel bounds together; a cancel is seen between bands.
+    constexpr int Band = 16;
+    for (int row = firstRow; row <= lastRow; row += Band) {
         if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
             return;
         }
-        RenderPacketRow(s, row, sink.Pixels + row * sink.Stride);
+        RenderPacketRows(s, row, std::min(row + Band - 1, lastRow), sink.Pixels, sink.Stride);
     }
 }
 

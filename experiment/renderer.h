@@ -24,8 +24,8 @@ struct PixelSink {
 
 // Rows firstRow..lastRow (both included; row 0 is the top row) of the picture. Reads nothing but
 // the set-up and writes nothing but the sink's rows, so threads may render distinct rows of one
-// set-up at once. cancel (may be null) is read before each row: once it holds true, no further
-// row is begun.
+// set-up at once. cancel (may be null) is read before each band of 16 rows: once it holds true,
+// no further band is begun.
 void RenderRows(const PictureSetup& setup, int firstRow, int lastRow, PixelSink sink,
                 const std::atomic<bool>* cancel = nullptr);
 // What a rendering thread does with rows firstRow..lastRow of the sink right after it rendered

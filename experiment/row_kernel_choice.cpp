@@ -25,22 +25,25 @@ bool Avx512RowKernelRuns() {
 
 #if !RELCAM_AVX2_KERNEL
 // Without the AVX2 build the portable one serves under its name.
-void RenderPacketRowAvx2(const PictureSetup& setup, int row, std::uint8_t* out) {
-    RenderPacketRowPortable(setup, row, out);
+void RenderPacketRowsAvx2(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,
+                          std::ptrdiff_t stride) {
+    RenderPacketRowsPortable(setup, first, last, pixels, stride);
 }
 #endif
 #if !RELCAM_AVX512_KERNEL
 // Without the AVX-512 build the next widest serves under its name.
-void RenderPacketRowAvx512(const PictureSetup& setup, int row, std::uint8_t* out) {
-    RenderPacketRowAvx2(setup, row, out);
+void RenderPacketRowsAvx512(const PictureSetup& setup, int first, int last,
+                            std::uint8_t* pixels, std::ptrdiff_t stride) {
+    RenderPacketRowsAvx2(setup, first, last, pixels, stride);
 }
 #endif
 
-void RenderPacketRow(const PictureSetup& setup, int row, std::uint8_t* out) {
-    static const auto kernel = Avx512RowKernelRuns() ? RenderPacketRowAvx512
-                               : Avx2RowKernelRuns() ? RenderPacketRowAvx2
-                                                     : RenderPacketRowPortable;
-    kernel(setup, row, out);
+void RenderPacketRows(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,
+                      std::ptrdiff_t stride) {
+    static const auto kernel = Avx512RowKernelRuns() ? RenderPacketRowsAvx512
+                               : Avx2RowKernelRuns() ? RenderPacketRowsAvx2
+                                                     : RenderPacketRowsPortable;
+    kernel(setup, first, last, pixels, stride);
 }
 
 }  // namespace relcam

@@ -44,6 +44,11 @@ struct Span {
 [[gnu::always_inline]] inline Span operator*(Span a, Span b) {
     return Extremes(a.Lo * b.Lo, a.Lo * b.Hi, a.Hi * b.Lo, a.Hi * b.Hi);
 }
+// Times a number: the ends times it, in the order of its sign.
+[[gnu::always_inline]] inline Span operator*(Span a, double c) {
+    const double lo = a.Lo * c, hi = a.Hi * c;
+    return c >= 0 ? Span{lo, hi} : Span{hi, lo};
+}
 // x * x, which is never negative.
 [[gnu::always_inline]] inline Span Square(Span a) {
     const double lo = a.Lo * a.Lo, hi = a.Hi * a.Hi;
@@ -59,9 +64,13 @@ struct Span {
 [[gnu::always_inline]] inline bool ClearOfZero(Span a) {
     return a.Lo > 0 || a.Hi < 0;
 }
-// Only for divisors clear of 0.
+// Only for divisors clear of 0. With the divisor's sign fixed, a quotient falls or rises with
+// its divisor as its dividend's sign says, so each end is one of the four quotients of the ends.
 [[gnu::always_inline]] inline Span operator/(Span a, Span b) {
-    return Extremes(a.Lo / b.Lo, a.Lo / b.Hi, a.Hi / b.Lo, a.Hi / b.Hi);
+    if (b.Lo > 0) {
+        return Span{a.Lo / (a.Lo >= 0 ? b.Hi : b.Lo), a.Hi / (a.Hi >= 0 ? b.Lo : b.Hi)};
+    }
+    return Span{a.Hi / (a.Hi >= 0 ? b.Hi : b.Lo), a.Lo / (a.Lo >= 0 ? b.Lo : b.Hi)};
 }
 // Only for spans of numbers >= 0.
 [[gnu::always_inline]] inline Span SqrtOf(Span a) {
@@ -81,7 +90,7 @@ struct RunRays {
 };
 
 [[gnu::always_inline]] inline Span Dot(const RunRays& r, double x, double y, double z) {
-    return (r.X * Point(x) + r.Y * Point(y)) + r.Z * Point(z);
+    return (r.X * x + r.Y * y) + r.Z * z;
 }
 
 // As Normalize; false where a length may be 0 (the rays are then not bounded).
@@ -96,16 +105,16 @@ struct RunRays {
     return true;
 }
 
-// The camera's rays of columns first .. last of the row at height w on the film, as PixelRays
+// The camera's rays of columns first .. last of the rows at heights w on the film, as PixelRays
 // makes them.
 [[gnu::always_inline]] inline bool RunPixelRays(const PictureSetup& s, int first, int last,
-                                                double w, RunRays& r) {
+                                                Span w, RunRays& r) {
     // u rises (or falls) with the column, and so does its rounding.
     const double u1 = static_cast<double>(first) / s.Film.scaleX + s.Film.left;
     const double u2 = static_cast<double>(last) / s.Film.scaleX + s.Film.left;
     r.X = Point(s.FocalLength);
     r.Y = -(u1 < u2 ? Span{u1, u2} : Span{u2, u1});
-    r.Z = Point(-w);
+    r.Z = -w;
     if (!Normalized(r)) {
         return false;
     }
@@ -124,9 +133,9 @@ struct RunRays {
                                                   bool smallerRoot, RunRays& rest) {
     rest.Any = ray.Any;
     if (cameraMoves && !relativistic) {
-        const Span p = Point(-2) * Dot(ray, velocity.X, velocity.Y, velocity.Z);
+        const Span p = Dot(ray, velocity.X, velocity.Y, velocity.Z) * -2.0;
         const double q = velocity.Length * velocity.Length - 1.0 * 1.0;
-        const Span half = p * Point(0.5), minusHalf = -p * Point(0.5);
+        const Span half = p * 0.5, minusHalf = -p * 0.5;
         const Span discriminant = Square(half) - Point(q);
         if (discriminant.Hi < 0) {
             rest.Any = false;  // no light speed on any ray
@@ -156,8 +165,8 @@ struct RunRays {
                                                RunRays& rest) {
     if (s.Exact) {
         const TVector& v = s.Velocity;
-        const Span k = Dot(ray, v.X, v.Y, v.Z) * Point(boostFactor) - Point(s.Gamma);
-        rest = RunRays{ray.X + k * Point(v.X), ray.Y + k * Point(v.Y), ray.Z + k * Point(v.Z),
+        const Span k = Dot(ray, v.X, v.Y, v.Z) * boostFactor - Point(s.Gamma);
+        rest = RunRays{ray.X + k * v.X, ray.Y + k * v.Y, ray.Z + k * v.Z,
                        ray.Any};
         return Normalized(rest);
     }

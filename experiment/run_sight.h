@@ -60,8 +60,8 @@ enum class Verdict { Never, Unknown, Surely };
     }
     const Span x = Point(0.0) + r.X * t, y = Point(0.0) + r.Y * t, z = Point(0.0) + r.Z * t;
     const Span qx = x - Point(face.CX), qy = y - Point(face.CY), qz = z - Point(face.CZ);
-    const Span u = (qx * Point(face.UX) + qy * Point(face.UY)) + qz * Point(face.UZ);
-    const Span v = (qx * Point(face.VX) + qy * Point(face.VY)) + qz * Point(face.VZ);
+    const Span u = (qx * face.UX + qy * face.UY) + qz * face.UZ;
+    const Span v = (qx * face.VX + qy * face.VY) + qz * face.VZ;
     if (u.Lo > face.HalfU || u.Hi < -face.HalfU || v.Lo > face.HalfV || v.Hi < -face.HalfV) {
         return Verdict::Never;
     }
@@ -180,6 +180,94 @@ constexpr int NotMet = -2;
     return !s.FloorSeen || !rest.Any || Dot(rest, face.NX, face.NY, face.NZ).Hi <= 0;
 }
 
+// Whether no ray of the run meets any face of the candidate boxes.
+[[gnu::always_inline]] inline bool NoBoxMet(const PictureSetup& s, const RunRays& rest,
+                                            BoxSet candidates1, BoxSet candidates2) {
+    const std::array<const WordAccelerator*, 2> words{&s.Word1, &s.Word2};
+    const std::array<BoxSet, 2> candidates{candidates1, candidates2};
+    for (int k = 0; k < 2; ++k) {
+        const WordAccelerator& w = *words[static_cast<std::size_t>(k)];
+        for (BoxSet open = candidates[static_cast<std::size_t>(k)]; open != 0; open &= open - 1) {
+            Span unused{};
+            if (FaceMetThroughout(rest, w.Boxes[static_cast<std::size_t>(std::countr_zero(open))],
+                                  unused) != NotMet) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// |a| over the run (as Abs, lane by lane).
+[[gnu::always_inline]] inline Span Magnitude(Span a) {
+    if (a.Lo >= 0) {
+        return a;
+    }
+    if (a.Hi <= 0) {
+        return -a;
+    }
+    return Span{0, -a.Lo < a.Hi ? a.Hi : -a.Lo};
+}
+
+// The whole number of cells that floor(|q|) counts on every ray of the run, or NaN where it
+// differs between rays.
+[[gnu::always_inline]] inline double SameCell(Span q) {
+    const Span m = Magnitude(q);
+    const double lo = __builtin_floor(m.Lo), hi = __builtin_floor(m.Hi);
+    return lo == hi ? lo : __builtin_nan("");
+}
+
+// The floor's colour (a cell's or a mark's, before the Doppler step and the grey levels) where
+// every ray of the run, turned into the floor's rest frame, surely meets the floor in one cell and
+// off the marks, as CastAtFloor finds it; else -1.
+[[gnu::always_inline]] inline int UniformFloorColour(const PictureSetup& s, const RunRays& r) {
+    const PinholeFace& face = s.FloorFace;
+    if (!s.FloorSeen || !r.Any) {
+        return -1;
+    }
+    const Span along = Dot(r, face.NX, face.NY, face.NZ);
+    if (!(along.Lo > 0)) {
+        return -1;
+    }
+    const Span t = Point(-face.Offset) / along;
+    if (!(t.Hi < 0)) {
+        return -1;
+    }
+    const Span x = Point(0.0) + r.X * t, y = Point(0.0) + r.Y * t, z = Point(0.0) + r.Z * t;
+    const Span qx = x - Point(face.CX), qy = y - Point(face.CY), qz = z - Point(face.CZ);
+    const Span u = (qx * face.UX + qy * face.UY) + qz * face.UZ;
+    const Span v = (qx * face.VX + qy * face.VY) + qz * face.VZ;
+    if (!(u.Lo >= -face.HalfU && u.Hi <= face.HalfU && v.Lo >= -face.HalfV &&
+          v.Hi <= face.HalfV)) {
+        return -1;
+    }
+    const Span cellX = Point(s.CellX), cellY = Point(s.CellY);
+    if (!ClearOfZero(cellX) || !ClearOfZero(cellY)) {
+        return -1;
+    }
+    const double i = SameCell(((x - Point(s.OriginX)) - Point(s.ShiftX)) / cellX);
+    const double j = SameCell(((y - Point(s.OriginY)) - Point(s.ShiftY)) / cellY);
+    if (i != i || j != j) {
+        return -1;
+    }
+    // As Parity: q - 2 floor(q / 2).
+    const double pi = i - 2 * __builtin_floor(i * 0.5), pj = j - 2 * __builtin_floor(j * 0.5);
+    if (s.FloorMarks) {
+        // Off both lines on every ray, and off the camera's mark in x or in y.
+        const Span line1 = Magnitude(x - Point(s.SceneX));
+        const Span line2 = Magnitude((x - Point(s.SceneX)) + Point(s.WordSpacing));
+        if (!(line1.Lo >= s.MarkLineHalfWidth && line2.Lo >= s.MarkLineHalfWidth)) {
+            return -1;
+        }
+        const Span depth = Point(s.LetterDepth), width = Point(s.LetterWidth / 5);
+        if (!ClearOfZero(depth) || !ClearOfZero(width) ||
+            !((Magnitude(x) / depth).Lo >= 0.15 || (Magnitude(y) / width).Lo >= 0.15)) {
+            return -1;
+        }
+    }
+    return pi + pj == 1 ? s.FloorMarkColour : face.Colour;
+}
+
 // Whether no ray of the run may meet a word: the run's view leaves no candidate box.
 [[gnu::always_inline]] inline bool SurelyNoWord(const PictureSetup& s, const RunRays& rest) {
     RunView view;
@@ -199,15 +287,27 @@ struct RunSight {
     bool Words = true, Floor = true;
     bool Far = true;  // anything along the second light speed's rays (only where there are such)
     int WordColour = -1;
+    // Where no word and nothing along the second light speed's rays is seen: the floor's colour
+    // where every ray surely sees it in that colour, else -1.
+    int FloorColour = -1;
+    // The boxes of each word that the run's rays may meet (every box allowed where the run could
+    // not be bounded): a part of the run may meet no others.
+    BoxSet Candidates1 = AllBoxes, Candidates2 = AllBoxes;
 };
 
-// What columns first .. last of the pinhole picture's row at height w may see: the words and the
-// floor along the rays, and anything along those of the second light speed. boostFactor is the
-// exact picture's (gamma - 1) / beta^2; floorSharesRestRay as the row kernel decides.
+// What columns first .. last of the pinhole picture's rows at the heights w (one row's, or those
+// of a band of rows) may see: the words and the floor along the rays, and anything along those of
+// the second light speed. boostFactor is the exact picture's (gamma - 1) / beta^2;
+// floorSharesRestRay as the row kernel decides. Only boxes among within1 and within2 are looked
+// at: those of a run that holds this one.
 [[gnu::always_inline]] inline RunSight WhatRunMaySee(const PictureSetup& s, int first, int last,
-                                                     double w, double boostFactor,
-                                                     bool floorSharesRestRay) {
+                                                     Span w, double boostFactor,
+                                                     bool floorSharesRestRay,
+                                                     BoxSet within1 = AllBoxes,
+                                                     BoxSet within2 = AllBoxes) {
     RunSight may;
+    may.Candidates1 = within1;
+    may.Candidates2 = within2;
     RunRays rays, rest;
     if (!RunPixelRays(s, first, last, w, rays) ||
         !RunRestRays(s, rays, boostFactor, false, rest)) {
@@ -216,8 +316,12 @@ struct RunSight {
     if (rest.Any) {
         RunView view;
         if (ViewOfRun(rest, view)) {
-            const BoxSet candidates1 = CandidateBoxes(s.Word1, GroupView(view));
-            const BoxSet candidates2 = CandidateBoxes(s.Word2, GroupView(view));
+            const BoxSet candidates1 =
+                within1 == 0 ? 0 : CandidateBoxes(s.Word1, GroupView(view), within1);
+            const BoxSet candidates2 =
+                within2 == 0 ? 0 : CandidateBoxes(s.Word2, GroupView(view), within2);
+            may.Candidates1 = candidates1;
+            may.Candidates2 = candidates2;
             may.Words = (candidates1 | candidates2) != 0;
             if (may.Words) {
                 may.WordColour = OneFaceColour(s, rest, view, candidates1, candidates2);
@@ -228,13 +332,16 @@ struct RunSight {
         }
     } else {
         may.Words = false;
+        may.Candidates1 = may.Candidates2 = 0;
     }
+    Span cameraAlong{};  // of the camera's own rays, for the floor in its own rest frame
     if (floorSharesRestRay) {
         may.Floor = !SurelyNoFloor(s, rest);
     } else if (s.FloorSeen) {
         // As SurelyMissesFloor: the camera's own rays, with its margin.
         const PinholeFace& face = s.FloorFace;
-        may.Floor = !(Dot(rays, face.NX, face.NY, face.NZ).Hi <= -1e-9);
+        cameraAlong = Dot(rays, face.NX, face.NY, face.NZ);
+        may.Floor = !(cameraAlong.Hi <= -1e-9);
     } else {
         may.Floor = false;
     }
@@ -243,6 +350,19 @@ struct RunSight {
         RunRays far;
         may.Far = !RunRestRays(s, rays, boostFactor, true, far) || !SurelyNoFloor(s, far) ||
                   !SurelyNoWord(s, far);
+    }
+    if (!may.Words && may.Floor && !may.Far) {
+        if (floorSharesRestRay) {
+            may.FloorColour = UniformFloorColour(s, rest);
+        } else if (cameraAlong.Lo > -1e-9) {
+            // As CastChunkAtOwnFloor: the floor moves no more than the camera.
+            const TVector floorVelocity = s.CameraMoves ? s.Velocity : TVector{};
+            RunRays floorRays;
+            if (RunRestFrameOf(rays, floorVelocity, s.CameraMoves, s.Relativistic, false,
+                               floorRays)) {
+                may.FloorColour = UniformFloorColour(s, floorRays);
+            }
+        }
     }
     return may;
 }

@@ -101,8 +101,8 @@ struct LiveRenderer::Pass {
     std::vector<QImage> images;                     // the frame's size
     std::vector<std::uint8_t*> imageBits;           // taken once, so that threads write rows
     int totalRows = 0;
-    std::atomic<int> nextRow{0}, rowsDone{0};
-    Clock::time_point start;  // when its first row was taken; written before any other row ends
+    std::atomic<int> nextBand{0}, rowsDone{0};
+    Clock::time_point start;  // when its first band was taken; written before that band ends
 };
 
 struct LiveRenderer::Job {
@@ -309,28 +309,36 @@ void LiveRenderer::Prepare(Job& job) const {
     }
 }
 
-// Rows are handed out one at a time, so the threads stay busy to the last row; the passes follow
-// each other without waiting for the slowest thread.
+// Rows are handed out in bands of a few (the kernel bounds the runs of a band's rows together),
+// so the threads stay busy to the last band; the passes follow each other without waiting for
+// the slowest thread.
 void LiveRenderer::RenderJob(Job& job) {
+    constexpr int Band = 8;
     for (std::size_t pass = 0; pass < job.passes.size(); ++pass) {
         Pass& p = *job.passes[pass];
+        const int bands = (p.height + Band - 1) / Band;  // of each picture
+        const int totalBands = bands * static_cast<int>(p.setups.size());
         while (!job.cancel.load()) {
-            const int row = p.nextRow.fetch_add(1);
-            if (row >= p.totalRows) {
+            const int band = p.nextBand.fetch_add(1);
+            if (band >= totalBands) {
                 break;
             }
-            if (row == 0) {
+            if (band == 0) {
                 p.start = Clock::now();
             }
-            const int picture = row / p.height, y = row % p.height;
-            RenderRows(p.setups[static_cast<std::size_t>(picture)], y, y,
+            const int picture = band / bands, first = band % bands * Band;
+            const int last = std::min(first + Band, p.height) - 1;
+            RenderRows(p.setups[static_cast<std::size_t>(picture)], first, last,
                        PixelSink{p.pixels[static_cast<std::size_t>(picture)].data(), p.width},
                        &job.cancel);
             if (job.cancel.load()) {
                 break;
             }
-            FinishRow(job, p, picture, y);
-            if (p.rowsDone.fetch_add(1) + 1 == p.totalRows) {
+            for (int y = first; y <= last; ++y) {
+                FinishRow(job, p, picture, y);
+            }
+            const int rows = last - first + 1;
+            if (p.rowsDone.fetch_add(rows) + rows == p.totalRows) {
                 Publish(job, pass);
             }
         }

@@ -97,6 +97,8 @@ const LookCase LookCases[] = {
      MakeVector(-2, 0, 0), -300, 0, 0, 60, 0, 0},
     {"ExactObliqueMotion", true, false, false, true, true, true, false, MakeVector(0.6, 0.5, 0),
      -60, 10, 5, 30, 0, Pinhole},
+    {"TurnedDownOnTheMarks", true, true, true, false, false, false, false, MakeVector(-0.5, 0, 0),
+     -40, 0, 0, 40, -35, 0},
     {"WideViewDownOnTheFloor", true, true, false, false, false, true, false,
      MakeVector(-0.8, 0.3, 0), -60, 0, 0, 10, -60, 0},
     {"AllAroundMovingCamera", true, true, false, false, true, false, true, MakeVector(-0.9, 0, 0),
@@ -165,10 +167,12 @@ INSTANTIATE_TEST_SUITE_P(Looks, FreeLookTest, ::testing::ValuesIn(LookCases),
 // Scenes drawn at random, with every motion, look and colouring, narrow and wide views, of two
 // kinds: the words anywhere around the camera in small pictures, and near letters filling much of
 // a large picture. Every pixel is compared, so that a run of a row that the kernel takes at once
-// (black, or one face's colour with only its steps along each ray: run_sight.h) is caught by any
-// ray of it that sees something else alone, a letter's edge reaching a single pixel into it
-// included. The runs taken at once and those cast at the floor alone are counted, so that the
-// comparison is known to hold all three.
+// (black, one face's or one floor cell's colour with only its steps along each ray: run_sight.h)
+// is caught by any ray of it that sees something else alone, a letter's edge reaching a single
+// pixel into it included. The picture is drawn in bands of rows (whose runs are bounded together
+// first) and row by row, alike. The runs taken at once and those cast at the floor alone are
+// counted, so that the comparison is known to hold them all, and so are the tiles of eight rows
+// taken at once.
 TEST(FreeLook, EveryPixelOfRandomScenesIsWhatItsRaySeesAlone) {
     std::mt19937 random(20261217);
     const auto uniform = [&random](double lo, double hi) {
@@ -179,7 +183,7 @@ TEST(FreeLook, EveryPixelOfRandomScenesIsWhatItsRaySeesAlone) {
         bool near;
         int scenes, width, height;
     };
-    int black = 0, oneFace = 0, floorOnly = 0;
+    int black = 0, oneFace = 0, floorOnly = 0, floorCell = 0, tiles = 0;
     for (const Kind kind : {Kind{false, 40, 200, 120}, Kind{true, 16, Width, Height}}) {
         for (int scene = 0; scene < kind.scenes; ++scene) {
             LookCase c{"random", chance(0.7), chance(0.5), chance(0.5), false, chance(0.5),
@@ -200,6 +204,10 @@ TEST(FreeLook, EveryPixelOfRandomScenesIsWhatItsRaySeesAlone) {
                                      : MakeVector(speed * std::cos(a) * std::cos(b),
                                                   speed * std::sin(a) * std::cos(b),
                                                   speed * std::sin(b));
+            // A camera moving along the words' line has the floor's marks.
+            if (c.cameraMoves && chance(0.3)) {
+                c.velocity = MakeVector(chance(0.5) ? speed : -speed, 0, 0);
+            }
             if (!c.turn) {
                 c.heading = c.pitch = 0;
             }
@@ -207,7 +215,17 @@ TEST(FreeLook, EveryPixelOfRandomScenesIsWhatItsRaySeesAlone) {
             const PictureSetup s = MakePictureSetupFromAnswers(AnswersOf(c), W, H);
             std::vector<std::uint8_t> picture(static_cast<std::size_t>(W) * H);
             RenderPicture(s, PixelSink{picture.data(), W}, 2);
+            std::vector<std::uint8_t> rowByRow(picture.size());
+            for (int row = 0; row < H; ++row) {
+                RenderRows(s, row, row, PixelSink{rowByRow.data(), W});
+            }
+            EXPECT_TRUE(rowByRow == picture) << (kind.near ? "near " : "") << "scene " << scene;
             SingleRay single(s);
+            const double boost = s.Exact ? s.Gamma * s.Gamma / (1 + s.Gamma) : 0;
+            const bool floorShares = s.CameraMoves && s.Velocity.Length != 0;
+            const auto height = [&s](int row) {
+                return static_cast<double>(-row) / s.Film.scaleY + s.Film.top;
+            };
             int differing = 0;
             for (int row = 0; row < H; ++row) {
                 for (int column = 0; column < W; ++column) {
@@ -219,16 +237,23 @@ TEST(FreeLook, EveryPixelOfRandomScenesIsWhatItsRaySeesAlone) {
                                       << "): " << int(pixel) << ", its ray alone " << int(alone);
                     }
                 }
-                // The runs as the kernel bounds them.
-                const double w = static_cast<double>(-row) / s.Film.scaleY + s.Film.top;
+                // The runs as the kernel bounds them, and the tiles of a band.
                 for (int first = 0; first < W; first += 64) {
-                    const RunSight may = WhatRunMaySee(
-                        s, first, std::min(first + 64, W) - 1, w,
-                        s.Exact ? s.Gamma * s.Gamma / (1 + s.Gamma) : 0,
-                        s.CameraMoves && s.Velocity.Length != 0);
+                    const int last = std::min(first + 64, W) - 1;
+                    const RunSight may =
+                        WhatRunMaySee(s, first, last, Point(height(row)), boost, floorShares);
                     black += !may.Words && !may.Floor && !may.Far;
                     oneFace += may.WordColour >= 0;
-                    floorOnly += may.WordColour < 0 && !may.Words && may.Floor;
+                    floorCell += may.FloorColour >= 0;
+                    floorOnly += may.WordColour < 0 && may.FloorColour < 0 && !may.Words &&
+                                 may.Floor;
+                    if (row % 8 == 0 && row + 7 < H) {
+                        const RunSight band = WhatRunMaySee(
+                            s, first, last, Span{height(row + 7), height(row)}, boost,
+                            floorShares);
+                        tiles += band.WordColour >= 0 || band.FloorColour >= 0 ||
+                                 (!band.Words && !band.Floor && !band.Far);
+                    }
                 }
             }
             EXPECT_EQ(differing, 0) << (kind.near ? "near " : "") << "scene " << scene;
@@ -237,8 +262,11 @@ TEST(FreeLook, EveryPixelOfRandomScenesIsWhatItsRaySeesAlone) {
     EXPECT_GT(black, 500);
     EXPECT_GT(oneFace, 500);
     EXPECT_GT(floorOnly, 500);
-    std::printf("runs written black %d, in one face's colour %d, cast at the floor alone %d\n",
-                black, oneFace, floorOnly);
+    EXPECT_GT(floorCell, 200);
+    EXPECT_GT(tiles, 500);
+    std::printf("runs written black %d, in one face's colour %d, in one floor cell's %d, cast at "
+                "the floor alone %d; tiles of eight rows taken at once %d\n",
+                black, oneFace, floorCell, floorOnly, tiles);
 }
 
 // The word that may lie nearer is cast first, and the other only where the first leaves a ray

@@ -157,10 +157,14 @@ class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamIn
                         ? MakePictureSetupFromAnswers(answers, width, height)
                         : MakePictureSetup(answers, e.Moment, e.Film, width, height);
                 if (path == Path::PortableKernel || path == Path::Avx2Kernel) {
-                    const auto kernel = path == Path::PortableKernel ? RenderPacketRowPortable
-                                                                     : RenderPacketRowAvx2;
-                    for (int row = 0; row < height; row += c.rowStep) {
-                        kernel(setup, row, pixels.data() + row * width);
+                    const auto kernel = path == Path::PortableKernel ? RenderPacketRowsPortable
+                                                                     : RenderPacketRowsAvx2;
+                    if (c.rowStep == 1) {
+                        kernel(setup, 0, height - 1, pixels.data(), width);  // in bands
+                    } else {
+                        for (int row = 0; row < height; row += c.rowStep) {
+                            kernel(setup, row, row, pixels.data(), width);
+                        }
                     }
                 } else if (c.rowStep == 1) {
                     RenderPicture(setup, sink, 3);
