@@ -322,8 +322,12 @@ struct SlopeRanges {
         views[g] = ViewOf(ranges);
         chunk = Merged(chunk, views[g]);
     }
-    const BoxSet chunk1 = within1 == 0 ? 0 : CandidateBoxes(s.Word1, chunk, within1);
-    const BoxSet chunk2 = within2 == 0 ? 0 : CandidateBoxes(s.Word2, chunk, within2);
+    // A run of one group needs no search of its own.
+    const bool oneGroup = packets <= WordPackets;
+    const BoxSet chunk1 =
+        within1 == 0 ? 0 : oneGroup ? within1 : CandidateBoxes(s.Word1, chunk, within1);
+    const BoxSet chunk2 =
+        within2 == 0 ? 0 : oneGroup ? within2 : CandidateBoxes(s.Word2, chunk, within2);
     for (int first = 0, g = 0; first < packets; first += WordPackets, ++g) {
         const int last = std::min(first + WordPackets, packets);
         const BoxSet candidates1 = chunk1 == 0 ? 0 : CandidateBoxes(s.Word1, views[g], chunk1);
