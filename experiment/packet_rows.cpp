@@ -609,9 +609,7 @@ template <bool AllAround>
     return may.Words ? 2 : 1;
 }
 
-// The narrowest run of a single row that is halved, and the narrowest tile of a band's rows: a
-// tile's bounds stand for many rows, and so does a cast that they spare.
-constexpr int HalvedRun = 8 * PacketLanes;
+// The narrowest tile that is halved across its columns.
 constexpr int HalvedTile = 2 * PacketLanes;
 // The rows of a band, whose runs are bounded together first: more would often reach from a
 // letter into the sky or across a floor cell, fewer would bound a large face's runs more often.
@@ -637,39 +635,18 @@ template <bool AllAround>
     return f;
 }
 
-// Columns start .. start + width - 1 of a pinhole picture's row, as `may` says they may see. A
-// run that leaves something to cast (at a letter's edge, say, or a floor cell's) is halved while
-// a half leaves less: a letter's face on one side, the sky or the floor on the other.
+// Columns start .. start + width - 1 of a pinhole picture's row, as `may` says they may see.
 inline void SeeRun(const PictureSetup& s, const RowFrame& f, int start, int width,
                    const RunSight& may, std::uint8_t* out) {
     if (may.WordColour >= 0) {
         ColourRun(s, f.w, start, width, may.WordColour, false, out);
-        return;
-    }
-    if (may.FloorColour >= 0) {
+    } else if (may.FloorColour >= 0) {
         ColourRun(s, f.w, start, width, may.FloorColour, true, out);
-        return;
-    }
-    const int left = CastLeft(may);
-    if (left == 0) {
+    } else if (CastLeft(may) == 0) {
         std::memset(out + start, 0, static_cast<std::size_t>(width));
-        return;
+    } else {
+        CastRun<false>(s, f, start, width, may, out);
     }
-    if (width >= HalvedRun) {
-        const int half = (width / 2 + PacketLanes - 1) / PacketLanes * PacketLanes;
-        const RunSight first = WhatRunMaySee(s, start, start + half - 1, Point(f.w),
-                                             f.boostFactor, f.floorSharesRestRay,
-                                             may.Candidates1, may.Candidates2);
-        const RunSight second = WhatRunMaySee(s, start + half, start + width - 1, Point(f.w),
-                                              f.boostFactor, f.floorSharesRestRay,
-                                              may.Candidates1, may.Candidates2);
-        if (CastLeft(first) < left || CastLeft(second) < left) {
-            SeeRun(s, f, start, half, first, out);
-            SeeRun(s, f, start + half, width - half, second, out);
-            return;
-        }
-    }
-    CastRun<false>(s, f, start, width, may, out);
 }
 
 // Columns start .. start + width - 1 of rows top .. bottom of the pinhole picture.
@@ -688,9 +665,10 @@ struct Tile {
                          f.boostFactor, f.floorSharesRestRay, within1, within2);
 }
 
-// A tile of the pinhole picture as `may` says it may see. A tile that leaves something to cast is
-// halved across its columns, else across its rows, while a half leaves less; where neither does,
-// its rows are cast run by run with what the tile may see, bounded no further.
+// A tile of the pinhole picture as `may` says it may see. A tile of several rows that leaves
+// something to cast is halved across its columns, else across its rows, while a half leaves less;
+// where neither does, its rows are cast run by run with what the tile may see, bounded no
+// further. (A single row is not halved: its halves' bounds would cost more than they spare.)
 inline void SeeTile(const PictureSetup& s, const Tile& t, const RunSight& may,
                     std::uint8_t* pixels, std::ptrdiff_t stride) {
     const int left = CastLeft(may);
