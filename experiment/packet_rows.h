@@ -1,8 +1,9 @@
-// The row kernel: a row of a picture cast four (or eight) rays at a time (see
-// geometry/ray_packet.h), each pixel's colour then found by PixelIndex; runs of a row that surely
-// see nothing, or one face of a letter throughout (run_sight.h), are written without casting
-// their rays; a band of rows is bounded run by run first, so that the sky, a letter's face or a floor
-// cell is settled for all its rows at once. It reads only the set-up.
+// The row kernel: rows of a picture cast four (or eight) rays at a time (see
+// geometry/ray_packet.h), each pixel's colour then found by PixelIndex. Runs that surely see
+// nothing, or one face of a letter or one floor cell throughout (run_sight.h), are written
+// without casting their rays; the runs of a band of rows are bounded together first, and halved
+// while a half is settled so, so that the sky, a face or a cell is settled for many rows at once
+// and only the pixels along edges are cast. It reads only the set-up.
 // It is built for any x86-64 processor and, where the build allows, once more for processors with
 // AVX2 and once for those with AVX-512; all give the same bytes, and RenderPacketRows takes the
 // fastest one that the processor runs.

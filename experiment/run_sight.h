@@ -180,24 +180,6 @@ constexpr int NotMet = -2;
     return !s.FloorSeen || !rest.Any || Dot(rest, face.NX, face.NY, face.NZ).Hi <= 0;
 }
 
-// Whether no ray of the run meets any face of the candidate boxes.
-[[gnu::always_inline]] inline bool NoBoxMet(const PictureSetup& s, const RunRays& rest,
-                                            BoxSet candidates1, BoxSet candidates2) {
-    const std::array<const WordAccelerator*, 2> words{&s.Word1, &s.Word2};
-    const std::array<BoxSet, 2> candidates{candidates1, candidates2};
-    for (int k = 0; k < 2; ++k) {
-        const WordAccelerator& w = *words[static_cast<std::size_t>(k)];
-        for (BoxSet open = candidates[static_cast<std::size_t>(k)]; open != 0; open &= open - 1) {
-            Span unused{};
-            if (FaceMetThroughout(rest, w.Boxes[static_cast<std::size_t>(std::countr_zero(open))],
-                                  unused) != NotMet) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 // |a| over the run (as Abs, lane by lane).
 [[gnu::always_inline]] inline Span Magnitude(Span a) {
     if (a.Lo >= 0) {
