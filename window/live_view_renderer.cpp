@@ -205,10 +205,10 @@ void LiveRenderer::StartNewest(Clock::time_point now) {
     job->since = newestSince_;
     job->coarseFirst = CoarseFirst(newest_);
     job->firstPassMs = FirstPassMs(newest_);
-    // At the display's pace: the frame is to be ready one refresh after the one before, not
+    // At the display's pace: the frame is to be ready for the refresh after the one before, not
     // sooner; rendering faster than the display shows would only take time from the window.
     job->notBefore =
-        lastPublished_ +
+        refreshSlot_ +
         std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double, std::milli>(timing_.refreshMs - job->firstPassMs));
     if (job->notBefore < now) {
@@ -408,6 +408,13 @@ void LiveRenderer::Publish(Job& job, std::size_t pass) {
         std::nth_element(paces.begin(), paces.begin() + count / 2, paces.begin() + count);
         msPerPixel_ = paces[static_cast<std::size_t>(count / 2)];
     }
+    // The frames keep to the display's grid of refreshes: a frame that comes a little late (less
+    // than a refresh) still stands for the refresh that it was meant for, and the next one aims
+    // at the refresh after that, so that small delays do not add up from frame to frame and cost
+    // refreshes. After a longer gap the grid starts anew from this frame.
+    const auto refresh = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::milli>(timing_.refreshMs));
+    refreshSlot_ = now <= refreshSlot_ + 2 * refresh ? refreshSlot_ + refresh : now;
     lastPublished_ = now;
     if (!p.coarse) {
         lastFullPublished_ = now;

@@ -128,6 +128,7 @@ class LiveRenderer {
     std::array<double, 5> latestPaces_{};
     std::size_t pacesSeen_ = 0;
     Clock::time_point lastPublished_{};      // when the latest frame was handed over
+    Clock::time_point refreshSlot_{};        // the display's refresh that it was meant for
     Clock::time_point lastFullPublished_{};  // when the latest full frame was handed over
     bool stopping_ = false;
     std::vector<std::thread> threads_;
