@@ -45,6 +45,23 @@ struct RunView {
 // Never where none does. Where every ray meets it, the squares of the distances of the points
 // met.
 enum class Verdict { Never, Unknown, Surely };
+// The points p = t d where the run's rays meet the face's plane, and their coordinates on the
+// face, as the face test computes them.
+struct PlanePoints {
+    Span X, Y, Z, U, V;
+};
+[[gnu::always_inline]] inline PlanePoints PointsOnPlane(const RunRays& r, const PinholeFace& face,
+                                                        Span t) {
+    PlanePoints p;
+    p.X = Point(0.0) + r.X * t;
+    p.Y = Point(0.0) + r.Y * t;
+    p.Z = Point(0.0) + r.Z * t;
+    const Span qx = p.X - Point(face.CX), qy = p.Y - Point(face.CY), qz = p.Z - Point(face.CZ);
+    p.U = (qx * face.UX + qy * face.UY) + qz * face.UZ;
+    p.V = (qx * face.VX + qy * face.VY) + qz * face.VZ;
+    return p;
+}
+
 [[gnu::always_inline]] inline Verdict FaceVerdict(const RunRays& r, const PinholeFace& face,
                                                   Span& distanceSquared) {
     const Span along = Dot(r, face.NX, face.NY, face.NZ);
@@ -58,18 +75,16 @@ enum class Verdict { Never, Unknown, Surely };
     if (t.Lo >= 0) {
         return Verdict::Never;
     }
-    const Span x = Point(0.0) + r.X * t, y = Point(0.0) + r.Y * t, z = Point(0.0) + r.Z * t;
-    const Span qx = x - Point(face.CX), qy = y - Point(face.CY), qz = z - Point(face.CZ);
-    const Span u = (qx * face.UX + qy * face.UY) + qz * face.UZ;
-    const Span v = (qx * face.VX + qy * face.VY) + qz * face.VZ;
-    if (u.Lo > face.HalfU || u.Hi < -face.HalfU || v.Lo > face.HalfV || v.Hi < -face.HalfV) {
+    const PlanePoints p = PointsOnPlane(r, face, t);
+    if (p.U.Lo > face.HalfU || p.U.Hi < -face.HalfU || p.V.Lo > face.HalfV ||
+        p.V.Hi < -face.HalfV) {
         return Verdict::Never;
     }
-    if (!(t.Hi < 0 && u.Lo >= -face.HalfU && u.Hi <= face.HalfU && v.Lo >= -face.HalfV &&
-          v.Hi <= face.HalfV)) {
+    if (!(t.Hi < 0 && p.U.Lo >= -face.HalfU && p.U.Hi <= face.HalfU && p.V.Lo >= -face.HalfV &&
+          p.V.Hi <= face.HalfV)) {
         return Verdict::Unknown;
     }
-    distanceSquared = (Square(x) + Square(y)) + Square(z);
+    distanceSquared = (Square(p.X) + Square(p.Y)) + Square(p.Z);
     return Verdict::Surely;
 }
 
@@ -215,14 +230,12 @@ constexpr int NotMet = -2;
     if (!(t.Hi < 0)) {
         return -1;
     }
-    const Span x = Point(0.0) + r.X * t, y = Point(0.0) + r.Y * t, z = Point(0.0) + r.Z * t;
-    const Span qx = x - Point(face.CX), qy = y - Point(face.CY), qz = z - Point(face.CZ);
-    const Span u = (qx * face.UX + qy * face.UY) + qz * face.UZ;
-    const Span v = (qx * face.VX + qy * face.VY) + qz * face.VZ;
-    if (!(u.Lo >= -face.HalfU && u.Hi <= face.HalfU && v.Lo >= -face.HalfV &&
-          v.Hi <= face.HalfV)) {
+    const PlanePoints p = PointsOnPlane(r, face, t);
+    if (!(p.U.Lo >= -face.HalfU && p.U.Hi <= face.HalfU && p.V.Lo >= -face.HalfV &&
+          p.V.Hi <= face.HalfV)) {
         return -1;
     }
+    const Span x = p.X, y = p.Y;
     const Span cellX = Point(s.CellX), cellY = Point(s.CellY);
     if (!ClearOfZero(cellX) || !ClearOfZero(cellY)) {
         return -1;
