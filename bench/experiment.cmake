@@ -11,6 +11,5 @@ target_link_libraries(bench_film PRIVATE relcam_experiment benchmark::benchmark_
 
 # One frame of the web page's scenes on one thread; the WebAssembly build has the same program
 # (web/CMakeLists.txt), and bench/web.sh runs the two side by side.
-add_executable(bench_web_frame ${CMAKE_CURRENT_LIST_DIR}/web_frame.cpp
-               ${PROJECT_SOURCE_DIR}/window/live_view_values.cpp)
-target_link_libraries(bench_web_frame PRIVATE relcam_experiment)
+add_executable(bench_web_frame ${CMAKE_CURRENT_LIST_DIR}/web_frame.cpp)
+target_link_libraries(bench_web_frame PRIVATE relcam_live)

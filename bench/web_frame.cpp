@@ -16,7 +16,7 @@
 #include "experiment/renderer.h"
 #include "experiment/state.h"
 #include "kernel/console.h"
-#include "window/live_view_values.h"
+#include "live/values.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>

@@ -14,7 +14,7 @@
 #include "experiment/renderer.h"
 #include "experiment/state.h"
 #include "window/live_view_renderer.h"
-#include "window/live_view_values.h"
+#include "live/values.h"
 
 namespace {
 

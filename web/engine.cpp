@@ -23,7 +23,7 @@
 #include "experiment/own_words.h"
 #include "experiment/scene.h"
 #include "web/engine_bytes.h"
-#include "window/live_view_values.h"
+#include "live/values.h"
 
 namespace relcam {
 

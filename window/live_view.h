@@ -19,7 +19,7 @@
 #include "window/live_view_frames.h"
 #include "window/live_view_overlay.h"
 #include "window/live_view_recording.h"
-#include "window/live_view_values.h"
+#include "live/values.h"
 
 class QAbstractButton;
 class QCheckBox;

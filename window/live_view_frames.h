@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "window/live_view_renderer.h"
-#include "window/live_view_values.h"
+#include "live/values.h"
 
 namespace relcam {
 

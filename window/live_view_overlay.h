@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "window/live_view_palette.h"
-#include "window/live_view_values.h"
+#include "live/values.h"
 
 namespace relcam {
 

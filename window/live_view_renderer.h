@@ -25,7 +25,7 @@
 
 #include "window/live_view_overlay.h"
 #include "window/live_view_palette.h"
-#include "window/live_view_values.h"
+#include "live/values.h"
 
 namespace relcam {
 

@@ -1,4 +1,4 @@
-#include "window/live_view_values.h"
+#include "live/values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -270,24 +270,6 @@ double SteppedSpeed(double speed, bool up, bool fine, bool relativistic) {
     const double cells = speed / step;
     const double next = up ? std::floor(cells + eps) + 1 : std::ceil(cells - eps) - 1;
     return std::clamp(RoundTo(next * step, SpeedDecimals), 0.0, MaxSpeed(relativistic));
-}
-
-std::vector<OverlayLine> OverlayLines(const LiveValues& v, int lineHeight) {
-    std::vector<OverlayLine> lines;
-    const std::string x = "x = " + FormatReal(v.wordX, 2.2) + " m";
-    const std::string y = "y = " + FormatReal(v.wordY, 2.2) + " m";
-    if (v.velocity.X != 0) {
-        lines.push_back({lineHeight + 3, x});
-        if (v.velocity.Y != 0) {
-            lines.push_back({lineHeight + 13, y});  // 10 pixels lower, not a full line
-        }
-    } else {
-        lines.push_back({lineHeight + 3, y});
-    }
-    if (v.speedLine) {
-        lines.push_back({2 * lineHeight + 3, "v = " + FormatReal(v.speed, 1.3) + "*c"});
-    }
-    return lines;
 }
 
 }  // namespace relcam

@@ -139,12 +139,4 @@ int SliderPosition(double speed, bool relativistic);
 // 0.9 c); a fine step is a tenth of it. The result lies on the step's grid and in range.
 double SteppedSpeed(double speed, bool up, bool fine, bool relativistic);
 
-// The overlay lines of the picture as the runs draw them: "x = ...", "y = ..." by the motion's
-// direction, and "v = ..." when the speed line is on.
-struct OverlayLine {
-    int baseline;  // bottom edge of the text, in pixels below the picture's top row
-    std::string text;
-};
-std::vector<OverlayLine> OverlayLines(const LiveValues& values, int lineHeight);
-
 }  // namespace relcam

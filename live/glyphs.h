@@ -1,0 +1,21 @@
+// The overlay's font: the glyphs of the window's font (a monospaced face at 13 pixels, 8 pixels
+// wide and 15 high, drawn without smoothing) as bit masks, so that both front ends draw the
+// overlay lines pixel for pixel alike without a font of their own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace relcam {
+
+constexpr int GlyphWidth = 8, GlyphHeight = 15;
+
+struct Glyph {
+    char32_t code;
+    std::array<std::uint8_t, GlyphHeight> rows;  // bit 7 is the glyph's leftmost pixel
+};
+
+// The glyph of a character (the blank's for a character the table lacks).
+const Glyph& GlyphOf(char32_t code);
+
+}  // namespace relcam

@@ -1,0 +1,158 @@
+#include "live/texts.h"
+
+#include <array>
+#include <cstddef>
+
+namespace relcam {
+
+namespace {
+
+struct LiveTextRow {
+    LiveText key;
+    std::string_view name;  // the web page's name of the text
+    std::string_view german;
+    std::string_view english;
+};
+
+// Row i holds the key with value i.
+constexpr std::array<LiveTextRow, static_cast<std::size_t>(LiveText::Count)> LiveTexts{{
+    {LiveText::None, "", "", ""},
+    {LiveText::Caption, "caption", "relcam - Live-Ansicht", "relcam - Live view"},
+    {LiveText::Motion, "motion", "Bewegung", "Motion"},
+    {LiveText::Speed, "speed", "Geschwindigkeit |v| (c)", "Speed |v| (c)"},
+    {LiveText::SpeedSlider, "speedSlider", "Geschwindigkeit (Schieber über der Rapidität)",
+     "Speed (slider on the rapidity)"},
+    {LiveText::Direction, "direction", "Richtung (Grad)", "Direction (degrees)"},
+    {LiveText::Vz, "vz", "vz (c)", "vz (c)"},
+    {LiveText::MovingBody, "movingBody", "Was sich bewegt", "What moves"},
+    {LiveText::CameraMoves, "cameraMoves", "Kamera bewegt", "Camera moves"},
+    {LiveText::WordsMove, "wordsMove", "Wörter bewegt", "Words move"},
+    {LiveText::Relativistic, "relativistic", "relativistisch", "relativistic"},
+    {LiveText::Colour, "colour", "farbig", "colour"},
+    {LiveText::Doppler, "doppler", "Doppler-Effekt", "Doppler effect"},
+    {LiveText::Turn, "turn", "Kamera nachgeführt", "Camera turned to the words"},
+    {LiveText::Scene, "scene", "Szene", "Scene"},
+    {LiveText::Position, "position", "Ort des Wortes x, y, z (m)",
+     "Position of the word x, y, z (m)"},
+    {LiveText::FocalLength, "focalLength", "Brennweite (m)", "Focal length (m)"},
+    {LiveText::Picture, "picture", "Bild", "Picture"},
+    {LiveText::Compare, "compare", "Vergleich", "Compare"},
+    {LiveText::FullSize, "fullSize", "volle Größe", "full size"},
+    {LiveText::FullSizeHint, "fullSizeHint",
+     "Das Bild in der Größe, in der es zu sehen ist, in dieser Auflösung berechnet",
+     "The picture at the size it is shown, computed at that resolution"},
+    {LiveText::Snapshot, "snapshot", "Schnappschuss …", "Snapshot …"},
+    {LiveText::SnapshotPng, "snapshotPng", "Schnappschuss PNG", "Snapshot PNG"},
+    {LiveText::SnapshotGif, "snapshotGif", "Schnappschuss GIF", "Snapshot GIF"},
+    {LiveText::Record, "record", "Aufnahme …", "Record …"},
+    {LiveText::StopRecord, "stopRecord", "Aufnahme beenden", "Stop recording"},
+    {LiveText::Recording, "recording", "Aufnahme: %1 Bilder", "Recording: %1 frames"},
+    {LiveText::FilmFilter, "filmFilter", "GIF-Film (*.gif)", "GIF film (*.gif)"},
+    {LiveText::Reset, "reset", "Startwerte (R)", "Start values (R)"},
+    {LiveText::Classical, "classical", "klassisch", "classical"},
+    {LiveText::RelativisticPicture, "relativisticPicture", "relativistisch", "relativistic"},
+    {LiveText::Gamma, "gamma", "γ = %1", "γ = %1"},
+    {LiveText::FramesPerSecond, "fps", "%1 Bilder/s", "%1 frames/s"},
+    {LiveText::FrameTime, "frameTime", "Bildzeit %1 ms", "frame time %1 ms"},
+    {LiveText::WriteFailed, "writeFailed", "Die Datei „%1“ konnte nicht geschrieben werden.",
+     "Writing the file \"%1\" failed."},
+    {LiveText::SnapshotFilter, "snapshotFilter",
+     "PNG-Bild (*.png);;GIF-Bild (*.gif);;BMP-Bild (*.bmp)",
+     "PNG picture (*.png);;GIF picture (*.gif);;BMP picture (*.bmp)"},
+    {LiveText::ClassicalLimit, "classicalLimit", "Die Live-Ansicht geht klassisch bis 3 c.",
+     "The live view goes up to 3 c classically."},
+    {LiveText::Asked, "asked", "(gewünscht: %1)", "(asked for: %1)"},
+    {LiveText::NotANumber, "notANumber", "Das ist keine Zahl.", "That is not a number."},
+    {LiveText::Exact, "exact", "exakt in jeder Richtung", "exact in every direction"},
+    {LiveText::ExactHint, "exactHint",
+     "Lorentz-Transformation der ganzen Geschwindigkeit statt der Verkürzung jeder Achse für sich "
+     "(Modell der Läufe, nur längs einer Achse exakt)",
+     "Lorentz transformation of the whole velocity instead of contracting each axis on its own "
+     "(the runs' model, exact only along an axis)"},
+    {LiveText::FirstWord, "firstWord", "Erstes Wort", "First word"},
+    {LiveText::SecondWord, "secondWord", "Zweites Wort", "Second word"},
+    {LiveText::WordHint, "wordHint",
+     "Eigene Wörter: 2 bis 11 Buchstaben A bis Z (Ä, Ö, Ü werden AE, OE, UE, ß wird SS). "
+     "Ein Leerzeichen oder Bindestrich sagt, wo das Wort in seine zwei Teile zerfällt. "
+     "Das Bild folgt beim Tippen; ein leeres Feld oder R gibt die Wörter des Laufs zurück.",
+     "Your own words: 2 to 11 letters A to Z (Ä, Ö, Ü become AE, OE, UE, ß becomes SS). "
+     "A blank or hyphen says where the word splits into its two parts. "
+     "The picture follows as you type; an empty field or R gives the run's words back."},
+    {LiveText::Look, "look", "Blick", "Look"},
+    {LiveText::Heading, "heading", "Schwenk (Grad, + rechts)", "Heading (degrees, + right)"},
+    {LiveText::Pitch, "pitch", "Neigung (Grad, + oben)", "Pitch (degrees, + up)"},
+    {LiveText::LookHint, "lookHint",
+     "Wohin die Kamera schaut, zusätzlich zur Kamera des Laufs: Schwenk nach rechts positiv, "
+     "Neigung nach oben positiv. Ziehen im Bild (Maus oder Finger) dreht den Blick. "
+     "Die Bewegung bleibt dieselbe, nur die Blickrichtung ändert sich.",
+     "Where the camera looks, on top of the run's camera: heading positive to the right, "
+     "pitch positive upwards. Dragging in the picture (mouse or finger) turns the look. "
+     "The motion stays the same; only the direction of the look changes."},
+    {LiveText::FieldOfView, "fieldOfView", "Bildwinkel (Grad)", "Field of view (degrees)"},
+    {LiveText::FieldOfViewHint, "fieldOfViewHint",
+     "Der Winkel quer über den Film (36 mm breit), bis 150 Grad; er stellt die Brennweite ein. "
+     "Ein weiter Blick zeigt, wie sich die Welt bei hoher Geschwindigkeit nach vorn drängt.",
+     "The angle across the film (36 mm wide), up to 150 degrees; it sets the focal length. "
+     "A wide view shows how the world crowds ahead at high speed."},
+    {LiveText::FieldOfViewLimit, "fieldOfViewLimit", "Ein Bildwinkel über 0 bis 150 Grad.",
+     "An angle above 0 up to 150 degrees."},
+    {LiveText::AllAround, "allAround", "Rundumbild (360° × 180°)", "all around (360° × 180°)"},
+    {LiveText::AllAroundHint, "allAroundHint",
+     "Alle Richtungen in einem Bild: waagerecht 360 Grad (Blickrichtung in der Mitte, hinten "
+     "an beiden Rändern), senkrecht 180 Grad von oben bis unten.",
+     "Every direction in one picture: 360 degrees across (the look in the middle, behind at "
+     "both edges), 180 degrees from straight up to straight down."},
+    {LiveText::SnapshotHint, "snapshotHint",
+     "Speichert das Bild, wie es zu sehen ist, als PNG, GIF oder BMP (Strg+S); Strg+C kopiert "
+     "es in die Zwischenablage.",
+     "Saves the picture as shown as PNG, GIF or BMP (Ctrl+S); Ctrl+C copies it to the "
+     "clipboard."},
+    {LiveText::Keys, "keys",
+     "Tasten im Bild: ←/→ Richtung ±5°, ↑/↓ Geschwindigkeit (mit Umschalt feiner), R Startwerte",
+     "Keys on the picture: ←/→ direction ±5°, ↑/↓ speed (finer with Shift), R start values"},
+}};
+
+constexpr bool RowsInKeyOrder() {
+    for (std::size_t i = 0; i < LiveTexts.size(); ++i) {
+        if (static_cast<std::size_t>(LiveTexts[i].key) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(RowsInKeyOrder(), "every text's row stands at its key");
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string_view LiveTr(LiveText key, LiveLanguage language) {
+    const LiveTextRow& row = LiveTexts[static_cast<std::size_t>(key)];
+    return language == 2 ? row.english : row.german;
+}
+
+std::string LiveTr(LiveText key, LiveLanguage language, std::string_view argument) {
+    std::string text(LiveTr(key, language));
+    const auto at = text.find("%1");
+    if (at != std::string::npos) {
+        text.replace(at, 2, argument);
+    }
+    return text;
+}
+
+std::string_view LiveTextName(LiveText key) {
+    return LiveTexts[static_cast<std::size_t>(key)].name;
+}
+
+std::string DialogueHint(TextKey key, LiveLanguage language) {
+    const BilingualText& row = TextTable[static_cast<std::size_t>(key)];
+    return std::string(Trimmed(language == 2 ? row.english : row.german));
+}
+
+}  // namespace relcam
