@@ -1,6 +1,7 @@
-// The overlay's font: the glyphs of the window's font (a monospaced face at 13 pixels, 8 pixels
-// wide and 15 high, drawn without smoothing) as bit masks, so that both front ends draw the
-// overlay lines pixel for pixel alike without a font of their own.
+// The overlay's font: the glyphs of the font the runs write their picture lines in (the window's
+// monospaced face at 13 pixels, 8 wide and 15 high, drawn without smoothing) as bit masks, so
+// that both front ends draw the overlay lines pixel for pixel as the runs do, without a font of
+// their own.
 #pragma once
 
 #include <array>

@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "live/glyphs.h"
 #include "live/texts.h"
 #include "live/values.h"
 
 namespace relcam {
 
-// The runs' line pitch and character width in the window's font.
-constexpr int OverlayLineHeight = 15, OverlayCharWidth = 8;
+// Where the runs put their lines: the line pitch and character width of the text area's font as
+// the information page leaves it (12 points); the glyphs are the window's (live/glyphs.h).
+constexpr int OverlayLineHeight = 18, OverlayCharWidth = 10;
 // White and black: the same indices in both run palettes.
 constexpr std::uint8_t OverlayWhite = 255, OverlayBlack = 0;
 

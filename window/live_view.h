@@ -1,9 +1,9 @@
 // The live view: a window of its own beside the main window, showing the large picture of the
-// experiment while its controls change the speed, the direction, the switches, the words, where
-// the camera looks (also by dragging in the picture) and how wide it sees. The widget holds the
-// values and the controls; every change hands the frame's parameters to its frames
-// (live_view_frames.h), and the picture area paints the newest frame shown. Also saves the
-// picture shown (snapshot) and records the frames shown (live_view_recording.h).
+// experiment while its controls change the live model (live/model.h): the speed, the direction,
+// the switches, the words, where the camera looks (also by dragging in the picture) and how wide
+// it sees. The widget only shows the model and hands it the user's actions; every change asks
+// its frames (live_view_frames.h) for a picture, and the picture area paints the newest frame.
+// Also saves the picture shown (snapshot) and records the frames shown (live/recording.h).
 #pragma once
 
 #include <QByteArray>
@@ -11,25 +11,18 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "experiment/run_answers.h"
+#include "live/model.h"
+#include "live/recording.h"
 #include "window/live_view_frames.h"
-#include "window/live_view_overlay.h"
-#include "window/live_view_recording.h"
-#include "live/values.h"
 
-class QAbstractButton;
-class QCheckBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QSlider;
 
 namespace relcam {
 
@@ -53,7 +46,8 @@ class LiveView : public QWidget {
                       std::shared_ptr<LiveViewState> memory = nullptr);
     ~LiveView() override;
 
-    const LiveValues& Values() const { return values_; }
+    const LiveModel& Model() const { return model_; }
+    const LiveValues& Values() const { return model_.values; }
     // Changes the values as the controls do (and shows them in the controls).
     void SetValues(const LiveValues& values);
     // R: the start values of the run (the view's other switches stay).
@@ -61,6 +55,8 @@ class LiveView : public QWidget {
     LiveViewState State() const;
     // Texts in the kernel's Language (2 English, else German).
     void Retranslate();
+    // The widget that shows a control (its name as in live/controls.h is its object name).
+    QWidget* Control(LiveControl control) const;
 
     // The newest frame on screen (null before the first).
     std::shared_ptr<const LiveFrame> ShownFrame() const {
@@ -69,7 +65,7 @@ class LiveView : public QWidget {
     // Whether the full frame of the newest request is on screen.
     bool Settled() const { return frames_ && frames_->Settled(); }
     const LiveStatistics& Statistics() const { return frames_->Statistics(); }
-    // The picture shown as palette indices (pictures side by side when comparing).
+    // The picture shown as palette indices (a comparison's two side by side, the gap white).
     std::vector<std::uint8_t> ShownIndices(int& width, int& height) const;
     // A snapshot: GIF in the run's palette, BMP or else PNG in its colours.
     bool SaveSnapshot(const QString& fileName);
@@ -93,78 +89,53 @@ class LiveView : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    friend class LivePicture;  // tells when a frame has been painted and where it is dragged
-
-    // A word field: the word its text stands for (the own word, else the run's word in
-    // capitals), and why its text is refused while it is.
-    struct WordField {
-        QLineEdit* field = nullptr;
-        QLabel *label = nullptr, *hint = nullptr;
-        OwnWord shown;  // no letters: the text is to be set from the values
-        WordRefusal refusal = WordRefusal::None;
+    // A control's widgets: the control itself, its label (where it has one of its own) and the
+    // hint beside it (number and word fields).
+    struct ControlWidgets {
+        QWidget* widget = nullptr;
+        QLabel* label = nullptr;
+        QLabel* hint = nullptr;
     };
 
+    // live_view_controls.cpp: the controls built from the table, shown from the model.
     void CreateControls();
-    void CreateActions();
-    void SyncControls();
-    void Changed();
+    void ConnectControls();
+    void ShowModel();
     void ShowHints();
+    // live_view.cpp
+    void CreateActions();
+    void Changed();
     void Escape();
+    void PressKey(LiveKey key, bool shift);
     // A change of the controls asks for a frame; so do the view's opening and resizing, which
     // are no changes (their frames are not in the latencies).
     void RequestFrame(bool change = true);
-    LiveParameters FrameParameters();
+    LiveParameters FrameParameters() const;
     void FrameShown(bool full);
-    void FramePainted();
     void UpdateReadouts();
-    void StepSpeedByKey(bool up, bool fine);
-    void TurnByKey(double degrees);
+    void StopRendering();
+    void ReportControlPlaces() const;
+    void LookDragStarted(QPointF at);
+    void LookDragged(QPointF at);
+    void LookDragEnded();
+    // live_view_files.cpp
     void Snapshot();
     void CopyPicture();
     void RecordClicked();
     void RecordFrame();
     void ShowRecordingState();
-    void StopRendering();
-    void ReportControlPlaces() const;
-    void WordEdited(int index, const QString& text);
-    void SyncWordFields();
-    // Drops what a word field holds and shows the values' word again.
-    void ShowWordAgain(int index);
-    void SetFieldOfView(double degrees);
-    void LookDragStarted(QPointF at);
-    void LookDragged(QPointF at);
-    void LookDragEnded();
 
-    std::shared_ptr<const LiveSetupMaker> maker_;  // the run's answers the values leave alone
-    LiveValues start_, values_;
-    OverlayPainter overlay_;
+    RunAnswers answers_;  // the run's answers the values leave alone
+    std::shared_ptr<const LiveSetupMaker> maker_;
+    LiveModel model_;
     std::shared_ptr<LiveViewState> memory_;
-    bool focalRefused_ = false;  // the focal length box was given 0
 
     LivePicture* picture_ = nullptr;
-    QSlider* speedSlider_ = nullptr;
-    QDoubleSpinBox *speedBox_ = nullptr, *directionBox_ = nullptr, *vzBox_ = nullptr;
-    QDoubleSpinBox *xBox_ = nullptr, *yBox_ = nullptr, *zBox_ = nullptr, *focalBox_ = nullptr;
-    QRadioButton *cameraButton_ = nullptr, *wordsButton_ = nullptr;
-    QCheckBox *relativisticBox_ = nullptr, *exactBox_ = nullptr, *colourBox_ = nullptr,
-              *dopplerBox_ = nullptr, *turnBox_ = nullptr, *compareBox_ = nullptr,
-              *fullSizeBox_ = nullptr;
-    QPushButton *snapshotButton_ = nullptr, *recordButton_ = nullptr, *resetButton_ = nullptr;
-    QGroupBox *motionGroup_ = nullptr, *sceneGroup_ = nullptr, *pictureGroup_ = nullptr;
-    QLabel *speedLabel_ = nullptr, *directionLabel_ = nullptr, *vzLabel_ = nullptr,
-           *positionLabel_ = nullptr, *focalLabel_ = nullptr;
-    QLabel *speedHint_ = nullptr, *vzHint_ = nullptr, *focalHint_ = nullptr;
+    std::array<ControlWidgets, LiveControlCount> controls_{};
+    std::array<QGroupBox*, 4> groups_{};  // by ControlGroup
+    QLabel* positionLabel_ = nullptr;     // the three position boxes share one label and hint
     QLabel *gammaReadout_ = nullptr, *fpsReadout_ = nullptr, *frameTimeReadout_ = nullptr;
-    WordField words_[2];  // the first and the second word
-    QGroupBox* lookGroup_ = nullptr;
-    QDoubleSpinBox *headingBox_ = nullptr, *pitchBox_ = nullptr, *fieldOfViewBox_ = nullptr;
-    QLabel *headingLabel_ = nullptr, *pitchLabel_ = nullptr, *fieldOfViewLabel_ = nullptr;
-    QCheckBox* allAroundBox_ = nullptr;
-    // A drag of the look: where the mouse was last, and the look it asks for off the grid (so
-    // that many small moves add up as one large one).
-    bool lookDragging_ = false;
-    QPointF dragAt_;
-    double dragHeading_ = 0, dragPitch_ = 0;
+    QPointF dragAt_;  // where the mouse was last in a drag of the look
     QTimer readoutTimer_;
 
     std::unique_ptr<LiveFrames> frames_;

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "window/live_view_overlay.h"
+#include "live/overlay.h"
 #include "window/live_view_palette.h"
 #include "live/values.h"
 

@@ -128,7 +128,7 @@ TEST(LiveOverlay, AnExactPictureCarriesTheRunsLabel) {
     EXPECT_NE(OverlayLines(m.values, 2).back().text, "exact in every direction");
     for (const OverlayPatch& patch : OverlayPatches(m.values, 1)) {
         EXPECT_EQ(patch.x, OverlayCharWidth);
-        EXPECT_EQ(patch.height, OverlayLineHeight);
+        EXPECT_EQ(patch.height, GlyphHeight);
         for (const std::uint8_t index : patch.indices) {
             EXPECT_TRUE(index == OverlayWhite || index == OverlayBlack);
         }

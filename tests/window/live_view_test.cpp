@@ -240,7 +240,7 @@ class LiveViewTest : public QObject {
 
         TestView view(RecordOf(answers));
         QVERIFY(WaitForFullFrame(view));
-        QCOMPARE(Child<QDoubleSpinBox>(view, "focalBox")->value(), view.Values().focalLength);
+        QCOMPARE(Child<QDoubleSpinBox>(view, "focal-length")->value(), view.Values().focalLength);
         int width = 0, height = 0;
         const std::vector<std::uint8_t> shown = view.ShownIndices(width, height);
         QCOMPARE(width, expected.width);
@@ -253,8 +253,8 @@ class LiveViewTest : public QObject {
 
         const QString gif = run.filePath("snapshot.gif"), png = run.filePath("snapshot.png");
         view.snapshotAnswers << gif << png;
-        Child<QPushButton>(view, "snapshotButton")->click();
-        Child<QPushButton>(view, "snapshotButton")->click();
+        Child<QPushButton>(view, "snapshot")->click();
+        Child<QPushButton>(view, "snapshot")->click();
         QVERIFY(view.errors.isEmpty());
         const Decoded snapshot = DecodeGif(gif);
         QVERIFY(snapshot.ok);
@@ -270,9 +270,9 @@ class LiveViewTest : public QObject {
     // reaches 0.9, 0.99 and 0.999 exactly; the direction's axes have exact components.
     void controlsSetTheValuesTheyShow() {
         TestView view(RecordOf({}));
-        auto* slider = Child<QSlider>(view, "speedSlider");
-        auto* speed = Child<QDoubleSpinBox>(view, "speedBox");
-        auto* direction = Child<QDoubleSpinBox>(view, "directionBox");
+        auto* slider = Child<QSlider>(view, "speed-slider");
+        auto* speed = Child<QDoubleSpinBox>(view, "speed");
+        auto* direction = Child<QDoubleSpinBox>(view, "direction");
         QCOMPARE(view.Values().speed, 0.9);
         QCOMPARE(view.Values().direction, 180.0);
         for (const double target : {0.5, 0.9, 0.99, 0.999}) {
@@ -297,31 +297,31 @@ class LiveViewTest : public QObject {
         QCOMPARE(view.Values().velocity.X, -0.6);
         QCOMPARE(view.Values().velocity.Y, 0.0);
         // Classical: up to 3 c; back to relativistic the speed comes under light speed.
-        Child<QCheckBox>(view, "relativisticBox")->setChecked(false);
+        Child<QCheckBox>(view, "relativistic")->setChecked(false);
         speed->setValue(2.5);
         QCOMPARE(view.Values().speed, 2.5);
         QCOMPARE(speed->value(), 2.5);
-        Child<QCheckBox>(view, "relativisticBox")->setChecked(true);
+        Child<QCheckBox>(view, "relativistic")->setChecked(true);
         QCOMPARE(view.Values().speed, MaxRelativisticSpeed);
         QCOMPARE(speed->value(), MaxRelativisticSpeed);
-        auto* vz = Child<QDoubleSpinBox>(view, "vzBox");
+        auto* vz = Child<QDoubleSpinBox>(view, "vz");
         vz->setValue(0.5);
         QVERIFY(view.Values().velocity.Length < 1);
         QCOMPARE(vz->value(), view.Values().vz);
         // The exact picture: a switch of relativistic pictures, carried into the answers.
-        auto* exact = Child<QCheckBox>(view, "exactBox");
+        auto* exact = Child<QCheckBox>(view, "exact");
         QVERIFY(exact->isEnabled());
         exact->setChecked(true);
         QVERIFY(view.Values().exact);
         QVERIFY(AnswersFor(RunAnswers{}, view.Values()).Exact);
-        Child<QCheckBox>(view, "relativisticBox")->setChecked(false);
+        Child<QCheckBox>(view, "relativistic")->setChecked(false);
         QVERIFY(!exact->isEnabled());
-        Child<QCheckBox>(view, "relativisticBox")->setChecked(true);
+        Child<QCheckBox>(view, "relativistic")->setChecked(true);
         exact->setChecked(false);
         QVERIFY(!AnswersFor(RunAnswers{}, view.Values()).Exact);
-        Child<QCheckBox>(view, "colourBox")->setChecked(false);
+        Child<QCheckBox>(view, "colour")->setChecked(false);
         QVERIFY(view.Values().greyScale);
-        Child<QDoubleSpinBox>(view, "focalBox")->setValue(0.05);
+        Child<QDoubleSpinBox>(view, "focal-length")->setValue(0.05);
         QCOMPARE(view.Values().focalLength, 0.05);
     }
 
@@ -330,10 +330,10 @@ class LiveViewTest : public QObject {
     // is taken.
     void limitsAreSaidAndWhatWasAskedComesBack() {
         TestView view(RecordOf({}));
-        auto* speed = Child<QDoubleSpinBox>(view, "speedBox");
-        auto* vz = Child<QDoubleSpinBox>(view, "vzBox");
-        auto* focal = Child<QDoubleSpinBox>(view, "focalBox");
-        auto* relativistic = Child<QCheckBox>(view, "relativisticBox");
+        auto* speed = Child<QDoubleSpinBox>(view, "speed");
+        auto* vz = Child<QDoubleSpinBox>(view, "vz");
+        auto* focal = Child<QDoubleSpinBox>(view, "focal-length");
+        auto* relativistic = Child<QCheckBox>(view, "relativistic");
         const auto hint = [&](const char* name) {
             auto* label = Child<QLabel>(view, name);
             return label->isVisibleTo(&view) ? label->text() : QString();
@@ -341,42 +341,42 @@ class LiveViewTest : public QObject {
         speed->setValue(0.5);
         vz->setValue(0.6);
         QCOMPARE(view.Values().vz, 0.6);
-        QCOMPARE(hint("vzHint"), QString());
+        QCOMPARE(hint("vz-hint"), QString());
         speed->setValue(0.9);
         QCOMPARE(view.Values().vz, 0.435);
         QCOMPARE(vz->value(), 0.435);
-        QVERIFY2(hint("vzHint").contains("|v| < 1") && hint("vzHint").contains("0.600"),
-                 qPrintable(hint("vzHint")));
+        QVERIFY2(hint("vz-hint").contains("|v| < 1") && hint("vz-hint").contains("0.6)"),
+                 qPrintable(hint("vz-hint")));
         speed->setValue(0.5);
         QCOMPARE(view.Values().vz, 0.6);
-        QCOMPARE(hint("vzHint"), QString());
+        QCOMPARE(hint("vz-hint"), QString());
 
         vz->setValue(0);
         relativistic->setChecked(false);
         speed->setValue(5);
         QCOMPARE(view.Values().speed, MaxClassicalSpeed);
-        QVERIFY(hint("speedHint").contains("3 c"));
+        QVERIFY(hint("speed-hint").contains("3 c"));
         speed->setValue(2.5);
         relativistic->setChecked(true);
         QCOMPARE(view.Values().speed, MaxRelativisticSpeed);
         QCOMPARE(speed->value(), MaxRelativisticSpeed);
-        QVERIFY(hint("speedHint").contains("langsamer als das Licht"));
+        QVERIFY(hint("speed-hint").contains("langsamer als das Licht"));
         relativistic->setChecked(false);
         QCOMPARE(view.Values().speed, 2.5);
-        QCOMPARE(hint("speedHint"), QString());
+        QCOMPARE(hint("speed-hint"), QString());
 
         focal->setValue(0);
         QCOMPARE(view.Values().focalLength, 0.025);
         QCOMPARE(focal->value(), 0.025);
-        QVERIFY(hint("focalHint").contains("Brennweite darf nicht 0"));
+        QVERIFY(hint("focal-length-hint").contains("Brennweite darf nicht 0"));
         Language = 2;
         view.Retranslate();
-        QVERIFY(hint("focalHint").contains("focal length must not be 0"));
+        QVERIFY(hint("focal-length-hint").contains("focal length must not be 0"));
         Language = 1;
         focal->setValue(1000);
         QCOMPARE(view.Values().focalLength, 1000.0);
         QCOMPARE(focal->value(), 1000.0);
-        QCOMPARE(hint("focalHint"), QString());
+        QCOMPARE(hint("focal-length-hint"), QString());
     }
 
     // Up/Down step visibly (finer toward light speed, Shift a tenth), Left/Right turn by 5
@@ -408,12 +408,12 @@ class LiveViewTest : public QObject {
         TestView view(RecordOf({}));
         view.show();
         QVERIFY(QTest::qWaitForWindowActive(&view));
-        Child<QDoubleSpinBox>(view, "speedBox")->setValue(from);
+        Child<QDoubleSpinBox>(view, "speed")->setValue(from);
         QCOMPARE(view.Values().speed, from);
         QTest::keyClick(&view, static_cast<Qt::Key>(key),
                         shift ? Qt::ShiftModifier : Qt::NoModifier);
         QCOMPARE(view.Values().speed, to);
-        QCOMPARE(Child<QDoubleSpinBox>(view, "speedBox")->value(), to);
+        QCOMPARE(Child<QDoubleSpinBox>(view, "speed")->value(), to);
     }
     void directionKeysResetAndEscape() {
         TestView view(RecordOf({}));
@@ -424,7 +424,7 @@ class LiveViewTest : public QObject {
         QTest::keyClick(&view, Qt::Key_Right);
         QTest::keyClick(&view, Qt::Key_Right);
         QCOMPARE(view.Values().direction, 175.0);
-        QCOMPARE(Child<QDoubleSpinBox>(view, "directionBox")->value(), 175.0);
+        QCOMPARE(Child<QDoubleSpinBox>(view, "direction")->value(), 175.0);
         QVERIFY(view.Values().velocity.Y > 0);  // turned toward the camera's right
         QTest::keyClick(&view, Qt::Key_Up);
         QTest::keyClick(&view, Qt::Key_R);
@@ -438,7 +438,7 @@ class LiveViewTest : public QObject {
         QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
         QCOMPARE(view.Values().direction, 179.5);
         // Esc in a box being edited drops the typing and leaves the box; the view stays.
-        auto* speed = Child<QDoubleSpinBox>(view, "speedBox");
+        auto* speed = Child<QDoubleSpinBox>(view, "speed");
         speed->setFocus();
         speed->selectAll();
         QTest::keyClicks(speed, "0.7");
@@ -458,18 +458,18 @@ class LiveViewTest : public QObject {
         TestView view(RecordOf({}));
         QVERIFY(WaitForFullFrame(view));
         const std::vector<std::uint8_t> relativistic = view.ShownFrame()->indices[0];
-        Child<QCheckBox>(view, "relativisticBox")->setChecked(false);
+        Child<QCheckBox>(view, "relativistic")->setChecked(false);
         QVERIFY(WaitForFullFrame(view));
         const std::vector<std::uint8_t> classical = view.ShownFrame()->indices[0];
         QVERIFY(classical != relativistic);
-        Child<QCheckBox>(view, "compareBox")->setChecked(true);
+        Child<QCheckBox>(view, "compare")->setChecked(true);
         QVERIFY(WaitForFullFrame(view));
         QCOMPARE(view.ShownFrame()->indices.size(), std::size_t{2});
         QVERIFY(view.ShownFrame()->indices[0] == classical);
         QVERIFY(view.ShownFrame()->indices[1] == relativistic);
         int width = 0, height = 0;
         view.ShownIndices(width, height);
-        QCOMPARE(width, 2 * 544);
+        QCOMPARE(width, 2 * 544 + 8);  // the gap between them white
     }
 
     // Full size renders at the view's own pixel size, in the large picture's shape (2:1 all
@@ -487,8 +487,8 @@ class LiveViewTest : public QObject {
         view.resize(1100, 700);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        Child<QCheckBox>(view, "allAroundBox")->setChecked(allAround);
-        Child<QCheckBox>(view, "fullSizeBox")->setChecked(true);
+        Child<QCheckBox>(view, "all-around")->setChecked(allAround);
+        Child<QCheckBox>(view, "full-size")->setChecked(true);
         QVERIFY(WaitForFullFrame(view));
         const auto frame = view.ShownFrame();
         QVERIFY(frame->width != shape.width());
@@ -505,7 +505,7 @@ class LiveViewTest : public QObject {
         QVERIFY(WaitForFullFrame(view));
         const QString film = folder_.filePath("film.gif");
         view.filmAnswers << film;
-        auto* record = Child<QPushButton>(view, "recordButton");
+        auto* record = Child<QPushButton>(view, "record");
         record->click();
         QVERIFY(view.Recording());
         const std::vector<std::uint8_t> first = view.ShownFrame()->indices[0];
@@ -527,14 +527,14 @@ class LiveViewTest : public QObject {
     void languageSwitchShowsTheOtherTexts() {
         TestView view(RecordOf({}));
         QCOMPARE(view.windowTitle(), QStringLiteral("relcam - Live-Ansicht"));
-        QCOMPARE(Child<QCheckBox>(view, "compareBox")->text(), QStringLiteral("Vergleich"));
+        QCOMPARE(Child<QCheckBox>(view, "compare")->text(), QStringLiteral("Vergleich"));
         Language = 2;
         view.Retranslate();
         QCOMPARE(view.windowTitle(), QStringLiteral("relcam - Live view"));
-        QCOMPARE(Child<QCheckBox>(view, "compareBox")->text(), QStringLiteral("Compare"));
+        QCOMPARE(Child<QCheckBox>(view, "compare")->text(), QStringLiteral("Compare"));
         Language = 1;
         view.Retranslate();
-        QCOMPARE(Child<QCheckBox>(view, "compareBox")->text(), QStringLiteral("Vergleich"));
+        QCOMPARE(Child<QCheckBox>(view, "compare")->text(), QStringLiteral("Vergleich"));
     }
 
     // F5 opens the view beside the main window with the last run's answers; the record is
@@ -565,7 +565,7 @@ class LiveViewTest : public QObject {
         view = qobject_cast<LiveView*>(window.LiveViewWindow());
         QVERIFY(view != nullptr);
         QCOMPARE(view->Values().speed, 0.3);
-        QCOMPARE(Child<QDoubleSpinBox>(*view, "speedBox")->value(), 0.3);
+        QCOMPARE(Child<QDoubleSpinBox>(*view, "speed")->value(), 0.3);
         view->ResetToStart();
         QCOMPARE(view->Values().speed, StartValuesFrom(Experiment.Answers).speed);
         view->close();
@@ -577,7 +577,7 @@ class LiveViewTest : public QObject {
     void changesFasterThanFramesStillShowFrames() {
         TestView view(RecordOf({}));
         view.resize(1600, 1000);  // large pictures: slow frames
-        Child<QCheckBox>(view, "fullSizeBox")->setChecked(true);
+        Child<QCheckBox>(view, "full-size")->setChecked(true);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QVERIFY(WaitForFullFrame(view));
@@ -656,8 +656,8 @@ class LiveViewTest : public QObject {
         auto view = std::make_unique<TestView>(RecordOf({}));
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-        auto* compare = Child<QCheckBox>(*view, "compareBox");
-        auto* fullSize = Child<QCheckBox>(*view, "fullSizeBox");
+        auto* compare = Child<QCheckBox>(*view, "compare");
+        auto* fullSize = Child<QCheckBox>(*view, "full-size");
         QRandomGenerator random(13);
         for (int i = 0; i < 1000; ++i) {
             LiveValues v = view->Values();
@@ -728,8 +728,8 @@ class LiveViewTest : public QObject {
         TestView view(RecordOf({}));
         view.show();
         QVERIFY(QTest::qWaitForWindowActive(&view));
-        auto* field = Child<QLineEdit>(view, "firstWordField");
-        auto* hintLabel = Child<QLabel>(view, "firstWordHint");
+        auto* field = Child<QLineEdit>(view, "first-word");
+        auto* hintLabel = Child<QLabel>(view, "first-word-hint");
         QCOMPARE(field->text(), QStringLiteral("PHOTON"));
         QVERIFY(WaitForFullFrame(view));
         const std::vector<std::uint8_t> runPicture = view.ShownFrame()->indices[0];
@@ -782,12 +782,12 @@ class LiveViewTest : public QObject {
     // stays.
     void runWordsFollowThePhysics() {
         TestView view(RecordOf({}));
-        auto* first = Child<QLineEdit>(view, "firstWordField");
-        auto* second = Child<QLineEdit>(view, "secondWordField");
+        auto* first = Child<QLineEdit>(view, "first-word");
+        auto* second = Child<QLineEdit>(view, "second-word");
         QCOMPARE(second->text(), QStringLiteral("LICHTUHR"));
         QTest::keyClicks(first, QStringLiteral(" Bo"));  // appended: "PHOTON BO", split at 6
         QCOMPARE(view.Values().firstWord, (OwnWord{"PHOTONBO", 6}));
-        Child<QCheckBox>(view, "relativisticBox")->setChecked(false);
+        Child<QCheckBox>(view, "relativistic")->setChecked(false);
         QCOMPARE(first->text(), QStringLiteral("PHOTON Bo"));  // as typed
         QCOMPARE(second->text(), QStringLiteral("UHRWERK"));
         QVERIFY(view.Values().secondWord.Letters.empty());
@@ -812,7 +812,7 @@ class LiveViewTest : public QObject {
         view.resize(1000, 700);
         view.show();
         QVERIFY(QTest::qWaitForWindowActive(&view));
-        Child<QCheckBox>(view, "allAroundBox")->setChecked(allAround);
+        Child<QCheckBox>(view, "all-around")->setChecked(allAround);
         QVERIFY(WaitForFullFrame(view));
         QWidget* picture = Child<QWidget>(view, "LivePicture");
         const QSize shape(544, allAround ? 272 : 352);
@@ -830,8 +830,8 @@ class LiveViewTest : public QObject {
         SetLook(expected, -move.x() * perPixel, move.y() * perPixel);
         QCOMPARE(view.Values().heading, expected.heading);
         QCOMPARE(view.Values().pitch, expected.pitch);
-        QCOMPARE(Child<QDoubleSpinBox>(view, "headingBox")->value(), expected.heading);
-        QCOMPARE(Child<QDoubleSpinBox>(view, "pitchBox")->value(), expected.pitch);
+        QCOMPARE(Child<QDoubleSpinBox>(view, "heading")->value(), expected.heading);
+        QCOMPARE(Child<QDoubleSpinBox>(view, "pitch")->value(), expected.pitch);
         QVERIFY(WaitForFullFrame(view));
         QVERIFY(view.ShownFrame()->indices[0] != before);
 
@@ -855,8 +855,8 @@ class LiveViewTest : public QObject {
     // focal length's sign kept), the view goes up to 150 degrees.
     void fieldOfViewAndFocalLengthAgree() {
         TestView view(RecordOf({}));
-        auto* focal = Child<QDoubleSpinBox>(view, "focalBox");
-        auto* view_ = Child<QDoubleSpinBox>(view, "fieldOfViewBox");
+        auto* focal = Child<QDoubleSpinBox>(view, "focal-length");
+        auto* view_ = Child<QDoubleSpinBox>(view, "field-of-view");
         QCOMPARE(view_->value(), 71.5);  // 2 atan(18 / 25)
         struct Case {
             double typedView, focalLength, shownView;
@@ -883,33 +883,33 @@ class LiveViewTest : public QObject {
         TestView view(RecordOf({}));
         QVERIFY(WaitForFullFrame(view));
         const std::vector<std::uint8_t> pinhole = view.ShownFrame()->indices[0];
-        auto* allAround = Child<QCheckBox>(view, "allAroundBox");
+        auto* allAround = Child<QCheckBox>(view, "all-around");
         allAround->setChecked(true);
         QVERIFY(view.Values().allAround);
         QVERIFY(AnswersFor(RunAnswers{}, view.Values()).AllAround);
         QVERIFY(WaitForFullFrame(view));
         QCOMPARE(view.ShownFrame()->width, 544);
         QCOMPARE(view.ShownFrame()->height, 272);
-        Child<QCheckBox>(view, "compareBox")->setChecked(true);
+        Child<QCheckBox>(view, "compare")->setChecked(true);
         QVERIFY(WaitForFullFrame(view));
         int width = 0, height = 0;
         view.ShownIndices(width, height);
-        QCOMPARE(QSize(width, height), QSize(1088, 272));
+        QCOMPARE(QSize(width, height), QSize(2 * 544 + 8, 272));
         const QString gif = folder_.filePath("around.gif"), bmp = folder_.filePath("around.bmp");
         view.snapshotAnswers << gif << bmp;
-        Child<QPushButton>(view, "snapshotButton")->click();
-        Child<QPushButton>(view, "snapshotButton")->click();
+        Child<QPushButton>(view, "snapshot")->click();
+        Child<QPushButton>(view, "snapshot")->click();
         const Decoded snapshot = DecodeGif(gif);
         QVERIFY(snapshot.ok);
-        QCOMPARE(QSize(snapshot.width, snapshot.height), QSize(1088, 272));
+        QCOMPARE(QSize(snapshot.width, snapshot.height), QSize(2 * 544 + 8, 272));
         const QImage colours =
-            ColourImage(snapshot.indices.data(), 1088, 272, *view.ShownFrame()->palette);
+            ColourImage(snapshot.indices.data(), 2 * 544 + 8, 272, *view.ShownFrame()->palette);
         QCOMPARE(QImage(bmp).convertToFormat(QImage::Format_RGB32), colours);
         view.show();
         QVERIFY(QTest::qWaitForWindowActive(&view));
         QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), colours);
-        Child<QCheckBox>(view, "compareBox")->setChecked(false);
+        Child<QCheckBox>(view, "compare")->setChecked(false);
         allAround->setChecked(false);
         QVERIFY(WaitForFullFrame(view));
         QCOMPARE(view.ShownFrame()->height, 352);

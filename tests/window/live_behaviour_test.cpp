@@ -1,0 +1,135 @@
+// The live view's behaviour table (tests/live/behaviour.json) played through the desktop widget
+// like a user: keys on the picture, text typed into the boxes and Enter, clicks on the switches,
+// the slider moved, a drag with the mouse. Every sequence must end in the values and the frame
+// the table says, the same as on the web page.
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+
+#include "experiment/run_answers.h"
+#include "experiment/state.h"
+#include "kernel/console.h"
+#include "kernel/palette.h"
+#include "live/picture.h"
+#include "tests/live/behaviour.h"
+#include "window/live_picture.h"
+#include "window/live_view.h"
+
+using namespace relcam;
+using namespace relcam::behaviour;
+
+namespace {
+
+void SelectAllAndType(QWidget* field, const std::string& text) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QString::fromStdString(text));
+}
+
+void Play(LiveView& view, const Step& step) {
+    auto* picture = view.findChild<LivePicture*>(QStringLiteral("LivePicture"));
+    QWidget* control = step.control.empty() ? nullptr : view.Control(ControlNamed(step.control));
+    switch (step.kind) {
+        case Step::Kind::Key: {
+            const Qt::Key key = step.control == "ArrowLeft"    ? Qt::Key_Left
+                                : step.control == "ArrowRight" ? Qt::Key_Right
+                                : step.control == "ArrowUp"    ? Qt::Key_Up
+                                                               : Qt::Key_Down;
+            picture->setFocus();
+            QTest::keyClick(picture, key, step.on ? Qt::ShiftModifier : Qt::NoModifier);
+            break;
+        }
+        case Step::Kind::Type:
+            SelectAllAndType(control, step.text);
+            QTest::keyClick(control, Qt::Key_Return);
+            break;
+        case Step::Kind::Switch: {
+            auto* button = static_cast<QAbstractButton*>(control);
+            if (button->isChecked() != step.on) {
+                button->click();
+            }
+            break;
+        }
+        case Step::Kind::Word:
+            SelectAllAndType(control, step.text);
+            break;
+        case Step::Kind::Slider:
+            static_cast<QSlider*>(control)->setValue(static_cast<int>(step.dx));
+            break;
+        case Step::Kind::Drag: {
+            const double width = picture->ShownWidth();
+            const QPoint from = picture->rect().center();
+            const QPoint to = from + QPoint(static_cast<int>(std::lround(step.dx * width)),
+                                            static_cast<int>(std::lround(step.dy * width)));
+            QTest::mousePress(picture, Qt::LeftButton, Qt::NoModifier, from);
+            QTest::mouseMove(picture, to);
+            QTest::mouseRelease(picture, Qt::LeftButton, Qt::NoModifier, to);
+            break;
+        }
+        case Step::Kind::Reset:
+            picture->setFocus();
+            QTest::keyClick(picture, Qt::Key_R);
+            break;
+    }
+}
+
+}  // namespace
+
+class LiveBehaviourTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        ResetPaletteUnit();
+        ResetConsoleUnit();
+        ResetExperimentUnit();
+        InitExperiment();
+        Language = 1;
+    }
+
+    void table_data() {
+        QTest::addColumn<int>("index");
+        int index = 0;
+        for (const Case& c : ReadTable(RELCAM_BEHAVIOUR_TABLE)) {
+            QTest::newRow(c.name.c_str()) << index++;
+        }
+    }
+    void table() {
+        QFETCH(int, index);
+        const Case c = ReadTable(RELCAM_BEHAVIOUR_TABLE)[static_cast<std::size_t>(index)];
+        LiveView view(StartAnswers());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        for (const Step& step : c.steps) {
+            Play(view, step);
+        }
+        for (const auto& [name, value] : c.expect) {
+            const LiveControl control = ControlNamed(name);
+            const double shown = 0.5 * std::pow(10.0, -SpecOf(control).decimals);
+            QVERIFY2(std::fabs(NumberOf(view.Model(), control) - value) <=
+                         std::max(shown, c.tolerance),
+                     qPrintable(QStringLiteral("%1 = %2")
+                                    .arg(QString::fromStdString(name))
+                                    .arg(NumberOf(view.Model(), control))));
+        }
+        for (const std::string& name : c.hints) {
+            QVERIFY2(!HintOf(view.Model(), ControlNamed(name)).empty(), name.c_str());
+        }
+        QVERIFY(QTest::qWaitFor([&] { return view.Settled(); }, 20000));
+        if (!c.checksum.empty()) {
+            int width = 0, height = 0;
+            char checksum[20];
+            std::snprintf(checksum, sizeof checksum, "%016" PRIx64,
+                          FrameChecksum(view.ShownIndices(width, height)));
+            QCOMPARE(QString::fromLatin1(checksum), QString::fromStdString(c.checksum));
+        }
+    }
+};
+
+QTEST_MAIN(LiveBehaviourTest)
+#include "live_behaviour_test.moc"

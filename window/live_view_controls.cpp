@@ -1,0 +1,356 @@
+// The live view's controls: built from the model's table of controls (live/controls.h), shown
+// from the model, and wired to hand every action to it.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "kernel/console.h"
+#include "live/picture.h"
+#include "window/live_number_box.h"
+#include "window/live_picture.h"
+#include "window/live_view.h"
+
+namespace relcam {
+
+namespace {
+
+constexpr int WordFieldLength = 40;  // characters: room for blanks, hyphens and umlauts
+
+QString Tr(LiveText key, LiveLanguage language) {
+    const std::string_view text = LiveTr(key, language);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* MakeHint(std::string_view name) {
+    auto* hint = new QLabel;
+    hint->setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
+                        QStringLiteral("-hint"));
+    hint->setWordWrap(true);
+    QPalette colours = hint->palette();
+    colours.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    hint->setPalette(colours);
+    hint->hide();
+    return hint;
+}
+
+bool IsPosition(LiveControl c) {
+    return c == LiveControl::WordX || c == LiveControl::WordY || c == LiveControl::WordZ;
+}
+
+}  // namespace
+
+QWidget* LiveView::Control(LiveControl control) const {
+    return controls_[static_cast<std::size_t>(control)].widget;
+}
+
+void LiveView::CreateControls() {
+    picture_ = new LivePicture(this);
+    for (const ControlSpec& spec : LiveControls) {
+        ControlWidgets& w = controls_[static_cast<std::size_t>(spec.control)];
+        switch (spec.kind) {
+            case ControlKind::Slider: {
+                auto* slider = new QSlider(Qt::Horizontal);
+                slider->setRange(static_cast<int>(spec.low), static_cast<int>(spec.high));
+                slider->setPageStep(SliderSteps / 20);
+                slider->setTickPosition(QSlider::TicksBelow);
+                slider->setTickInterval(SliderSteps / 10);
+                slider->setMinimumWidth(200);
+                w.widget = slider;
+                break;
+            }
+            case ControlKind::Number: {
+                // The boxes take more than the physics may hold: the model limits what they are
+                // given and the hints beside them say so. The field of view box shows the angle
+                // of any focal length.
+                auto* box = new LiveNumberBox;
+                box->setDecimals(spec.decimals);
+                box->setRange(spec.low,
+                              spec.control == LiveControl::FieldOfView ? 179.9 : spec.high);
+                box->setSingleStep(spec.step);
+                w.widget = box;
+                w.hint = MakeHint(spec.name);
+                break;
+            }
+            case ControlKind::Radio:
+                w.widget = new QRadioButton;
+                break;
+            case ControlKind::Switch:
+                w.widget = new QCheckBox;
+                break;
+            case ControlKind::Word: {
+                auto* field = new QLineEdit;
+                field->setMaxLength(WordFieldLength);
+                w.widget = field;
+                w.hint = MakeHint(spec.name);
+                break;
+            }
+            case ControlKind::Button:
+                w.widget = new QPushButton;
+                break;
+        }
+        w.widget->setObjectName(
+            QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
+        if (spec.kind == ControlKind::Number || spec.kind == ControlKind::Word) {
+            if (!IsPosition(spec.control)) {
+                w.label = new QLabel;
+                w.label->setBuddy(w.widget);
+            }
+        } else {
+            // The keys of the view stay with the view.
+            w.widget->setFocusPolicy(Qt::ClickFocus);
+        }
+    }
+    positionLabel_ = new QLabel;
+    gammaReadout_ = new QLabel;
+    gammaReadout_->setObjectName(QStringLiteral("gammaReadout"));
+    fpsReadout_ = new QLabel;
+    fpsReadout_->setObjectName(QStringLiteral("fpsReadout"));
+    frameTimeReadout_ = new QLabel;
+    frameTimeReadout_->setObjectName(QStringLiteral("frameTimeReadout"));
+
+    // Each group in the table's order: a number or word field with its label on one row, the
+    // slider above the speed box, the position's three boxes on one row, and switches, radio
+    // buttons and buttons side by side.
+    auto* panel = new QVBoxLayout;
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        groups_[g] = new QGroupBox;
+        auto* form = new QFormLayout(groups_[g]);
+        QHBoxLayout* row = nullptr;
+        ControlKind rowKind = ControlKind::Slider;
+        int inRow = 0;
+        std::vector<QLabel*> rowHints;
+        const auto endRow = [&] {
+            if (row) {
+                form->addRow(row);
+                for (QLabel* hint : rowHints) {
+                    form->addRow(hint);
+                }
+            }
+            row = nullptr;
+            inRow = 0;
+            rowHints.clear();
+        };
+        for (const ControlSpec& spec : LiveControls) {
+            if (static_cast<std::size_t>(spec.group) != g) {
+                continue;
+            }
+            const ControlWidgets& w = controls_[static_cast<std::size_t>(spec.control)];
+            if (spec.control == LiveControl::Speed) {
+                row->addWidget(w.widget);  // beside the slider
+                rowHints.push_back(w.hint);
+                endRow();
+                continue;
+            }
+            if (spec.kind == ControlKind::Slider) {
+                endRow();
+                form->addRow(controls_[static_cast<std::size_t>(LiveControl::Speed)].label);
+                row = new QHBoxLayout;
+                row->addWidget(w.widget, 1);
+                continue;
+            }
+            if (IsPosition(spec.control)) {
+                if (spec.control == LiveControl::WordX) {
+                    endRow();
+                    form->addRow(positionLabel_);
+                    row = new QHBoxLayout;
+                    rowKind = ControlKind::Number;
+                }
+                row->addWidget(w.widget);
+                rowHints.push_back(w.hint);
+                continue;
+            }
+            if (spec.kind == ControlKind::Number || spec.kind == ControlKind::Word) {
+                endRow();
+                form->addRow(w.label, w.widget);
+                form->addRow(w.hint);
+                continue;
+            }
+            const int perRow = spec.kind == ControlKind::Button ? 3 : 2;
+            if (row && (rowKind != spec.kind || inRow >= perRow) &&
+                !(rowKind == ControlKind::Radio && spec.kind == ControlKind::Radio)) {
+                endRow();
+            }
+            if (!row) {
+                row = new QHBoxLayout;
+                rowKind = spec.kind;
+            }
+            row->addWidget(w.widget);
+            ++inRow;
+            // The moving body's radio buttons and the physics switch stand on their own rows.
+            if (spec.control == LiveControl::WordsMove || spec.control == LiveControl::Relativistic ||
+                spec.control == LiveControl::Exact || spec.control == LiveControl::Turn ||
+                spec.control == LiveControl::AllAround) {
+                endRow();
+            }
+        }
+        endRow();
+        panel->addWidget(groups_[g]);
+    }
+    auto* readouts = new QHBoxLayout;
+    readouts->addWidget(gammaReadout_);
+    readouts->addWidget(fpsReadout_);
+    readouts->addWidget(frameTimeReadout_);
+    panel->addLayout(readouts);
+    panel->addStretch(1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(picture_, 1);
+    layout->addLayout(panel);
+}
+
+void LiveView::ConnectControls() {
+    auto* slider = static_cast<QSlider*>(Control(LiveControl::SpeedSlider));
+    connect(slider, &QSlider::valueChanged, this, [this](int position) {
+        SetSliderPosition(model_, position);
+        Changed();
+    });
+    connect(slider, &QSlider::sliderPressed, this, [this] { frames_->DragStarted(); });
+    // The frame in flight ends in a full frame anyway: releasing the slider asks for none.
+    connect(slider, &QSlider::sliderReleased, this, [this] { frames_->DragEnded(); });
+    for (const ControlSpec& spec : LiveControls) {
+        const LiveControl c = spec.control;
+        QWidget* widget = Control(c);
+        switch (spec.kind) {
+            case ControlKind::Number: {
+                auto* box = static_cast<LiveNumberBox*>(widget);
+                connect(box, &QDoubleSpinBox::valueChanged, this, [this, c](double value) {
+                    SetNumber(model_, c, value);
+                    Changed();
+                });
+                box->typed = [this, c](const QString& text) {
+                    TypeNumber(model_, c, text.toStdString());
+                    Changed();
+                };
+                break;
+            }
+            case ControlKind::Radio:
+            case ControlKind::Switch:
+                connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::toggled, this,
+                        [this, c](bool on) {
+                            if (on || c != LiveControl::CameraMoves) {
+                                SetSwitch(model_, c, on);
+                            }
+                            if (c == LiveControl::Compare) {
+                                picture_->SetComparison(on);
+                            }
+                            Changed();
+                        });
+                break;
+            case ControlKind::Word: {
+                const int index = c == LiveControl::FirstWord ? 0 : 1;
+                auto* field = static_cast<QLineEdit*>(widget);
+                // A typed word is read at every keystroke, so that the picture follows the
+                // typing; Enter hands the keys back to the picture.
+                connect(field, &QLineEdit::textEdited, this, [this, index](const QString& text) {
+                    TypeWord(model_, index, text.toStdString());
+                    Changed();
+                });
+                connect(field, &QLineEdit::returnPressed, this, [this] { picture_->setFocus(); });
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    connect(static_cast<QPushButton*>(Control(LiveControl::Snapshot)), &QPushButton::clicked, this,
+            &LiveView::Snapshot);
+    connect(static_cast<QPushButton*>(Control(LiveControl::Record)), &QPushButton::clicked, this,
+            &LiveView::RecordClicked);
+    connect(static_cast<QPushButton*>(Control(LiveControl::Reset)), &QPushButton::clicked, this,
+            &LiveView::ResetToStart);
+}
+
+// The controls show the model; no control reports this as a change.
+void LiveView::ShowModel() {
+    for (const ControlSpec& spec : LiveControls) {
+        QWidget* widget = Control(spec.control);
+        const QSignalBlocker block(widget);
+        widget->setEnabled(Enabled(model_, spec.control));
+        switch (spec.kind) {
+            case ControlKind::Slider: {
+                // A dragged slider keeps its place; elsewhere it shows the speed.
+                auto* slider = static_cast<QSlider*>(widget);
+                if (!slider->isSliderDown()) {
+                    slider->setValue(SliderPositionOf(model_));
+                }
+                break;
+            }
+            case ControlKind::Number: {
+                auto* box = static_cast<LiveNumberBox*>(widget);
+                if (!box->Typing()) {
+                    box->setValue(NumberOf(model_, spec.control));
+                }
+                break;
+            }
+            case ControlKind::Radio:
+            case ControlKind::Switch:
+                static_cast<QAbstractButton*>(widget)->setChecked(Checked(model_, spec.control));
+                break;
+            case ControlKind::Word: {
+                auto* field = static_cast<QLineEdit*>(widget);
+                const QString text = QString::fromStdString(
+                    model_.words[spec.control == LiveControl::FirstWord ? 0 : 1].text);
+                if (field->text() != text) {
+                    field->setText(text);
+                }
+                break;
+            }
+            case ControlKind::Button:
+                break;
+        }
+    }
+    picture_->SetComparison(model_.compare);
+    ShowHints();
+}
+
+// Beside a box whose value holds less than was asked for, or that refused what was typed: why.
+void LiveView::ShowHints() {
+    for (const ControlSpec& spec : LiveControls) {
+        QLabel* hint = controls_[static_cast<std::size_t>(spec.control)].hint;
+        if (hint != nullptr) {
+            const QString text = QString::fromStdString(HintOf(model_, spec.control));
+            hint->setText(text);
+            hint->setVisible(!text.isEmpty());
+        }
+    }
+}
+
+void LiveView::Retranslate() {
+    model_.language = Language == 2 ? 2 : 1;
+    const LiveLanguage language = model_.language;
+    setWindowTitle(Tr(LiveText::Caption, language));
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        groups_[g]->setTitle(Tr(GroupTitle(static_cast<ControlGroup>(g)), language));
+    }
+    positionLabel_->setText(Tr(LiveText::Position, language));
+    for (const ControlSpec& spec : LiveControls) {
+        const ControlWidgets& w = controls_[static_cast<std::size_t>(spec.control)];
+        const QString text = Tr(spec.label, language);
+        const QString tip = Tr(spec.tip, language);
+        if (w.label != nullptr) {
+            w.label->setText(text);
+            w.label->setToolTip(tip);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w.widget)) {
+            button->setText(text);
+        }
+        // Not on the picture itself: a tooltip there would cover what the class looks at.
+        w.widget->setToolTip(tip);
+        if (spec.kind == ControlKind::Slider) {
+            w.widget->setAccessibleName(text);
+        }
+    }
+    ShowRecordingState();
+    ShowHints();
+    UpdateReadouts();
+    picture_->update();
+}
+
+}  // namespace relcam
