@@ -84,7 +84,6 @@ class LiveRenderer {
     std::uint64_t Render(LiveParameters parameters);
     // Cancels the frame in flight and joins the threads; no callback runs afterwards.
     void Stop();
-    int Threads() const { return static_cast<int>(threads_.size()); }
     // Passes given up after their rendering had begun (their rows were wasted).
     int PassesGivenUp() const { return passesGivenUp_.load(); }
 
