@@ -110,6 +110,12 @@ constexpr std::array<LiveTextRow, static_cast<std::size_t>(LiveText::Count)> Liv
     {LiveText::Keys, "keys",
      "Tasten im Bild: ←/→ Richtung ±5°, ↑/↓ Geschwindigkeit (mit Umschalt feiner), R Startwerte",
      "Keys on the picture: ←/→ direction ±5°, ↑/↓ speed (finer with Shift), R start values"},
+    {LiveText::Link, "link", "Link", "Link"},
+    {LiveText::LinkHint, "linkHint",
+     "Kopiert einen Link auf genau diese Ansicht, für die Web-Seite oder relcam --view.",
+     "Copies a link to exactly this view, for the web page or relcam --view."},
+    {LiveText::LinkIgnored, "linkIgnored", "Aus dem Link nicht übernommen: %1",
+     "Not taken from the link: %1"},
 }};
 
 constexpr bool RowsInKeyOrder() {

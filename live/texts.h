@@ -69,6 +69,9 @@ enum class LiveText {
     AllAroundHint,
     SnapshotHint,
     Keys,
+    Link,
+    LinkHint,
+    LinkIgnored,
     Count
 };
 

@@ -103,6 +103,8 @@ void LiveView::CreateActions() {
     add(QKeySequence(Qt::Key_Escape), [this] { Escape(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Snapshot(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyPicture(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_L), [this] { CopyLink(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteLink(); });
 }
 
 void LiveView::PressKey(LiveKey key, bool shift) {

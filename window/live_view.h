@@ -55,6 +55,10 @@ class LiveView : public QWidget {
     LiveViewState State() const;
     // Texts in the kernel's Language (2 English, else German).
     void Retranslate();
+    // A prepared view as a link (live/link.h): the page's address (RELCAM_PAGE_URL, else none)
+    // and "#" with the view's values; opening one sets the view to it and says what it ignored.
+    QString LinkText() const;
+    void OpenLink(const QString& link);
     // The widget that shows a control (its name as in live/controls.h is its object name).
     QWidget* Control(LiveControl control) const;
 
@@ -121,6 +125,8 @@ class LiveView : public QWidget {
     // live_view_files.cpp
     void Snapshot();
     void CopyPicture();
+    void CopyLink();
+    void PasteLink();
     void RecordClicked();
     void RecordFrame();
     void ShowRecordingState();

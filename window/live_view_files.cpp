@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "kernel/gif.h"
+#include "live/link.h"
 #include "live/picture.h"
 #include "window/live_view.h"
 #include "window/live_view_palette.h"
@@ -46,6 +47,29 @@ void LiveView::CopyPicture() {
     if (!pixels.empty()) {
         QApplication::clipboard()->setImage(
             ColourImage(pixels.data(), width, height, *ShownFrame()->palette));
+    }
+}
+
+QString LiveView::LinkText() const {
+    return qEnvironmentVariable("RELCAM_PAGE_URL") + QLatin1Char('#') +
+           QString::fromStdString(ViewLinkQuery(model_));
+}
+
+// Ctrl+L: the link to this view on the clipboard.
+void LiveView::CopyLink() {
+    QApplication::clipboard()->setText(LinkText());
+}
+
+// Ctrl+V: a link on the clipboard opens its view.
+void LiveView::PasteLink() {
+    OpenLink(QApplication::clipboard()->text());
+}
+
+void LiveView::OpenLink(const QString& link) {
+    const LinkReading reading = OpenViewLink(model_, link.trimmed().toStdString());
+    Changed();
+    if (reading.found && !reading.ignored.empty()) {
+        ReportError(QString::fromStdString(IgnoredNote(reading, model_.language)));
     }
 }
 

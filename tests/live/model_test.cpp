@@ -4,11 +4,13 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "experiment/run_answers.h"
 #include "live/controls.h"
+#include "live/link.h"
 #include "live/model.h"
 #include "live/overlay.h"
 #include "live/recording.h"
@@ -133,4 +135,43 @@ TEST(LiveOverlay, AnExactPictureCarriesTheRunsLabel) {
             EXPECT_TRUE(index == OverlayWhite || index == OverlayBlack);
         }
     }
+}
+
+// A prepared view travels as a link: every control comes back as it was; a link that is wrong
+// or from another version is read as far as it goes, limited as if typed, never NaN.
+TEST(LiveLink, CarriesEveryControlAndNamesWhatItIgnored) {
+    LiveModel prepared = MakeLiveModel(StartAnswers(), 1);
+    SetSwitch(prepared, LiveControl::Relativistic, true);
+    SetSwitch(prepared, LiveControl::WordsMove, true);
+    TypeNumber(prepared, LiveControl::Speed, "0.93");
+    TypeNumber(prepared, LiveControl::Direction, "160");
+    TypeNumber(prepared, LiveControl::Vz, "0.1");
+    TypeNumber(prepared, LiveControl::WordY, "12.5");
+    TypeNumber(prepared, LiveControl::FieldOfView, "90");
+    TypeNumber(prepared, LiveControl::Heading, "-30");
+    TypeWord(prepared, 0, "Licht uhr");
+    SetSwitch(prepared, LiveControl::Exact, true);
+    SetSwitch(prepared, LiveControl::Doppler, true);
+    SetSwitch(prepared, LiveControl::Compare, true);
+    LiveModel opened = MakeLiveModel(StartAnswers(), 1);
+    const LinkReading read =
+        OpenViewLink(opened, "https://school.example/relcam/#" + ViewLinkQuery(prepared));
+    EXPECT_TRUE(read.found);
+    EXPECT_TRUE(read.ignored.empty()) << IgnoredNote(read, 2);
+    for (const ControlSpec& spec : LiveControls) {
+        EXPECT_EQ(NumberText(opened, spec.control), NumberText(prepared, spec.control))
+            << spec.name;
+        EXPECT_EQ(Checked(opened, spec.control), Checked(prepared, spec.control)) << spec.name;
+    }
+    EXPECT_TRUE(opened.values.firstWord == prepared.values.firstWord);
+
+    const LinkReading bad =
+        OpenViewLink(opened, "#v=2&rel=1&speed=abc&dir=1e308&zzz=1&word2=X1&speed=1.5");
+    EXPECT_EQ(bad.ignored, (std::vector<std::string>{"v=2", "zzz=1", "speed=abc", "word2=X1"}));
+    EXPECT_EQ(opened.values.speed, MaxRelativisticSpeed);  // limited as if typed
+    EXPECT_TRUE(std::isfinite(opened.values.velocity.X) && std::isfinite(opened.values.direction));
+    EXPECT_NE(IgnoredNote(bad, 1).find("zzz=1"), std::string::npos);
+    const LiveValues before = opened.values;
+    EXPECT_FALSE(OpenViewLink(opened, "some text on the clipboard").found);
+    EXPECT_EQ(opened.values.speed, before.speed);
 }
