@@ -13,7 +13,7 @@ if [[ "${1:-}" == "--web" ]]; then
 fi
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(libgif-dev giflib-tools xvfb xdotool x11-utils matchbox-window-manager
-               imagemagick xclip clang libclang-rt-14-dev python3 python3-pil lintian
+               imagemagick xclip clang libclang-rt-14-dev python3 python3-pil lintian nlohmann-json3-dev
                "${web_packages[@]}" chromium chromium-driver python3-selenium)
 fi
 

@@ -1,0 +1,52 @@
+#include "tests/live/behaviour.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace relcam::behaviour {
+
+std::vector<Case> ReadTable(const std::string& path) {
+    std::ifstream file(path);
+    if (!file) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    const nlohmann::json table = nlohmann::json::parse(file);
+    std::vector<Case> cases;
+    for (const auto& c : table) {
+        Case out;
+        out.name = c.at("name");
+        for (const auto& s : c.at("steps")) {
+            Step step{Step::Kind::Key, {}, {}, false, 0, 0};
+            if (s.contains("key")) {
+                step.control = s["key"];
+                step.on = s.value("shift", false);
+            } else if (s.contains("type")) {
+                step = {Step::Kind::Type, s["type"][0], s["type"][1]};
+            } else if (s.contains("switch")) {
+                step = {Step::Kind::Switch, s["switch"][0], {}, s["switch"][1].get<bool>()};
+            } else if (s.contains("word")) {
+                step = {Step::Kind::Word, s["word"][0], s["word"][1]};
+            } else if (s.contains("slider")) {
+                step = {Step::Kind::Slider, "speed-slider", {}, false, s["slider"].get<double>()};
+            } else if (s.contains("drag")) {
+                step = {Step::Kind::Drag, {}, {}, false, s["drag"][0], s["drag"][1]};
+            } else if (s.contains("reset")) {
+                step.kind = Step::Kind::Reset;
+            } else {
+                throw std::runtime_error("unknown step in " + out.name);
+            }
+            out.steps.push_back(step);
+        }
+        for (const auto& [name, value] : c.at("expect").items()) {
+            out.expect.emplace_back(name, value.get<double>());
+        }
+        out.hints = c.value("hints", std::vector<std::string>{});
+        out.tolerance = c.value("tolerance", 1e-9);
+        out.checksum = c.value("checksum", std::string());
+        cases.push_back(out);
+    }
+    return cases;
+}
+
+}  // namespace relcam::behaviour

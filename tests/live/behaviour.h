@@ -1,0 +1,30 @@
+// The live view's behaviour table (behaviour.json): sequences of the user's actions, each with the
+// values and the frame checksum it must end in. The model plays it here; the desktop widget and
+// the web page play the same table through their real controls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace relcam::behaviour {
+
+struct Step {
+    enum class Kind { Key, Type, Switch, Word, Slider, Drag, Reset } kind;
+    std::string control;  // Type, Switch, Word: the control's name; Key: the key's name
+    std::string text;     // Type, Word
+    bool on = false;      // Switch; Key: Shift held
+    double dx = 0, dy = 0;  // Drag: fractions of the shown picture's width; Slider: dx
+};
+
+struct Case {
+    std::string name;
+    std::vector<Step> steps;
+    std::vector<std::pair<std::string, double>> expect;  // control name, value
+    std::vector<std::string> hints;                      // controls that show a hint
+    double tolerance = 1e-9;
+    std::string checksum;  // 16 hex digits; empty: not checked (a drag's pixels vary)
+};
+
+std::vector<Case> ReadTable(const std::string& path);
+
+}  // namespace relcam::behaviour
