@@ -2,8 +2,9 @@
 controls: keys on the picture, text typed into a field and taken with Enter, clicks on switches,
 the slider set, a drag with the pointer, words typed. Each case starts from a freshly loaded page
 (the start values of the default answers, in German, 544 x 352) and must end in the expected
-values, with the expected hints shown, and in the expected frame: FNV-1a 64 of the frame's
-indices side by side with their overlay, as a GIF snapshot would save them."""
+values (to the decimals the field shows, or the case's tolerance), with the expected hints
+shown, and in the expected frame: FNV-1a 64 of the frame's indices side by side with their
+overlay, as a GIF snapshot would save them."""
 import json
 import os
 import time
@@ -122,16 +123,22 @@ def run_case(driver, url, case):
     checksum = wait_for(lambda: driver.execute_script(SETTLED_CHECKSUM),
                         f"{case['name']}: the last frame")
     state = driver.execute_script("return window.relcam.state")
+    decimals = driver.execute_script(
+        "return Object.fromEntries(window.relcam.description.controls"
+        ".map((c) => [c.name, c.decimals ?? 0]))")
     failures = []
     for name, expected in case.get("expect", {}).items():
         got = shown_value(state["controls"][name])
-        if abs(got - expected) > 1e-9 * max(1.0, abs(expected)):
+        # To the decimals the field shows, or the case's own tolerance.
+        tolerance = max(0.5 * 10 ** -decimals[name], case.get("tolerance", 1e-9))
+        if abs(got - expected) > tolerance:
             failures.append(f"{name} = {got}, expected {expected}")
     for name in case.get("hints", []):
         shown = driver.find_element(By.ID, f"{name}-hint").text
         if not shown:
             failures.append(f"no hint beside {name}")
-    if checksum != case["checksum"].lower():
+    # A case without a checksum is not checked there (a drag's pixels vary with the page's size).
+    if case.get("checksum") and checksum != case["checksum"].lower():
         failures.append(f"frame checksum {checksum}, expected {case['checksum']}")
     return failures
 
