@@ -85,7 +85,7 @@ function labelPictures(labels = page.shown?.frame.labels ?? ['']) {
 function act(call) {
   page.state = call();
   page.controls.show(page.state);
-  $('gamma').textContent = page.state.gamma;
+  if ($('gamma').textContent !== page.state.gamma) $('gamma').textContent = page.state.gamma;
   const compare = page.state.controls.compare.checked;
   $('picture1').hidden = !compare;
   $('pictures').classList.toggle('full-size', page.state.controls['full-size'].checked);
@@ -287,7 +287,9 @@ async function main() {
   for (const canvas of [$('picture0'), $('picture1')]) {
     canvas.width = picture.width;
     canvas.height = picture.height;
+    canvas.style.aspectRatio = `${picture.width} / ${picture.height}`;
   }
+  document.documentElement.style.setProperty('--largest-picture', `${2 * picture.width}px`);
   page.controls = new LiveControls($('controls'), page.description, page.model, {
     act,
     snapshotPng: () => snapshotPng(page.model, page.shown, (grey) => page.rows.palette(grey)),

@@ -39,6 +39,7 @@ export class LiveControls {
     this.actions = actions;
     this.specs = new Map(description.controls.map((spec) => [spec.name, spec]));
     this.edited = new Set();  // number fields typed into and not yet taken
+    this.shown = new Map();   // each control's state as shown last (JSON)
     for (const group of description.groups) {
       const controls = description.controls.filter((c) => c.group === group.name);
       form.append(this.buildGroup(group, controls));
@@ -150,6 +151,7 @@ export class LiveControls {
     } else if (spec.kind === 'number') {
       const take = () => {
         if (!this.edited.delete(spec.name)) return;
+        this.shown.delete(spec.name);  // the field shows the value again, even the same one
         act(() => m.typeNumber(spec.name, input.value));
       };
       input.addEventListener('input', () => this.edited.add(spec.name));
@@ -159,6 +161,7 @@ export class LiveControls {
           this.edited.add(spec.name);
           take();
         } else if (event.key === 'Escape' && this.edited.delete(spec.name)) {
+          this.shown.delete(spec.name);
           act(() => m.current());  // the typing dropped: the field shows the value again
         }
       });
@@ -198,13 +201,19 @@ export class LiveControls {
   // The model's state on the controls: a field being typed into keeps its text.
   show(state) {
     for (const [name, c] of Object.entries(state.controls)) {
+      // Only what changed is written (a drag of the slider changes little of the form).
+      const shown = JSON.stringify(c);
+      if (this.shown.get(name) === shown) continue;
+      this.shown.set(name, shown);
       const spec = this.specs.get(name);
       const input = $(name);
       if (!input) continue;
       input.disabled = !c.enabled;
       if (spec.kind === 'number' || spec.kind === 'word') {
         if (!this.edited.has(name) && input.value !== c.text) input.value = c.text;
-        $(`${name}-hint`).textContent = c.hint;
+        // A hint is an alert: set only when it changes, so that it is not read out again.
+        const hint = $(`${name}-hint`);
+        if (hint.textContent !== c.hint) hint.textContent = c.hint;
         if (spec.kind === 'word') input.setAttribute('aria-invalid', c.invalid ? 'true' : 'false');
       } else if (spec.kind === 'slider') {
         input.value = String(c.position);
