@@ -23,6 +23,7 @@ const page = {
   renderer: null,
   recorder: null,
   wanted: '',         // the text of the frame asked for last
+  room: null,         // [width, height] the page has for the pictures
   shown: null,        // the frame painted last (ShownFrame)
   frameTimes: [],
   frames: 0,          // frames painted since the page was loaded
@@ -141,16 +142,19 @@ function wireLookDrag() {
 // --- Frames ---------------------------------------------------------------------------------
 
 // The room the page has for the pictures (full size): the figure's width, and as tall as the
-// window leaves below the picture's top for its read-outs.
-function room() {
+// window leaves below the picture's top for its read-outs. Measured when the page's layout
+// changes, not at every frame: reading the layout after the controls were written would lay the
+// page out again at every move of the slider.
+function measureRoom() {
   const figure = $('pictures');
   const height = window.innerHeight - Math.max(0, figure.getBoundingClientRect().top) - 40;
-  return [Math.floor(figure.clientWidth), Math.floor(height)];
+  page.room = [Math.floor(figure.clientWidth), Math.floor(height)];
+  requestFrame();
 }
 
 function requestFrame() {
-  if (!page.renderer) return;
-  const wanted = page.model.frame(...room(), 0);
+  if (!page.renderer || !page.room) return;
+  const wanted = page.model.frame(...page.room, 0);
   if (wanted === page.wanted) return;
   page.wanted = wanted;
   page.renderer.request(JSON.parse(wanted), wanted);
@@ -300,7 +304,10 @@ async function main() {
   wireKeys();
   wireLookDrag();
   // In full size a picture of another size follows the page's.
-  new ResizeObserver(() => requestFrame()).observe($('pictures'));
+  new ResizeObserver(measureRoom).observe($('pictures'));
+  window.addEventListener('resize', measureRoom);
+  window.addEventListener('scroll', measureRoom, { passive: true });
+  measureRoom();
   act(() => page.model.current());
   page.sequences = new SequencePanel(page, download);
   paintFirstPicture();
