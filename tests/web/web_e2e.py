@@ -272,6 +272,7 @@ def main():
         check(driver.find_element(By.ID, "picture1").is_displayed(), "no second picture")
         shown_width = driver.execute_script("return window.relcam.shown.width")
         check(shown_width == 2 * WIDTH + 8, f"comparison width {shown_width}")
+        driver.execute_script("window.scrollTo(0, 0)")
         driver.save_screenshot(os.path.join(artifacts, "web-e2e.png"))
         driver.find_element(By.ID, "compare").click()
 
