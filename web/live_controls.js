@@ -50,16 +50,15 @@ export class LiveControls {
   buildGroup(group, controls) {
     const fieldset = element('fieldset', {}, element('legend', { 'data-live-text': group.title }));
     let choices = null, buttons = null, radios = null;
-    const notes = new Map();  // one note for the controls of a group that share a tip
     const shared = new Map();  // number fields under one label
     controls.forEach((spec, i) => {
       const next = controls[i + 1];
       if (spec.kind !== 'switch') choices = null;
       if (spec.kind !== 'radio') radios = null;
       if (spec.kind !== 'button') buttons = null;
+      // Fields that share a tip share one note below the last of them.
       const noteId = spec.tip && (spec.kind === 'number' || spec.kind === 'word')
         ? `${group.name}-${spec.tip}` : null;
-      if (noteId && !notes.has(noteId)) notes.set(noteId, spec.tip);
       if (spec.kind === 'slider') {
         fieldset.append(element('label', { for: spec.name, 'data-live-text': spec.label }),
           element('input', { id: spec.name, type: 'range', min: spec.min, max: spec.max,

@@ -251,8 +251,10 @@ def main():
         png.load()
         check(png.size == (WIDTH, HEIGHT), f"PNG size {png.size}")
 
-        # A recording: every frame shown from its start to its end, in one film.
+        # A recording: every frame shown from its start to its end, in one film, each frame as
+        # long as it stood on screen (the first for a second before the speed changed).
         driver.find_element(By.ID, "record").click()
+        time.sleep(1.0)
         for speed in ("0.3", "0.5"):
             frames = frame_count(driver)
             speed_field.clear()
@@ -264,6 +266,11 @@ def main():
         film = Image.open(io.BytesIO(take_download(downloads, "relcam-record.gif")))
         check(film.n_frames == recorded + 1 and film.n_frames >= 3,
               f"the film has {film.n_frames} frames, {recorded} were recorded before the last")
+        film.seek(0)
+        first = film.info["duration"]
+        film.seek(1)
+        check(first >= 1000 and film.info["duration"] < first,
+              f"the first frames stand {first} and {film.info['duration']} ms")
 
         # Compare: the classical and the relativistic picture side by side.
         frames = frame_count(driver)
