@@ -74,25 +74,26 @@ std::string DescribeControls() {
     std::string json = "{\"controls\":[";
     for (const ControlSpec& spec : LiveControls) {
         json += spec.control == LiveControl::SpeedSlider ? "{" : ",{";
-        json += "\"name\":" + JsonQuoted(spec.name) + ",\"kind\":" + JsonQuoted(KindName(spec.kind)) +
+        json += "\"name\":" + JsonQuoted(spec.name) +
+                ",\"kind\":" + JsonQuoted(KindName(spec.kind)) +
                 ",\"group\":" + JsonQuoted(GroupName(spec.group)) +
                 ",\"label\":" + JsonQuoted(LiveTextName(spec.label));
         if (spec.tip != LiveText::None) {
             json += ",\"tip\":" + JsonQuoted(LiveTextName(spec.tip));
         }
         if (spec.kind == ControlKind::Number || spec.kind == ControlKind::Slider) {
-            json += ",\"decimals\":" + std::to_string(spec.decimals) + ",\"min\":" +
-                    JsonNumber(spec.low) + ",\"max\":" + JsonNumber(spec.high) + ",\"step\":" +
-                    JsonNumber(spec.step);
+            json += ",\"decimals\":" + std::to_string(spec.decimals) +
+                    ",\"min\":" + JsonNumber(spec.low) + ",\"max\":" + JsonNumber(spec.high) +
+                    ",\"step\":" + JsonNumber(spec.step);
         }
         json += "}";
     }
     json += "],\"groups\":[";
     for (const ControlGroup group :
          {ControlGroup::Motion, ControlGroup::Scene, ControlGroup::Look, ControlGroup::Picture}) {
-        json += std::string(group == ControlGroup::Motion ? "" : ",") + "{\"name\":" +
-                JsonQuoted(GroupName(group)) + ",\"title\":" + JsonQuoted(LiveTextName(GroupTitle(group))) +
-                "}";
+        json += std::string(group == ControlGroup::Motion ? "" : ",") +
+                "{\"name\":" + JsonQuoted(GroupName(group)) +
+                ",\"title\":" + JsonQuoted(LiveTextName(GroupTitle(group))) + "}";
     }
     json += "],\"keys\":[";
     for (std::size_t i = 0; i < LiveKeys.size(); ++i) {
@@ -104,7 +105,8 @@ std::string DescribeControls() {
             ",\"gap\":" + std::to_string(ComparisonGap) + "},\"texts\":{";
     for (int i = 1; i < static_cast<int>(LiveText::Count); ++i) {
         const auto key = static_cast<LiveText>(i);
-        json += std::string(i == 1 ? "" : ",") + JsonQuoted(LiveTextName(key)) + ":" + Bilingual(key);
+        json +=
+            std::string(i == 1 ? "" : ",") + JsonQuoted(LiveTextName(key)) + ":" + Bilingual(key);
     }
     return json + "}}";
 }

@@ -34,9 +34,9 @@ namespace relcam {
 // pictures of the frame shown (for snapshots and the recording) and the recording.
 struct LiveEngine {
     LiveModel model;
-    std::string text;                   // the last text handed to the page
-    std::vector<std::uint8_t> shown;    // the pictures of the frame shown, one after the other
-    std::vector<std::uint8_t> composed; // the same side by side
+    std::string text;                    // the last text handed to the page
+    std::vector<std::uint8_t> shown;     // the pictures of the frame shown, one after the other
+    std::vector<std::uint8_t> composed;  // the same side by side
     PictureSize composedSize;
     LiveRecording recording;
 };
@@ -111,8 +111,7 @@ EMSCRIPTEN_KEEPALIVE const char* relcam_live_set_language(LiveEngine* e, int lan
 }
 
 // A key of the picture by its KeyboardEvent.key (the description's keys); others do nothing.
-EMSCRIPTEN_KEEPALIVE const char* relcam_live_press_key(LiveEngine* e, const char* key,
-                                                       int shift) {
+EMSCRIPTEN_KEEPALIVE const char* relcam_live_press_key(LiveEngine* e, const char* key, int shift) {
     for (const KeySpec& spec : LiveKeys) {
         if (spec.name == std::string_view(key)) {
             PressKey(e->model, spec.key, shift != 0);
@@ -214,8 +213,8 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* relcam_live_show_frame(LiveEngine* e, int cou
     }
     e->composed = ComposePictures(pictures, {width, height}, e->composedSize);
     if (e->recording.Active()) {
-        e->recording.AddFrame(e->composed, e->composedSize.width, e->composedSize.height,
-                              grey != 0, static_cast<std::int64_t>(nowMs));
+        e->recording.AddFrame(e->composed, e->composedSize.width, e->composedSize.height, grey != 0,
+                              static_cast<std::int64_t>(nowMs));
     }
     return e->composed.data();
 }
@@ -228,9 +227,8 @@ EMSCRIPTEN_KEEPALIVE int relcam_live_shown_width(LiveEngine* e) {
 // engine_bytes (0 when it could not be made).
 EMSCRIPTEN_KEEPALIVE int relcam_live_snapshot_gif(LiveEngine* e, int grey) {
     const PictureSize size = e->composedSize;
-    if (e->composed.empty() ||
-        !WriteGifPicture(SnapshotFile, size.width, size.height, e->composed.data(),
-                         RunColourTable(grey != 0))) {
+    if (e->composed.empty() || !WriteGifPicture(SnapshotFile, size.width, size.height,
+                                                e->composed.data(), RunColourTable(grey != 0))) {
         return 0;
     }
     return TakeFileBytes(SnapshotFile, true);

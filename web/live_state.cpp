@@ -23,8 +23,8 @@ std::string ControlState(const LiveModel& m, const ControlSpec& spec) {
             break;
         case ControlKind::Slider:
             // A screen reader says the speed the position stands for.
-            json += ",\"position\":" + std::to_string(SliderPositionOf(m)) + ",\"text\":" +
-                    JsonQuoted(NumberText(m, LiveControl::Speed) + " c");
+            json += ",\"position\":" + std::to_string(SliderPositionOf(m)) +
+                    ",\"text\":" + JsonQuoted(NumberText(m, LiveControl::Speed) + " c");
             break;
         case ControlKind::Radio:
         case ControlKind::Switch:
@@ -50,8 +50,8 @@ std::string DescribeLiveState(const LiveModel& m) {
                        ",\"language\":" + std::to_string(m.language) +
                        ",\"gamma\":" + JsonQuoted(GammaText(m)) + ",\"controls\":{";
     for (const ControlSpec& spec : LiveControls) {
-        json += (spec.control == LiveControls.front().control ? "" : ",") +
-                JsonQuoted(spec.name) + ":" + ControlState(m, spec);
+        json += (spec.control == LiveControls.front().control ? "" : ",") + JsonQuoted(spec.name) +
+                ":" + ControlState(m, spec);
     }
     return json + "}}";
 }
@@ -66,8 +66,8 @@ std::string DescribeLiveFrame(const LiveModel& m, PictureSize room, int labelHei
     std::string labels;
     for (std::size_t i = 0; i < panels.size(); ++i) {
         json += (i == 0 ? "" : ",") + JsonQuoted(ValuesText(panels[i]));
-        labels += (i == 0 ? "" : ",") +
-                  JsonQuoted(LiveTr(PanelLabel(i, panels.size()), m.language));
+        labels +=
+            (i == 0 ? "" : ",") + JsonQuoted(LiveTr(PanelLabel(i, panels.size()), m.language));
     }
     return json + "],\"labels\":[" + labels + "]}";
 }
