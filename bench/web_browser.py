@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The web page's figures in headless Chromium: the time from loading the page to its first
-picture, and the full frames a second while a script drags the speed slider (60 moves a second)
-in the moving scenes. Usage: web_browser.py SITE_DIR [SECONDS]"""
+picture, and the full frames a second while a script drags the speed slider (60 moves a second,
+8 positions each, so that every move changes the picture: the page renders a frame only for a new
+picture, and near 0.8 c some 7 positions of the rapidity slider share one speed) in the moving
+scenes. Usage: web_browser.py SITE_DIR [SECONDS]"""
 import functools
 import http.server
 import shutil
@@ -79,7 +81,9 @@ def main():
                   last = page.frames;
                 }, 5);
                 const drag = setInterval(() => {
-                  slider.value = String(centre + Math.round(25 * Math.sin(moves / 8)));
+                  // Back and forth over 400 positions in strides of 8: every move a new speed.
+                  const k = moves % 100;
+                  slider.value = String(centre + 8 * (k < 50 ? k - 25 : 75 - k));
                   slider.dispatchEvent(new Event('input'));
                   ++moves;
                 }, 1000 / 60);

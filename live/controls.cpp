@@ -29,10 +29,7 @@ LiveText GroupTitle(ControlGroup group) {
     return LiveText::None;
 }
 
-namespace {
-
-// A JSON string of UTF-8 text.
-std::string Quoted(std::string_view text) {
+std::string JsonQuoted(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
         if (c == '"' || c == '\\') {
@@ -49,14 +46,16 @@ std::string Quoted(std::string_view text) {
     return out + "\"";
 }
 
-std::string Number(double value) {
+std::string JsonNumber(double value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.17g", value);
     return buffer;
 }
 
+namespace {
+
 std::string Bilingual(LiveText key) {
-    return "[" + Quoted(LiveTr(key, 1)) + "," + Quoted(LiveTr(key, 2)) + "]";
+    return "[" + JsonQuoted(LiveTr(key, 1)) + "," + JsonQuoted(LiveTr(key, 2)) + "]";
 }
 
 constexpr std::string_view KindName(ControlKind kind) {
@@ -75,29 +74,30 @@ std::string DescribeControls() {
     std::string json = "{\"controls\":[";
     for (const ControlSpec& spec : LiveControls) {
         json += spec.control == LiveControl::SpeedSlider ? "{" : ",{";
-        json += "\"name\":" + Quoted(spec.name) + ",\"kind\":" + Quoted(KindName(spec.kind)) +
-                ",\"group\":" + Quoted(GroupName(spec.group)) +
-                ",\"label\":" + Quoted(LiveTextName(spec.label));
+        json += "\"name\":" + JsonQuoted(spec.name) +
+                ",\"kind\":" + JsonQuoted(KindName(spec.kind)) +
+                ",\"group\":" + JsonQuoted(GroupName(spec.group)) +
+                ",\"label\":" + JsonQuoted(LiveTextName(spec.label));
         if (spec.tip != LiveText::None) {
-            json += ",\"tip\":" + Quoted(LiveTextName(spec.tip));
+            json += ",\"tip\":" + JsonQuoted(LiveTextName(spec.tip));
         }
         if (spec.kind == ControlKind::Number || spec.kind == ControlKind::Slider) {
-            json += ",\"decimals\":" + std::to_string(spec.decimals) + ",\"min\":" +
-                    Number(spec.low) + ",\"max\":" + Number(spec.high) + ",\"step\":" +
-                    Number(spec.step);
+            json += ",\"decimals\":" + std::to_string(spec.decimals) +
+                    ",\"min\":" + JsonNumber(spec.low) + ",\"max\":" + JsonNumber(spec.high) +
+                    ",\"step\":" + JsonNumber(spec.step);
         }
         json += "}";
     }
     json += "],\"groups\":[";
     for (const ControlGroup group :
          {ControlGroup::Motion, ControlGroup::Scene, ControlGroup::Look, ControlGroup::Picture}) {
-        json += std::string(group == ControlGroup::Motion ? "" : ",") + "{\"name\":" +
-                Quoted(GroupName(group)) + ",\"title\":" + Quoted(LiveTextName(GroupTitle(group))) +
-                "}";
+        json += std::string(group == ControlGroup::Motion ? "" : ",") +
+                "{\"name\":" + JsonQuoted(GroupName(group)) +
+                ",\"title\":" + JsonQuoted(LiveTextName(GroupTitle(group))) + "}";
     }
     json += "],\"keys\":[";
     for (std::size_t i = 0; i < LiveKeys.size(); ++i) {
-        json += std::string(i == 0 ? "" : ",") + Quoted(LiveKeys[i].name);
+        json += std::string(i == 0 ? "" : ",") + JsonQuoted(LiveKeys[i].name);
     }
     json += "],\"picture\":{\"width\":" + std::to_string(LivePictureWidth) +
             ",\"height\":" + std::to_string(LivePictureHeight) +
@@ -105,7 +105,8 @@ std::string DescribeControls() {
             ",\"gap\":" + std::to_string(ComparisonGap) + "},\"texts\":{";
     for (int i = 1; i < static_cast<int>(LiveText::Count); ++i) {
         const auto key = static_cast<LiveText>(i);
-        json += std::string(i == 1 ? "" : ",") + Quoted(LiveTextName(key)) + ":" + Bilingual(key);
+        json +=
+            std::string(i == 1 ? "" : ",") + JsonQuoted(LiveTextName(key)) + ":" + Bilingual(key);
     }
     return json + "}}";
 }

@@ -143,5 +143,9 @@ constexpr std::array<KeySpec, 6> LiveKeys{{{LiveKey::Left, "ArrowLeft"},
 // The controls, groups, keys, picture sizes and every live text in both languages, as one JSON
 // object for the web page.
 std::string DescribeControls();
+// A text as a JSON string (quotes, backslashes and control characters escaped).
+std::string JsonQuoted(std::string_view text);
+// A number as JSON, every digit that tells the double kept.
+std::string JsonNumber(double value);
 
 }  // namespace relcam

@@ -1,3 +1,8 @@
+// The engine's client, for the page and its Workers alike: loads and instantiates the
+// WebAssembly module, and wraps its C calls (relcam_live_* for the page's live view,
+// relcam_render_* for the rows of a picture) so that the rest of the page speaks JSON and arrays.
+import RelcamEngine from './relcam_engine.js';
+
 // Loads the engine once: the compiled module is handed to every Worker, so each makes its own
 // instance without fetching or compiling the .wasm again.
 export async function compileEngine() {
@@ -11,7 +16,7 @@ export async function compileEngine() {
 }
 
 export function instantiateEngine(module) {
-  return globalThis.RelcamEngine({
+  return RelcamEngine({
     instantiateWasm(imports, done) {
       WebAssembly.instantiate(module, imports).then((instance) => done(instance, module));
       return {};
@@ -21,7 +26,7 @@ export function instantiateEngine(module) {
 
 // A Worker with its own engine; resolves once it is ready.
 export function startWorker(module, language) {
-  const worker = new Worker('render_worker.js');
+  const worker = new Worker('render_worker.js', { type: 'module' });
   return new Promise((resolve, reject) => {
     worker.onmessage = (event) => {
       if (event.data.type === 'ready') resolve(worker);
@@ -32,38 +37,135 @@ export function startWorker(module, language) {
   });
 }
 
-// Small helpers over the engine's C calls.
+// Small helpers over an instance's memory.
 export class Engine {
   constructor(instance) {
     this.m = instance;
-    this.fieldCount = instance._live_field_count();
-    this.valuesPointer = instance._malloc(8 * this.fieldCount);
   }
   string(pointer) { return this.m.UTF8ToString(pointer); }
+  json(pointer) { return JSON.parse(this.m.UTF8ToString(pointer)); }
   withString(text, call) {
     const size = this.m.lengthBytesUTF8(text) + 1;
     const pointer = this.m._malloc(size);
     this.m.stringToUTF8(text, pointer, size);
     try { return call(pointer); } finally { this.m._free(pointer); }
   }
-  values(pointer) { return new Float64Array(this.m.HEAPF64.buffer, pointer, this.fieldCount).slice(); }
+  withStrings(a, b, call) {
+    return this.withString(a, (pa) => this.withString(b, (pb) => call(pa, pb)));
+  }
+  // The bytes of the file the engine read last (engine_bytes).
   bytes(count) {
     const at = this.m._engine_bytes();
     return this.m.HEAPU8.slice(at, at + count);
   }
-  // Copies of a picture's indices into the module's memory for a call, freed after it.
-  withBytes(array, call) {
-    const pointer = this.m._malloc(array.length);
-    this.m.HEAPU8.set(array, pointer);
-    try { return call(pointer); } finally { this.m._free(pointer); }
+}
+
+// The page's live view in the engine: each action hands the user's input to the model and
+// answers with the state to show (web/live_state.h).
+export class LiveModel {
+  constructor(engine, language) {
+    this.e = engine;
+    this.state = engine.m._relcam_live_create(language);
   }
-  withValues(values, call) {
-    this.m.HEAPF64.set(values, this.valuesPointer / 8);
-    return call(this.valuesPointer);
+  describe() { return this.e.json(this.e.m._relcam_live_describe(this.state)); }
+  current() { return this.e.json(this.e.m._relcam_live_state(this.state)); }
+  setLanguage(language) {
+    return this.e.json(this.e.m._relcam_live_set_language(this.state, language));
   }
-  // A typed number as the dialogue reads it; null when it refuses the text.
-  parseReal(text) {
-    const value = this.withString(text, (p) => this.m._parse_real(p));
-    return Number.isNaN(value) ? null : value;
+  pressKey(key, shift) {
+    return this.e.withString(key, (k) =>
+      this.e.json(this.e.m._relcam_live_press_key(this.state, k, shift ? 1 : 0)));
+  }
+  reset() { return this.e.json(this.e.m._relcam_live_reset(this.state)); }
+  typeNumber(name, text) {
+    return this.e.withStrings(name, text, (n, t) =>
+      this.e.json(this.e.m._relcam_live_type_number(this.state, n, t)));
+  }
+  setSwitch(name, on) {
+    return this.e.withString(name, (n) =>
+      this.e.json(this.e.m._relcam_live_set_switch(this.state, n, on ? 1 : 0)));
+  }
+  setSlider(position) {
+    return this.e.json(this.e.m._relcam_live_set_slider(this.state, position));
+  }
+  typeWord(name, text) {
+    return this.e.withStrings(name, text, (n, t) =>
+      this.e.json(this.e.m._relcam_live_type_word(this.state, n, t)));
+  }
+  dropWordTyping(name) {
+    return this.e.withString(name, (n) =>
+      this.e.json(this.e.m._relcam_live_drop_word_typing(this.state, n)));
+  }
+  startDrag() { return this.e.json(this.e.m._relcam_live_start_drag(this.state)); }
+  dragLook(dx, dy, shownWidth) {
+    return this.e.json(this.e.m._relcam_live_drag_look(this.state, dx, dy, shownWidth));
+  }
+  endDrag() { return this.e.json(this.e.m._relcam_live_end_drag(this.state)); }
+  // The next frame's text (relcam_live_frame): its pictures' values, size and labels.
+  frame(roomWidth, roomHeight, labelHeight) {
+    return this.e.string(
+      this.e.m._relcam_live_frame(this.state, roomWidth, roomHeight, labelHeight));
+  }
+  // The frame now shown (its pictures' indices): side by side, taken by a recording.
+  showFrame(pictures, width, height, grey, now) {
+    const m = this.e.m;
+    const at = m._relcam_live_frame_buffer(this.state, pictures.length, width, height);
+    pictures.forEach((indices, i) => m.HEAPU8.set(indices, at + i * width * height));
+    const composed = m._relcam_live_show_frame(this.state, pictures.length, width, height,
+                                               grey ? 1 : 0, now);
+    const composedWidth = m._relcam_live_shown_width(this.state);
+    return { width: composedWidth, height,
+             indices: m.HEAPU8.slice(composed, composed + composedWidth * height) };
+  }
+  snapshotGif(grey) {
+    const count = this.e.m._relcam_live_snapshot_gif(this.state, grey ? 1 : 0);
+    return count > 0 ? this.e.bytes(count) : null;
+  }
+  snapshotName(extension) {
+    return this.e.withString(extension, (x) =>
+      this.e.string(this.e.m._relcam_live_snapshot_name(this.state, x)));
+  }
+  recordName() { return this.e.string(this.e.m._relcam_live_record_name(this.state)); }
+  startRecording(grey, now) {
+    return this.e.m._relcam_live_record_start(this.state, grey ? 1 : 0, now) !== 0;
+  }
+  recordedFrames() { return this.e.m._relcam_live_record_frames(this.state); }
+  stopRecording() {
+    const count = this.e.m._relcam_live_record_stop(this.state);
+    return count > 0 ? this.e.bytes(count) : null;
+  }
+}
+
+// Rows of pictures from their values as text (a Worker's, and the page's first picture).
+export class RowRenderer {
+  constructor(engine) {
+    this.e = engine;
+    this.state = engine.m._relcam_render_create();
+    this.palettes = [];
+  }
+  // Rows first..last of the picture, its overlay over them: palette indices (a copy).
+  rows(values, language, width, height, first, last) {
+    const m = this.e.m;
+    const at = this.e.withString(values, (v) =>
+      m._relcam_render_rows(this.state, v, language, width, height, first, last));
+    return m.HEAPU8.slice(at, at + width * (last - first + 1));
+  }
+  // The run's palette as the canvas's pixels (red in the low byte, opaque).
+  palette(grey) {
+    const index = grey ? 1 : 0;
+    if (!this.palettes[index]) {
+      const m = this.e.m;
+      const at = m._relcam_render_palette(this.state, index);
+      const colours = new Uint32Array(m.HEAPU32.buffer, at, 256).slice();
+      for (let i = 0; i < 256; ++i) colours[i] |= 0xFF000000;
+      this.palettes[index] = colours;
+    }
+    return this.palettes[index];
+  }
+  pixels(indices, grey) {
+    const palette = this.palette(grey);
+    const pixels = new Uint32Array(indices.length);
+    for (let i = 0; i < indices.length; ++i) pixels[i] = palette[indices[i]];
+    return pixels;
   }
 }

@@ -2,8 +2,9 @@
 // cut into shares of rows that the idle Workers take one at a time; each share comes back as
 // palette indices and as the canvas's pixels. The frame goes to the page when its last share is
 // back. Requests that come while a frame is rendered wait, and only the
-// newest of them is rendered next: a drag never queues up old pictures.
-const GreyField = 8;  // of the engine's array of values (web/engine.cpp)
+// newest of them is rendered next: a drag never queues up old pictures. A request is what the
+// engine says the frame shows (relcam_live_frame): every picture's values as text, its size, the
+// palette and the overlay's language, so a Worker needs nothing else to render it.
 
 export class LiveRenderer {
   // Workers join with add() as they become ready; frames start with the first.
@@ -26,11 +27,9 @@ export class LiveRenderer {
 
   get threads() { return this.workers.length; }
 
-  // panels: the values (Float64Array) of each picture; every picture width x height; words: the
-  // own words' texts (empty for the run's word).
-  request(panels, width, height, words) {
-    this.pending = { panels, width, height, words, serial: ++this.serial,
-                     requested: performance.now() };
+  // frame: the engine's frame text, parsed ({width, height, grey, language, panels, labels}).
+  request(frame, text) {
+    this.pending = { ...frame, text, serial: ++this.serial, requested: performance.now() };
     if (!this.job) this.startNext();
   }
 
@@ -68,9 +67,9 @@ export class LiveRenderer {
       const share = job.shares.shift();
       ++w.busy;
       w.worker.postMessage({ type: 'rows', job: job.serial, panel: share.panel,
-                             values: job.panels[share.panel], words: job.words,
-                             grey: job.panels[share.panel][GreyField] !== 0 ? 1 : 0, width: job.width,
-                             height: job.height, first: share.first, last: share.last });
+                             values: job.panels[share.panel], language: job.language,
+                             grey: job.grey, width: job.width, height: job.height,
+                             first: share.first, last: share.last });
     }
   }
 
@@ -86,9 +85,9 @@ export class LiveRenderer {
       this.job = null;
       const now = performance.now();
       this.startNext();
-      this.onFrame({ serial: job.serial, width: job.width, height: job.height,
-                     indices: job.indices, pixels: job.pixels, panels: job.panels,
-                     requested: job.requested,
+      this.onFrame({ serial: job.serial, text: job.text, width: job.width, height: job.height,
+                     grey: job.grey, labels: job.labels, indices: job.indices,
+                     pixels: job.pixels, requested: job.requested,
                      frameMs: now - job.started, waitMs: now - job.requested,
                      renderMs: job.renderMs });
     } else {

@@ -1,21 +1,10 @@
 // A Worker of the page with its own instance of the engine: renders rows of pictures for the
 // live view, or runs a sequence picture by picture and hands over its files.
-'use strict';
-importScripts('text_mask.js', 'relcam_engine.js');
+import { Engine, instantiateEngine, RowRenderer } from './engine_client.js';
 
-let engine = null;
-let valuesPointer = 0;
-let words = ['', ''];  // the own words the pictures show (empty: the run's word)
+let engine = null;    // the instance's C calls, for the sequences
+let renderer = null;  // the live view's rows
 const queue = [];
-
-function instantiate(module) {
-  return RelcamEngine({
-    instantiateWasm(imports, done) {
-      WebAssembly.instantiate(module, imports).then((instance) => done(instance, module));
-      return {};
-    },
-  });
-}
 
 function cString(text) {
   const size = engine.lengthBytesUTF8(text) + 1;
@@ -28,34 +17,12 @@ function bytes(count) {
   return engine.HEAPU8.slice(engine._engine_bytes(), engine._engine_bytes() + count);
 }
 
-// The run palettes as the canvas's pixels (red in the low byte, opaque), by grey.
-const palettes = [];
-function paletteOf(grey) {
-  if (!palettes[grey]) {
-    const pointer = engine._run_palette(grey);
-    const colours = new Uint32Array(engine.HEAPU32.buffer, pointer, 256).slice();
-    for (let i = 0; i < 256; ++i) colours[i] |= 0xFF000000;
-    palettes[grey] = colours;
-  }
-  return palettes[grey];
-}
-
-// Rows first..last of one picture of the live view: palette indices, and their pixels.
+// Rows first..last of one picture of the live view, its overlay over them: palette indices,
+// and their pixels.
 function renderRows(m) {
   const start = performance.now();
-  m.words.forEach((text, i) => {
-    if (text === words[i]) return;
-    const pointer = cString(text);
-    engine._live_set_word(i === 0 ? 1 : 0, pointer);
-    engine._free(pointer);
-    words[i] = text;
-  });
-  engine.HEAPF64.set(m.values, valuesPointer / 8);
-  const pointer = engine._render_rows(valuesPointer, m.width, m.height, m.first, m.last);
-  const rows = engine.HEAPU8.slice(pointer, pointer + m.width * (m.last - m.first + 1));
-  const palette = paletteOf(m.grey);
-  const pixels = new Uint32Array(rows.length);
-  for (let i = 0; i < rows.length; ++i) pixels[i] = palette[rows[i]];
+  const rows = renderer.rows(m.values, m.language, m.width, m.height, m.first, m.last);
+  const pixels = renderer.pixels(rows, m.grey);
   postMessage({ type: 'rows', job: m.job, panel: m.panel, first: m.first, last: m.last, rows,
                 pixels, ms: performance.now() - start }, [rows.buffer, pixels.buffer]);
 }
@@ -129,10 +96,9 @@ function handle(m) {
 onmessage = (event) => {
   const m = event.data;
   if (m.type === 'init') {
-    instantiate(m.module).then((instance) => {
+    instantiateEngine(m.module).then((instance) => {
       engine = instance;
-      valuesPointer = engine._malloc(8 * engine._live_field_count());
-      engine._live_start(m.language || 1);
+      renderer = new RowRenderer(new Engine(instance));
       postMessage({ type: 'ready' });
       while (queue.length) handle(queue.shift());
     }).catch((error) => postMessage({ type: 'error', message: String(error) }));

@@ -5,9 +5,10 @@ Usage: web_e2e.py SITE_DIR RELCAM_BATCH ARTIFACTS_DIR
 
 Serves the built page from a plain static server and checks: no console error while loading; the
 first picture (its GIF snapshot) equals relcam-batch's first picture for the same answers outside
-the overlay lines; the slider changes the picture; a typed word changes it and a refused word
+the overlay lines; every case of the live view's behaviour table, played through the page's
+controls, ends in its values, hints and frame (behaviour_table.py); the slider changes the picture; a typed word changes it and a refused word
 shows its hint; a drag in the picture turns the look; Compare shows two pictures; a PNG snapshot
-downloads and decodes; the language switch changes the labels; a 4-picture sequence, shared among
+downloads and decodes; a recording gives a film of the frames shown; the language switch changes the labels; a 4-picture sequence, shared among
 the page's Workers, gives a film of 4 frames and a ZIP of relcam-batch's 4 pictures; refused
 values show their hints. Exits 77 (skipped) when Chromium, its driver or Selenium is missing.
 """
@@ -30,14 +31,16 @@ try:
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support.ui import Select, WebDriverWait
+
+    import behaviour_table
 except ImportError as missing:
     print(f"skipped: {missing}")
     sys.exit(77)
 
 SKIP = 77
 WIDTH, HEIGHT = 544, 352
-# The overlay lines ("x = ... m", "v = ...*c") stand in this corner of the picture, in the
-# browser's font on the page and in Qt's (a few pixels wider and lower) in relcam-batch.
+# The overlay lines ("x = ... m", "v = ...*c") stand in this corner of the picture: the live
+# model's glyphs on the page, Qt's font in relcam-batch.
 OVERLAY_RIGHT, OVERLAY_BOTTOM = 8 + 8 * 16, 3 * 15
 
 
@@ -191,6 +194,17 @@ def main():
         check(not differing, f"{len(differing)} pixels differ from relcam-batch's, "
                              f"the first at {differing[:5]}")
 
+        # The behaviour table, each case from a freshly loaded page; then a fresh page again.
+        table = behaviour_table.load()
+        if table is None:
+            print(f"web e2e: no behaviour table at {behaviour_table.TABLE}")
+        else:
+            failures = behaviour_table.run(driver, url, table)
+            check(not failures, "behaviour table:\n  " + "\n  ".join(failures))
+            print(f"web e2e: {len(table)} cases of the behaviour table passed")
+        behaviour_table.fresh_page(driver, url)
+        speed_label = driver.find_element(By.CSS_SELECTOR, "label[for=speed]")
+
         # A drag of the slider renders new pictures.
         before = driver.execute_script("return Array.from(window.relcam.shown.indices)")
         frames = frame_count(driver)
@@ -237,6 +251,27 @@ def main():
         png.load()
         check(png.size == (WIDTH, HEIGHT), f"PNG size {png.size}")
 
+        # A recording: every frame shown from its start to its end, in one film, each frame as
+        # long as it stood on screen (the first for a second before the speed changed).
+        driver.find_element(By.ID, "record").click()
+        time.sleep(1.0)
+        for speed in ("0.3", "0.5"):
+            frames = frame_count(driver)
+            speed_field.clear()
+            speed_field.send_keys(speed + "\n")
+            wait_for(lambda: frame_count(driver) > frames, "a recorded frame")
+        time.sleep(0.2)
+        recorded = driver.execute_script("return window.relcam.recorder.frames")
+        driver.find_element(By.ID, "record").click()
+        film = Image.open(io.BytesIO(take_download(downloads, "relcam-record.gif")))
+        check(film.n_frames == recorded + 1 and film.n_frames >= 3,
+              f"the film has {film.n_frames} frames, {recorded} were recorded before the last")
+        film.seek(0)
+        first = film.info["duration"]
+        film.seek(1)
+        check(first >= 1000 and film.info["duration"] < first,
+              f"the first frames stand {first} and {film.info['duration']} ms")
+
         # Compare: the classical and the relativistic picture side by side.
         frames = frame_count(driver)
         driver.find_element(By.ID, "compare").click()
@@ -244,6 +279,7 @@ def main():
         check(driver.find_element(By.ID, "picture1").is_displayed(), "no second picture")
         shown_width = driver.execute_script("return window.relcam.shown.width")
         check(shown_width == 2 * WIDTH + 8, f"comparison width {shown_width}")
+        driver.execute_script("window.scrollTo(0, 0)")
         driver.save_screenshot(os.path.join(artifacts, "web-e2e.png"))
         driver.find_element(By.ID, "compare").click()
 

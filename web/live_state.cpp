@@ -1,0 +1,75 @@
+#include "web/live_state.h"
+
+#include <vector>
+
+#include "live/controls.h"
+#include "live/value_text.h"
+
+namespace relcam {
+
+namespace {
+
+std::string Flag(bool on) {
+    return on ? "true" : "false";
+}
+
+std::string ControlState(const LiveModel& m, const ControlSpec& spec) {
+    std::string json = "{\"enabled\":" + Flag(Enabled(m, spec.control));
+    switch (spec.kind) {
+        case ControlKind::Number:
+            json += ",\"text\":" + JsonQuoted(NumberText(m, spec.control)) +
+                    ",\"number\":" + JsonNumber(NumberOf(m, spec.control)) +
+                    ",\"hint\":" + JsonQuoted(HintOf(m, spec.control));
+            break;
+        case ControlKind::Slider:
+            // A screen reader says the speed the position stands for.
+            json += ",\"position\":" + std::to_string(SliderPositionOf(m)) +
+                    ",\"text\":" + JsonQuoted(NumberText(m, LiveControl::Speed) + " c");
+            break;
+        case ControlKind::Radio:
+        case ControlKind::Switch:
+            json += ",\"checked\":" + Flag(Checked(m, spec.control));
+            break;
+        case ControlKind::Word: {
+            const WordField& word = m.words[spec.control == LiveControl::FirstWord ? 0 : 1];
+            json += ",\"text\":" + JsonQuoted(word.text) +
+                    ",\"hint\":" + JsonQuoted(HintOf(m, spec.control)) +
+                    ",\"invalid\":" + Flag(word.refusal != WordRefusal::None);
+            break;
+        }
+        case ControlKind::Button:
+            break;
+    }
+    return json + "}";
+}
+
+}  // namespace
+
+std::string DescribeLiveState(const LiveModel& m) {
+    std::string json = "{\"values\":" + JsonQuoted(ValuesText(m.values)) +
+                       ",\"language\":" + std::to_string(m.language) +
+                       ",\"gamma\":" + JsonQuoted(GammaText(m)) + ",\"controls\":{";
+    for (const ControlSpec& spec : LiveControls) {
+        json += (spec.control == LiveControls.front().control ? "" : ",") + JsonQuoted(spec.name) +
+                ":" + ControlState(m, spec);
+    }
+    return json + "}}";
+}
+
+std::string DescribeLiveFrame(const LiveModel& m, PictureSize room, int labelHeight) {
+    const PictureSize size = FramePictureSize(m, PictureRoom(m, room, labelHeight));
+    const std::vector<LiveValues> panels = FramePanels(m);
+    std::string json = "{\"width\":" + std::to_string(size.width) +
+                       ",\"height\":" + std::to_string(size.height) +
+                       ",\"grey\":" + Flag(m.values.greyScale) +
+                       ",\"language\":" + std::to_string(m.language) + ",\"panels\":[";
+    std::string labels;
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        json += (i == 0 ? "" : ",") + JsonQuoted(ValuesText(panels[i]));
+        labels +=
+            (i == 0 ? "" : ",") + JsonQuoted(LiveTr(PanelLabel(i, panels.size()), m.language));
+    }
+    return json + "],\"labels\":[" + labels + "]}";
+}
+
+}  // namespace relcam
