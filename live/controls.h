@@ -40,6 +40,7 @@ enum class LiveControl {
     FullSize,
     Snapshot,
     Record,
+    Link,
     Reset,
     Count
 };
@@ -116,6 +117,8 @@ constexpr std::array<ControlSpec, LiveControlCount> LiveControls{{
     {LiveControl::Snapshot, "snapshot", ControlKind::Button, ControlGroup::Picture,
      LiveText::Snapshot, LiveText::SnapshotHint},
     {LiveControl::Record, "record", ControlKind::Button, ControlGroup::Picture, LiveText::Record},
+    {LiveControl::Link, "link", ControlKind::Button, ControlGroup::Picture, LiveText::Link,
+     LiveText::LinkHint},
     {LiveControl::Reset, "reset", ControlKind::Button, ControlGroup::Picture, LiveText::Reset},
 }};
 

@@ -173,7 +173,7 @@ void LiveView::CreateControls() {
                 form->addRow(w.hint);
                 continue;
             }
-            const int perRow = spec.kind == ControlKind::Button ? 3 : 2;
+            const int perRow = 2;
             if (row && (rowKind != spec.kind || inRow >= perRow) &&
                 !(rowKind == ControlKind::Radio && spec.kind == ControlKind::Radio)) {
                 endRow();
@@ -264,6 +264,8 @@ void LiveView::ConnectControls() {
             &LiveView::Snapshot);
     connect(static_cast<QPushButton*>(Control(LiveControl::Record)), &QPushButton::clicked, this,
             &LiveView::RecordClicked);
+    connect(static_cast<QPushButton*>(Control(LiveControl::Link)), &QPushButton::clicked, this,
+            &LiveView::CopyLink);
     connect(static_cast<QPushButton*>(Control(LiveControl::Reset)), &QPushButton::clicked, this,
             &LiveView::ResetToStart);
 }
