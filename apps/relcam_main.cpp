@@ -2,6 +2,7 @@
 // the experiment stores its title text and start values, the windows are made, drawing goes
 // into the picture layer, and the window's timer drives the experiment from then on.
 #include <QApplication>
+#include <QStringList>
 
 #include "experiment/startup.h"
 #include "kernel/console.h"
@@ -9,6 +10,7 @@
 #include "kernel/platform.h"
 #include "window/eingabe_dialog.h"
 #include "window/grundfenster.h"
+#include "window/live_view.h"
 #include "window/window_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -35,6 +37,24 @@ int main(int argc, char** argv) {
     relcam::ClearGraphics();
     relcam::InstallExperimentProcedures();
     window.showMaximized();
+
+    // relcam --view LINK: the live view opens at the view a link was made of (the web page's
+    // address or the desktop's copied link).
+    const QStringList arguments = QApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        QString link;
+        if (arguments[i] == QLatin1String("--view") && i + 1 < arguments.size()) {
+            link = arguments[++i];
+        } else if (arguments[i].startsWith(QLatin1String("--view="))) {
+            link = arguments[i].mid(7);
+        }
+        if (!link.isEmpty()) {
+            window.LiveViewClick();
+            if (auto* view = qobject_cast<relcam::LiveView*>(window.LiveViewWindow())) {
+                view->OpenLink(link);
+            }
+        }
+    }
 
     const int result = QApplication::exec();
     relcam::StepProcedure = relcam::DoNothing;

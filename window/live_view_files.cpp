@@ -60,15 +60,21 @@ void LiveView::CopyLink() {
     QApplication::clipboard()->setText(LinkText());
 }
 
-// Ctrl+V: a link on the clipboard opens its view.
+// Ctrl+V: a link on the clipboard opens its view (any other text is left alone).
 void LiveView::PasteLink() {
-    OpenLink(QApplication::clipboard()->text());
+    const QString text = QApplication::clipboard()->text();
+    if (text.contains(QStringLiteral("v=")) || text.contains(QLatin1Char('#'))) {
+        OpenLink(text);
+    }
 }
 
 void LiveView::OpenLink(const QString& link) {
     const LinkReading reading = OpenViewLink(model_, link.trimmed().toStdString());
     Changed();
-    if (reading.found && !reading.ignored.empty()) {
+    if (!reading.found) {
+        ReportError(QString::fromStdString(
+            LiveTr(LiveText::LinkIgnored, model_.language, link.trimmed().toStdString())));
+    } else if (!reading.ignored.empty()) {
         ReportError(QString::fromStdString(IgnoredNote(reading, model_.language)));
     }
 }

@@ -129,6 +129,27 @@ class LiveBehaviourTest : public QObject {
             QCOMPARE(QString::fromLatin1(checksum), QString::fromStdString(c.checksum));
         }
     }
+
+    // A view prepared on the desktop and handed on as a link opens as the same view, the same
+    // picture; a text that holds no view changes nothing.
+    void linkOpensTheSameView() {
+        const Case c = ReadTable(RELCAM_BEHAVIOUR_TABLE)[9];  // the exact oblique picture
+        LiveView prepared(StartAnswers());
+        prepared.show();
+        QVERIFY(QTest::qWaitForWindowActive(&prepared));
+        for (const Step& step : c.steps) {
+            Play(prepared, step);
+        }
+        qputenv("RELCAM_PAGE_URL", "https://school.example/relcam/");
+        const QString link = prepared.LinkText();
+        QVERIFY(link.startsWith(QStringLiteral("https://school.example/relcam/#v=1&")));
+        LiveView opened(StartAnswers());
+        opened.OpenLink(link);
+        QVERIFY(QTest::qWaitFor([&] { return prepared.Settled() && opened.Settled(); }, 20000));
+        int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+        QVERIFY(prepared.ShownIndices(w1, h1) == opened.ShownIndices(w2, h2));
+        QCOMPARE(opened.Values().direction, 150.0);
+    }
 };
 
 QTEST_MAIN(LiveBehaviourTest)
