@@ -743,7 +743,7 @@ void RenderPacketRowsAvx512(const PictureSetup& s, int first, int last, std::uin
 void RenderPacketRowsAvx2(const PictureSetup& s, int first, int last, std::uint8_t* pixels,
                           std::ptrdiff_t stride) {
 #else
-void RenderPacketRowsPortable(const PictureSetup& s, int first, int last, std::uint8_t* pixels,
+void RenderPacketRowsBaseline(const PictureSetup& s, int first, int last, std::uint8_t* pixels,
                               std::ptrdiff_t stride) {
 #endif
     if (s.AllAround) {
