@@ -21,10 +21,6 @@ constexpr int ChunkPackets = 64 / PacketLanes;  // packets cast one after the ot
 constexpr int ChunkSize = ChunkPackets * PacketLanes;
 static_assert(ChunkSize == AllAroundSteps, "a chunk of a row is a run of the all-around columns");
 using PacketBytes = std::uint8_t __attribute__((vector_size(PacketLanes)));
-static_assert(PacketLanes == 8 || PacketLanes == 4,
-              "the lowest bytes of the lanes are picked below");
-using PacketInts = std::int32_t __attribute__((vector_size(PacketLanes * 4)));
-using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4)));
 
 // The rays of the camera's frame turned where the camera looks (as ApplyMatrix, lane by lane).
 [[gnu::always_inline]] inline void TurnRays(const PictureSetup& s, PacketRays& ray) {
@@ -38,12 +34,6 @@ using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4))
         ray.Z = z;
     }
 }
-
-#if RELCAM_PACKET_LANES == 8
-constexpr Lanes LaneNumbers = {0, 1, 2, 3, 4, 5, 6, 7};
-#else
-constexpr Lanes LaneNumbers = {0, 1, 2, 3};
-#endif
 
 // The rays through the pinhole for the film points of columns firstColumn.. of the row at height
 // w (m); lanes from `count` on carry no ray. As MakeRay makes them: the light reaching the film
@@ -424,11 +414,22 @@ struct SlopeRanges {
 [[gnu::always_inline]] inline void StoreIndices(Lanes colour, int count, std::uint8_t* out) {
     const Lanes index = Select(colour < 0, Splat(0), Select(colour > 255, Splat(255), colour));
     // Whole numbers 0 .. 255: their lowest bytes.
+#if RELCAM_TWO_LANE_UNIT
+    using TwoInts = std::int32_t __attribute__((vector_size(8)));
+    const TwoInts low = __builtin_convertvector(index.Low, TwoInts);
+    const TwoInts high = __builtin_convertvector(index.High, TwoInts);
+    const PacketBytes lowest{static_cast<std::uint8_t>(low[0]), static_cast<std::uint8_t>(low[1]),
+                             static_cast<std::uint8_t>(high[0]),
+                             static_cast<std::uint8_t>(high[1])};
+#else
+    using PacketInts = std::int32_t __attribute__((vector_size(PacketLanes * 4)));
+    using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4)));
     const auto bytes = (PacketIntBytes) __builtin_convertvector(index, PacketInts);
 #if RELCAM_PACKET_LANES == 8
     const PacketBytes lowest = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 16, 20, 24, 28);
 #else
     const PacketBytes lowest = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12);
+#endif
 #endif
     if (count == PacketLanes) {
         std::memcpy(out, &lowest, PacketLanes);
