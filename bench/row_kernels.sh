@@ -32,9 +32,11 @@ for _ in $(seq "$rounds"); do
             --benchmark_format=csv 2>/dev/null | grep '^"BM' |
             awk -F, -v k="$kernel" '{split($1, p, "[:/]"); print k, "scene" p[3], $4}'
         { echo 1; printf '\n%.0s' $(seq 15); } >in.txt  # the language, then 15 defaults
-        RELCAM_ROW_KERNEL=$kernel /usr/bin/time -f '%U %S' -o t.txt \
-            "$build/apps/relcam-batch" --area 1280x700 --threads 1 <in.txt >/dev/null 2>&1
-        awk -v k="$kernel" '{print k, "batch", ($1 + $2) * 1000}' t.txt
+        # Five runs at once: a run takes some tens of ms, the clock's step is 10 ms.
+        RELCAM_ROW_KERNEL=$kernel /usr/bin/time -f '%U %S' -o t.txt bash -c \
+            'for _ in 1 2 3 4 5; do "$0" --area 1280x700 --threads 1 <in.txt >/dev/null 2>&1; done' \
+            "$build/apps/relcam-batch"
+        awk -v k="$kernel" '{print k, "batch", ($1 + $2) * 1000 / 5}' t.txt
     done
 done >times.txt
 

@@ -203,7 +203,9 @@ struct PacketSight {
                                                      const DividedSlopes& divided,
                                                      BoxSet candidates1, BoxSet candidates2) {
     if ((candidates1 == 0 && candidates2 == 0) || !AnyLane(ray.Ok)) {
-        return PacketHits{NoLanes(), Lanes{}, Lanes{}};
+        PacketHits none;
+        ClearHits(none);
+        return none;
     }
     const PacketSlopes slopes = Judged(divided);
     // The word that may lie nearer is cast first. Where it is met, nearer than anything of the
@@ -526,7 +528,7 @@ struct RowFrame {
         const PacketRays rays = PixelRays(s, first, w, count);
         PacketSight sight;
         if (floor) {
-            sight.Word = PacketHits{NoLanes(), Lanes{}, Lanes{}};
+            ClearHits(sight.Word);
             sight.Floor = rays.Ok;
             sight.FloorColour = Splat(colour);
         } else {
@@ -567,7 +569,7 @@ template <bool AllAround>
         CastChunkAtWords(s, rest.data(), packets, sight.data(), may.Candidates1, may.Candidates2);
     } else {
         for (int p = 0; p < packets; ++p) {
-            sight[p].Word = PacketHits{NoLanes(), Lanes{}, Lanes{}};
+            ClearHits(sight[p].Word);
         }
     }
     if (!may.Floor) {
