@@ -317,7 +317,10 @@ void LookArguments(benchmark::internal::Benchmark* b) {
         }
     }
 }
-BENCHMARK(BM_LookRows)->ArgNames({"scene", "view"})->Apply(LookArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookRows)
+    ->ArgNames({"scene", "view"})
+    ->Apply(LookArguments)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace relcam

@@ -4,9 +4,10 @@
 // without casting their rays; the runs of a band of rows are bounded together first, and halved
 // while a half is settled so, so that the sky, a face or a cell is settled for many rows at once
 // and only the pixels along edges are cast. It reads only the set-up.
-// It is built for any x86-64 processor and, where the build allows, once more for processors with
-// AVX2 and once for those with AVX-512; all give the same bytes, and RenderPacketRows takes the
-// fastest one that the processor runs.
+// One source, built for vector units of two doubles (the baseline kernel: any x86-64 processor,
+// any arm64 one, WebAssembly) and, on x86-64 where the build allows, once more for processors
+// with AVX2 and once for those with AVX-512; all give the same bytes, and RenderPacketRows takes
+// the fastest one that the processor runs, or the one RELCAM_ROW_KERNEL names.
 #pragma once
 
 #include <cstddef>
@@ -24,8 +25,8 @@ void RenderPacketRows(const PictureSetup& setup, int first, int last, std::uint8
 
 // The builds of it. The AVX2 one may be called only where Avx2RowKernelRuns(), the AVX-512 one
 // (eight rays a packet) only where Avx512RowKernelRuns().
-void RenderPacketRowsBaseline(const PictureSetup& setup, int first, int last,
-                              std::uint8_t* pixels, std::ptrdiff_t stride);
+void RenderPacketRowsBaseline(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,
+                              std::ptrdiff_t stride);
 void RenderPacketRowsAvx2(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,
                           std::ptrdiff_t stride);
 void RenderPacketRowsAvx512(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,

@@ -36,8 +36,8 @@ void RenderPacketRowsAvx2(const PictureSetup& setup, int first, int last, std::u
 #endif
 #if !RELCAM_AVX512_KERNEL
 // Without the AVX-512 build the next widest serves under its name.
-void RenderPacketRowsAvx512(const PictureSetup& setup, int first, int last,
-                            std::uint8_t* pixels, std::ptrdiff_t stride) {
+void RenderPacketRowsAvx512(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,
+                            std::ptrdiff_t stride) {
     RenderPacketRowsAvx2(setup, first, last, pixels, stride);
 }
 #endif

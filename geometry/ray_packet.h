@@ -69,19 +69,31 @@ struct Lanes {
     LaneDouble& operator[](int k) { return reinterpret_cast<LaneDouble*>(this)[k]; }
     double operator[](int k) const { return k < 2 ? Low[k] : High[k - 2]; }
     friend Lanes operator-(Lanes a) { return {-a.Low, -a.High}; }
-#define RELCAM_LANE_OPERATOR(op)                                                               \
-    friend Lanes operator op(Lanes a, Lanes b) { return {a.Low op b.Low, a.High op b.High}; } \
-    friend Lanes operator op(Lanes a, double b) { return {a.Low op b, a.High op b}; }          \
-    friend Lanes operator op(double a, Lanes b) { return {a op b.Low, a op b.High}; }
+#define RELCAM_LANE_OPERATOR(op)                   \
+    friend Lanes operator op(Lanes a, Lanes b) {   \
+        return {a.Low op b.Low, a.High op b.High}; \
+    }                                              \
+    friend Lanes operator op(Lanes a, double b) {  \
+        return {a.Low op b, a.High op b};          \
+    }                                              \
+    friend Lanes operator op(double a, Lanes b) {  \
+        return {a op b.Low, a op b.High};          \
+    }
     RELCAM_LANE_OPERATOR(+)
     RELCAM_LANE_OPERATOR(-)
     RELCAM_LANE_OPERATOR(*)
     RELCAM_LANE_OPERATOR(/)
 #undef RELCAM_LANE_OPERATOR
-#define RELCAM_LANE_COMPARISON(op)                                                                \
-    friend LaneMask operator op(Lanes a, Lanes b) { return {a.Low op b.Low, a.High op b.High}; } \
-    friend LaneMask operator op(Lanes a, double b) { return {a.Low op b, a.High op b}; }         \
-    friend LaneMask operator op(double a, Lanes b) { return {a op b.Low, a op b.High}; }
+#define RELCAM_LANE_COMPARISON(op)                   \
+    friend LaneMask operator op(Lanes a, Lanes b) {  \
+        return {a.Low op b.Low, a.High op b.High};   \
+    }                                                \
+    friend LaneMask operator op(Lanes a, double b) { \
+        return {a.Low op b, a.High op b};            \
+    }                                                \
+    friend LaneMask operator op(double a, Lanes b) { \
+        return {a op b.Low, a op b.High};            \
+    }
     RELCAM_LANE_COMPARISON(<)
     RELCAM_LANE_COMPARISON(>)
     RELCAM_LANE_COMPARISON(<=)
