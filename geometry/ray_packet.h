@@ -11,14 +11,14 @@
 
 #include <cstdint>
 
+// Each build of the kernel gets its own names for these helpers, so that the linker never mixes
+// the AVX2 code of one into another.
 #if defined(__AVX512F__)
 #include <immintrin.h>
 #define RELCAM_LANES_BUILD lanes_avx512
 #define RELCAM_PACKET_LANES 8
 #elif defined(__AVX2__)
 #include <immintrin.h>
-// Each build of the kernel gets its own names for these helpers, so that the linker never
-// mixes the AVX2 code of one into the other.
 #define RELCAM_LANES_BUILD lanes_avx2
 #define RELCAM_PACKET_LANES 4
 #else
