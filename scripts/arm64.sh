@@ -14,11 +14,12 @@ build=build/arm64
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DRELCAM_BUILD_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Release -DRELCAM_BUILD_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
     -DRELCAM_BUILD_WINDOW=$([[ $core_only == true ]] && echo OFF || echo ON) "${launcher[@]}" \
     >/dev/null
 targets=(geometry_tests kernel_tests experiment_tests)
-[[ $core_only == true ]] || targets+=(relcam relcam-batch)
+# (what the package installs: the programs and the changelog, not every test of the window)
+[[ $core_only == true ]] || targets+=(relcam relcam-batch relcam_changelog)
 cmake --build "$build" --target "${targets[@]}"
 
 run() { qemu-aarch64 -L /usr/aarch64-linux-gnu "$@"; }
@@ -32,7 +33,6 @@ echo "arm64: the core's tests passed under qemu-user"
 # The package: the same file list and checks as amd64's (tests/package/check_deb.sh), for arm64.
 work=$(mktemp -d /tmp/relcam-arm64-deb-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-cmake --build "$build" >/dev/null  # everything that the package installs
 cpack -G DEB -B "$work" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; exit 1; }
 version=$(sed -n 's/^project(relcam VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
