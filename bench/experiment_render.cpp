@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "experiment/packet_rows.h"
 #include "experiment/picture_setup.h"
 #include "experiment/renderer.h"
 #include "experiment/scene.h"
@@ -238,11 +239,12 @@ void BM_FullHdFrame(benchmark::State& state) {
         RenderPicture(setup, PixelSink{pixels.data(), width}, threads);
     }
     state.SetItemsProcessed(state.iterations() * width * height);
+    state.SetLabel(RowKernelName(ChosenRowKernel()));  // (RELCAM_ROW_KERNEL forces one)
 }
 void FullHdArguments(benchmark::internal::Benchmark* b) {
     const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     for (const int scene : {AtRest, RelativisticWordsDoppler, RelativisticCamera,
-                            ClassicalCameraSpeed2, TurnedRelativisticWords}) {
+                            ClassicalCameraSpeed2, TurnedRelativisticWords, GreyDoppler}) {
         b->Args({scene, 1});
         if (cores > 1) {
             b->Args({scene, cores});
@@ -315,7 +317,10 @@ void LookArguments(benchmark::internal::Benchmark* b) {
         }
     }
 }
-BENCHMARK(BM_LookRows)->ArgNames({"scene", "view"})->Apply(LookArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookRows)
+    ->ArgNames({"scene", "view"})
+    ->Apply(LookArguments)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace relcam

@@ -8,6 +8,7 @@
 
 #include "experiment/quick_grey.h"
 #include "experiment/renderer.h"
+#include "experiment/row_choices.h"
 #include "experiment/run_sight.h"
 #include "geometry/packet_cast.h"
 #include "kernel/palette.h"
@@ -21,10 +22,6 @@ constexpr int ChunkPackets = 64 / PacketLanes;  // packets cast one after the ot
 constexpr int ChunkSize = ChunkPackets * PacketLanes;
 static_assert(ChunkSize == AllAroundSteps, "a chunk of a row is a run of the all-around columns");
 using PacketBytes = std::uint8_t __attribute__((vector_size(PacketLanes)));
-static_assert(PacketLanes == 8 || PacketLanes == 4,
-              "the lowest bytes of the lanes are picked below");
-using PacketInts = std::int32_t __attribute__((vector_size(PacketLanes * 4)));
-using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4)));
 
 // The rays of the camera's frame turned where the camera looks (as ApplyMatrix, lane by lane).
 [[gnu::always_inline]] inline void TurnRays(const PictureSetup& s, PacketRays& ray) {
@@ -38,12 +35,6 @@ using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4))
         ray.Z = z;
     }
 }
-
-#if RELCAM_PACKET_LANES == 8
-constexpr Lanes LaneNumbers = {0, 1, 2, 3, 4, 5, 6, 7};
-#else
-constexpr Lanes LaneNumbers = {0, 1, 2, 3};
-#endif
 
 // The rays through the pinhole for the film points of columns firstColumn.. of the row at height
 // w (m); lanes from `count` on carry no ray. As MakeRay makes them: the light reaching the film
@@ -200,8 +191,8 @@ struct PacketSight {
         // The lines across the floor under the two words' centres and the mark under the camera.
         const LaneMask line = (Abs(x - s.SceneX) < s.MarkLineHalfWidth) |
                               (Abs(x - s.SceneX + s.WordSpacing) < s.MarkLineHalfWidth);
-        const LaneMask camera =
-            (Abs(x) / s.LetterDepth < 0.15) & (Abs(y) / (s.LetterWidth / 5) < 0.15);
+        const LaneMask camera = (Abs(x) / s.LetterDepth < CameraMarkReach) &
+                                (Abs(y) / (s.LetterWidth / 5) < CameraMarkReach);
         colour = Select(line, Splat(FloorLineColour), colour);
         colour = Select(camera, Splat(CameraMarkColour), colour);
     }
@@ -213,7 +204,9 @@ struct PacketSight {
                                                      const DividedSlopes& divided,
                                                      BoxSet candidates1, BoxSet candidates2) {
     if ((candidates1 == 0 && candidates2 == 0) || !AnyLane(ray.Ok)) {
-        return PacketHits{NoLanes(), Lanes{}, Lanes{}};
+        PacketHits none;
+        ClearHits(none);
+        return none;
     }
     const PacketSlopes slopes = Judged(divided);
     // The word that may lie nearer is cast first. Where it is met, nearer than anything of the
@@ -268,7 +261,7 @@ struct SlopeRanges {
 
 // As std::min and std::max, written out: an inline function with floating-point code that both
 // builds of this file compile is one symbol, and the linker may hand the AVX2 build's copy to the
-// portable one. Library templates on whole numbers (std::min of counts) carry no such code.
+// baseline one. Library templates on whole numbers (std::min of counts) carry no such code.
 [[gnu::always_inline]] inline double Lower(double a, double b) {
     return b < a ? b : a;
 }
@@ -324,10 +317,12 @@ struct SlopeRanges {
     }
     // A run of one group needs no search of its own.
     const bool oneGroup = packets <= WordPackets;
-    const BoxSet chunk1 =
-        within1 == 0 ? 0 : oneGroup ? within1 : CandidateBoxes(s.Word1, chunk, within1);
-    const BoxSet chunk2 =
-        within2 == 0 ? 0 : oneGroup ? within2 : CandidateBoxes(s.Word2, chunk, within2);
+    const BoxSet chunk1 = within1 == 0 ? 0
+                          : oneGroup   ? within1
+                                       : CandidateBoxes(s.Word1, chunk, within1);
+    const BoxSet chunk2 = within2 == 0 ? 0
+                          : oneGroup   ? within2
+                                       : CandidateBoxes(s.Word2, chunk, within2);
     for (int first = 0, g = 0; first < packets; first += WordPackets, ++g) {
         const int last = std::min(first + WordPackets, packets);
         const BoxSet candidates1 = chunk1 == 0 ? 0 : CandidateBoxes(s.Word1, views[g], chunk1);
@@ -358,7 +353,7 @@ struct SlopeRanges {
     }
     const PinholeFace& face = s.FloorFace;
     const Lanes along = ray.X * face.NX + ray.Y * face.NY + ray.Z * face.NZ;
-    return !AnyLane(open & (along > -1e-9));
+    return !AnyLane(open & (along > FloorAlongMargin));
 }
 
 // The floor where no word is seen, along the floor's own rest rays when it does not share the
@@ -424,11 +419,22 @@ struct SlopeRanges {
 [[gnu::always_inline]] inline void StoreIndices(Lanes colour, int count, std::uint8_t* out) {
     const Lanes index = Select(colour < 0, Splat(0), Select(colour > 255, Splat(255), colour));
     // Whole numbers 0 .. 255: their lowest bytes.
+#if RELCAM_TWO_LANE_UNIT
+    using TwoInts = std::int32_t __attribute__((vector_size(8)));
+    const TwoInts low = __builtin_convertvector(index.Low, TwoInts);
+    const TwoInts high = __builtin_convertvector(index.High, TwoInts);
+    const PacketBytes lowest{static_cast<std::uint8_t>(low[0]), static_cast<std::uint8_t>(low[1]),
+                             static_cast<std::uint8_t>(high[0]),
+                             static_cast<std::uint8_t>(high[1])};
+#else
+    using PacketInts = std::int32_t __attribute__((vector_size(PacketLanes * 4)));
+    using PacketIntBytes = std::uint8_t __attribute__((vector_size(PacketLanes * 4)));
     const auto bytes = (PacketIntBytes) __builtin_convertvector(index, PacketInts);
 #if RELCAM_PACKET_LANES == 8
     const PacketBytes lowest = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 16, 20, 24, 28);
 #else
     const PacketBytes lowest = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12);
+#endif
 #endif
     if (count == PacketLanes) {
         std::memcpy(out, &lowest, PacketLanes);
@@ -516,7 +522,10 @@ struct RowFrame {
                        (!s.Doppler || colour == s.FloorColour || colour == s.FloorMarkColour));
     if (kept) {
         // As StoreIndices cuts it.
-        std::memset(out + start, colour < 0 ? 0 : colour > 255 ? 255 : colour,
+        std::memset(out + start,
+                    colour < 0     ? 0
+                    : colour > 255 ? 255
+                                   : colour,
                     static_cast<std::size_t>(width));
         return;
     }
@@ -525,7 +534,7 @@ struct RowFrame {
         const PacketRays rays = PixelRays(s, first, w, count);
         PacketSight sight;
         if (floor) {
-            sight.Word = PacketHits{NoLanes(), Lanes{}, Lanes{}};
+            ClearHits(sight.Word);
             sight.Floor = rays.Ok;
             sight.FloorColour = Splat(colour);
         } else {
@@ -566,7 +575,7 @@ template <bool AllAround>
         CastChunkAtWords(s, rest.data(), packets, sight.data(), may.Candidates1, may.Candidates2);
     } else {
         for (int p = 0; p < packets; ++p) {
-            sight[p].Word = PacketHits{NoLanes(), Lanes{}, Lanes{}};
+            ClearHits(sight[p].Word);
         }
     }
     if (!may.Floor) {
@@ -600,20 +609,16 @@ template <bool AllAround>
     }
 }
 
-// How much is left to cast of a run: nothing (the sky, one face, one floor cell), the floor, or
-// the words too.
-[[gnu::always_inline]] inline int CastLeft(const RunSight& may) {
+// How much is left to cast of a run.
+[[gnu::always_inline]] inline CastNeed CastLeft(const RunSight& may) {
     if (may.WordColour >= 0 || may.FloorColour >= 0 || (!may.Words && !may.Floor && !may.Far)) {
-        return 0;
+        return CastNeed::Nothing;
     }
-    return may.Words ? 2 : 1;
+    return may.Words ? CastNeed::Words : CastNeed::Floor;
 }
 
 // The narrowest tile that is halved across its columns.
 constexpr int HalvedTile = 2 * PacketLanes;
-// The rows of a band, whose runs are bounded together first: more would often reach from a
-// letter into the sky or across a floor cell, fewer would bound a large face's runs more often.
-constexpr int BandRows = 8;
 
 // The frame of a row of the picture.
 template <bool AllAround>
@@ -642,7 +647,7 @@ inline void SeeRun(const PictureSetup& s, const RowFrame& f, int start, int widt
         ColourRun(s, f.w, start, width, may.WordColour, false, out);
     } else if (may.FloorColour >= 0) {
         ColourRun(s, f.w, start, width, may.FloorColour, true, out);
-    } else if (CastLeft(may) == 0) {
+    } else if (CastLeft(may) == CastNeed::Nothing) {
         std::memset(out + start, 0, static_cast<std::size_t>(width));
     } else {
         CastRun<false>(s, f, start, width, may, out);
@@ -669,10 +674,10 @@ struct Tile {
 // something to cast is halved across its columns, else across its rows, while a half leaves less;
 // where neither does, its rows are cast run by run with what the tile may see, bounded no
 // further. (A single row is not halved: its halves' bounds would cost more than they spare.)
-inline void SeeTile(const PictureSetup& s, const Tile& t, const RunSight& may,
-                    std::uint8_t* pixels, std::ptrdiff_t stride) {
-    const int left = CastLeft(may);
-    if (t.top == t.bottom || left == 0) {
+inline void SeeTile(const PictureSetup& s, const Tile& t, const RunSight& may, std::uint8_t* pixels,
+                    std::ptrdiff_t stride) {
+    const CastNeed left = CastLeft(may);
+    if (t.top == t.bottom || left == CastNeed::Nothing) {
         for (int row = t.top; row <= t.bottom; ++row) {
             SeeRun(s, FrameOfRow<false>(s, row), t.start, t.width, may, pixels + row * stride);
         }
@@ -708,7 +713,7 @@ inline void SeeTile(const PictureSetup& s, const Tile& t, const RunSight& may,
 // Rows first .. last of the pinhole picture or of the all-around one: only the rays differ. The
 // pinhole picture's rows are taken in bands, and each band in runs of a chunk's columns.
 template <bool AllAround>
-[[gnu::always_inline]] inline void RenderRows(const PictureSetup& s, int first, int last,
+[[gnu::always_inline]] inline void KernelRows(const PictureSetup& s, int first, int last,
                                               std::uint8_t* pixels, std::ptrdiff_t stride) {
     if constexpr (AllAround) {
         for (int row = first; row <= last; ++row) {
@@ -722,8 +727,8 @@ template <bool AllAround>
         // What a tile may see at all: the sky needs no ray cast, nor does a tile within one face
         // of a letter (its colours aside) or one cell of the floor, and the floor before the
         // words no word cast.
-        for (int top = first; top <= last; top += BandRows) {
-            const int bottom = std::min(top + BandRows - 1, last);
+        for (int top = first; top <= last; top += KernelBandRows) {
+            const int bottom = std::min(top + KernelBandRows - 1, last);
             for (int start = 0; start < s.Width; start += ChunkSize) {
                 const Tile tile{start, std::min(ChunkSize, s.Width - start), top, bottom};
                 SeeTile(s, tile, WhatTileMaySee(s, tile), pixels, stride);
@@ -734,8 +739,8 @@ template <bool AllAround>
 
 }  // namespace
 
-// This file is built three times: for any x86-64 processor, with AVX2 and with AVX-512 (see
-// packet_rows.h).
+// This file is built once for the baseline vector unit and, on x86-64, once more with AVX2 and
+// once with AVX-512 (see packet_rows.h).
 #if defined(__AVX512F__)
 void RenderPacketRowsAvx512(const PictureSetup& s, int first, int last, std::uint8_t* pixels,
                             std::ptrdiff_t stride) {
@@ -743,13 +748,13 @@ void RenderPacketRowsAvx512(const PictureSetup& s, int first, int last, std::uin
 void RenderPacketRowsAvx2(const PictureSetup& s, int first, int last, std::uint8_t* pixels,
                           std::ptrdiff_t stride) {
 #else
-void RenderPacketRowsPortable(const PictureSetup& s, int first, int last, std::uint8_t* pixels,
+void RenderPacketRowsBaseline(const PictureSetup& s, int first, int last, std::uint8_t* pixels,
                               std::ptrdiff_t stride) {
 #endif
     if (s.AllAround) {
-        RenderRows<true>(s, first, last, pixels, stride);
+        KernelRows<true>(s, first, last, pixels, stride);
     } else {
-        RenderRows<false>(s, first, last, pixels, stride);
+        KernelRows<false>(s, first, last, pixels, stride);
     }
 }
 

@@ -4,9 +4,10 @@
 // without casting their rays; the runs of a band of rows are bounded together first, and halved
 // while a half is settled so, so that the sky, a face or a cell is settled for many rows at once
 // and only the pixels along edges are cast. It reads only the set-up.
-// It is built for any x86-64 processor and, where the build allows, once more for processors with
-// AVX2 and once for those with AVX-512; all give the same bytes, and RenderPacketRows takes the
-// fastest one that the processor runs.
+// One source, built for vector units of two doubles (the baseline kernel: any x86-64 processor,
+// any arm64 one, WebAssembly) and, on x86-64 where the build allows, once more for processors
+// with AVX2 and once for those with AVX-512; all give the same bytes, and RenderPacketRows takes
+// the fastest one that the processor runs, or the one RELCAM_ROW_KERNEL names.
 #pragma once
 
 #include <cstddef>
@@ -24,13 +25,24 @@ void RenderPacketRows(const PictureSetup& setup, int first, int last, std::uint8
 
 // The builds of it. The AVX2 one may be called only where Avx2RowKernelRuns(), the AVX-512 one
 // (eight rays a packet) only where Avx512RowKernelRuns().
-void RenderPacketRowsPortable(const PictureSetup& setup, int first, int last,
-                              std::uint8_t* pixels, std::ptrdiff_t stride);
+void RenderPacketRowsBaseline(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,
+                              std::ptrdiff_t stride);
 void RenderPacketRowsAvx2(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,
                           std::ptrdiff_t stride);
 void RenderPacketRowsAvx512(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,
                             std::ptrdiff_t stride);
 bool Avx2RowKernelRuns();    // built, and the processor has AVX2
 bool Avx512RowKernelRuns();  // built, and the processor has AVX-512 (its foundation)
+
+// The builds by name, narrowest first.
+enum class RowKernel { Baseline, Avx2, Avx512 };
+const char* RowKernelName(RowKernel kernel);  // "baseline", "avx2", "avx512"
+bool RowKernelRuns(RowKernel kernel);         // built, and the processor has it
+// The kernel that runs where RELCAM_ROW_KERNEL is `asked` (null or empty: not set): the one named
+// where it runs here, else the widest below it; the widest that runs where nothing or an unknown
+// name is asked. With `complain`, a name not followed is said on stderr.
+RowKernel RowKernelFor(const char* asked, bool complain);
+// The kernel RenderPacketRows runs, from the environment, asked once.
+RowKernel ChosenRowKernel();
 
 }  // namespace relcam

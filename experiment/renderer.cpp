@@ -8,6 +8,7 @@
 
 #include "experiment/packet_rows.h"
 #include "experiment/quick_grey.h"
+#include "experiment/row_choices.h"
 #include "experiment/row_workers.h"
 #include "kernel/palette.h"
 
@@ -121,12 +122,12 @@ std::int32_t IntensityToColour(const PictureSetup& s, std::int32_t colour, doubl
 void RenderRows(const PictureSetup& s, int firstRow, int lastRow, PixelSink sink,
                 const std::atomic<bool>* cancel) {
     // In bands of rows, which the kernel bounds together; a cancel is seen between bands.
-    constexpr int Band = 16;
-    for (int row = firstRow; row <= lastRow; row += Band) {
+    for (int row = firstRow; row <= lastRow; row += RenderBandRows) {
         if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
             return;
         }
-        RenderPacketRows(s, row, std::min(row + Band - 1, lastRow), sink.Pixels, sink.Stride);
+        RenderPacketRows(s, row, std::min(row + RenderBandRows - 1, lastRow), sink.Pixels,
+                         sink.Stride);
     }
 }
 

@@ -1,6 +1,10 @@
 // Which build of the row kernel runs: the widest one that was built and that the processor has,
-// asked once. A plain test at the first picture rather than a choice made while the program
-// loads, so that the sanitizers' run-time is ready by then.
+// or the one that RELCAM_ROW_KERNEL names, asked once. A plain test at the first picture rather
+// than a choice made while the program loads, so that the sanitizers' run-time is ready by then.
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
 #include "experiment/packet_rows.h"
 
 namespace relcam {
@@ -24,25 +28,84 @@ bool Avx512RowKernelRuns() {
 }
 
 #if !RELCAM_AVX2_KERNEL
-// Without the AVX2 build the portable one serves under its name.
+// Without the AVX2 build the baseline one serves under its name.
 void RenderPacketRowsAvx2(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,
                           std::ptrdiff_t stride) {
-    RenderPacketRowsPortable(setup, first, last, pixels, stride);
+    RenderPacketRowsBaseline(setup, first, last, pixels, stride);
 }
 #endif
 #if !RELCAM_AVX512_KERNEL
 // Without the AVX-512 build the next widest serves under its name.
-void RenderPacketRowsAvx512(const PictureSetup& setup, int first, int last,
-                            std::uint8_t* pixels, std::ptrdiff_t stride) {
+void RenderPacketRowsAvx512(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,
+                            std::ptrdiff_t stride) {
     RenderPacketRowsAvx2(setup, first, last, pixels, stride);
 }
 #endif
 
+const char* RowKernelName(RowKernel kernel) {
+    switch (kernel) {
+        case RowKernel::Avx512:
+            return "avx512";
+        case RowKernel::Avx2:
+            return "avx2";
+        case RowKernel::Baseline:
+            break;
+    }
+    return "baseline";
+}
+
+bool RowKernelRuns(RowKernel kernel) {
+    switch (kernel) {
+        case RowKernel::Avx512:
+            return Avx512RowKernelRuns();
+        case RowKernel::Avx2:
+            return Avx2RowKernelRuns();
+        case RowKernel::Baseline:
+            break;
+    }
+    return true;
+}
+
+RowKernel RowKernelFor(const char* asked, bool complain) {
+    RowKernel widest = RowKernel::Avx512;
+    while (!RowKernelRuns(widest)) {
+        widest = static_cast<RowKernel>(static_cast<int>(widest) - 1);
+    }
+    if (asked == nullptr || *asked == '\0') {
+        return widest;
+    }
+    for (const RowKernel kernel : {RowKernel::Baseline, RowKernel::Avx2, RowKernel::Avx512}) {
+        if (std::string_view(asked) != RowKernelName(kernel)) {
+            continue;
+        }
+        // A kernel that this processor (or this build) lacks would stop the program at its first
+        // instruction: the widest one below it serves instead.
+        const RowKernel taken = kernel < widest ? kernel : widest;
+        if (taken != kernel && complain) {
+            std::fprintf(stderr, "RELCAM_ROW_KERNEL=%s: not here, the %s kernel runs\n", asked,
+                         RowKernelName(taken));
+        }
+        return taken;
+    }
+    if (complain) {
+        std::fprintf(stderr,
+                     "RELCAM_ROW_KERNEL=%s: unknown (baseline, avx2 or avx512), the %s kernel "
+                     "runs\n",
+                     asked, RowKernelName(widest));
+    }
+    return widest;
+}
+
+RowKernel ChosenRowKernel() {
+    static const RowKernel chosen = RowKernelFor(std::getenv("RELCAM_ROW_KERNEL"), true);
+    return chosen;
+}
+
 void RenderPacketRows(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,
                       std::ptrdiff_t stride) {
-    static const auto kernel = Avx512RowKernelRuns() ? RenderPacketRowsAvx512
-                               : Avx2RowKernelRuns() ? RenderPacketRowsAvx2
-                                                     : RenderPacketRowsPortable;
+    static const auto kernel = ChosenRowKernel() == RowKernel::Avx512 ? RenderPacketRowsAvx512
+                               : ChosenRowKernel() == RowKernel::Avx2 ? RenderPacketRowsAvx2
+                                                                      : RenderPacketRowsBaseline;
     kernel(setup, first, last, pixels, stride);
 }
 

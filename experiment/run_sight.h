@@ -13,6 +13,7 @@
 #include <bit>
 
 #include "experiment/picture_setup.h"
+#include "experiment/row_choices.h"
 #include "experiment/run_rays.h"
 #include "geometry/word_accelerator.h"
 
@@ -90,8 +91,7 @@ struct PlanePoints {
 
 // The face of the box that HitPacketAtBox finds on every ray of the run (the first in slot order
 // that a ray meets: the faces before it surely missed), NotMet where no ray meets any face of
-// it, or -1.
-constexpr int NotMet = -2;
+// it, or Unsettled.
 [[gnu::always_inline]] inline int FaceMetThroughout(const RunRays& r, const PinholeBox& box,
                                                     Span& distanceSquared) {
     for (int f = 0; f < box.FaceCount; ++f) {
@@ -99,7 +99,7 @@ constexpr int NotMet = -2;
             case Verdict::Surely:
                 return f;
             case Verdict::Unknown:
-                return -1;
+                return Unsettled;
             case Verdict::Never:
                 break;
         }
@@ -108,9 +108,9 @@ constexpr int NotMet = -2;
 }
 
 // The colour of the word that every ray of the run sees (as CastAtWords gives it: the face's,
-// the second word's offset added), where that is sure, else -1: every ray meets the same face of
-// one letter box first (within the bounds of the box, its letter and its part, and through the
-// part's gate), and every other box that the run's view may meet is met by none of the rays, or
+// the second word's offset added), where that is sure, else Unsettled: every ray meets the same
+// face of one letter box first (within the bounds of the box, its letter and its part, and through
+// the part's gate), and every other box that the run's view may meet is met by none of the rays, or
 // only farther away (its nearest reach beyond the face's points), or on every ray first in a
 // face of the same colour of the same word. Neither the floor nor the second light speed's image
 // is then seen on any ray.
@@ -118,12 +118,12 @@ constexpr int NotMet = -2;
                                                 const RunView& view, BoxSet candidates1,
                                                 BoxSet candidates2) {
     if (!rest.Any) {
-        return -1;
+        return Unsettled;
     }
     const std::array<const WordAccelerator*, 2> words{&s.Word1, &s.Word2};
     const std::array<BoxSet, 2> candidates{candidates1, candidates2};
     // The box whose face every ray meets first.
-    int word = -1, slot = 0, face = -1;
+    int word = -1, slot = 0, face = Unsettled;
     Span distanceSquared{};
     for (int k = 0; k < 2 && face < 0; ++k) {
         const WordAccelerator& w = *words[static_cast<std::size_t>(k)];
@@ -133,7 +133,8 @@ constexpr int NotMet = -2;
             const PinholeBox& box = w.Boxes[static_cast<std::size_t>(slot)];
             const PinholeBox& gate = w.Gates[(w.PartBoxes[0] >> slot) & 1 ? 0 : 1];
             if (WithinBounds(view, gate.Bounds) &&
-                WithinBounds(view, w.LetterBounds[static_cast<std::size_t>(slot / MaxLetterBoxes)]) &&
+                WithinBounds(view,
+                             w.LetterBounds[static_cast<std::size_t>(slot / MaxLetterBoxes)]) &&
                 WithinBounds(view, box.Bounds)) {
                 face = FaceMetThroughout(rest, box, distanceSquared);
                 word = k;
@@ -142,7 +143,7 @@ constexpr int NotMet = -2;
     }
     // Far nearer than FarAway: the hit is the word's, with no root to compare.
     if (face < 0 || !(distanceSquared.Hi < 1e20)) {
-        return -1;
+        return Unsettled;
     }
     const WordAccelerator& accelerator = *words[static_cast<std::size_t>(word)];
     const PinholeBox& box = accelerator.Boxes[static_cast<std::size_t>(slot)];
@@ -168,7 +169,7 @@ constexpr int NotMet = -2;
             if (k != word || otherFace < 0 || !(otherSquared.Hi < 1e20) ||
                 b.Faces[static_cast<std::size_t>(otherFace)].Colour !=
                     box.Faces[static_cast<std::size_t>(face)].Colour) {
-                return -1;
+                return Unsettled;
             }
         }
     }
@@ -179,11 +180,11 @@ constexpr int NotMet = -2;
     bool through = sure;
     for (int f = 0; !through && f < gate.FaceCount; ++f) {
         Span unused{};
-        through = FaceVerdict(rest, gate.Faces[static_cast<std::size_t>(f)], unused) ==
-                  Verdict::Surely;
+        through =
+            FaceVerdict(rest, gate.Faces[static_cast<std::size_t>(f)], unused) == Verdict::Surely;
     }
     if (!through) {
-        return -1;
+        return Unsettled;
     }
     return box.Faces[static_cast<std::size_t>(face)].Colour + (word == 1 ? s.SecondWordOffset : 0);
 }
@@ -216,34 +217,34 @@ constexpr int NotMet = -2;
 
 // The floor's colour (a cell's or a mark's, before the Doppler step and the grey levels) where
 // every ray of the run, turned into the floor's rest frame, surely meets the floor in one cell and
-// off the marks, as CastAtFloor finds it; else -1.
+// off the marks, as CastAtFloor finds it; else Unsettled.
 [[gnu::always_inline]] inline int UniformFloorColour(const PictureSetup& s, const RunRays& r) {
     const PinholeFace& face = s.FloorFace;
     if (!s.FloorSeen || !r.Any) {
-        return -1;
+        return Unsettled;
     }
     const Span along = Dot(r, face.NX, face.NY, face.NZ);
     if (!(along.Lo > 0)) {
-        return -1;
+        return Unsettled;
     }
     const Span t = Point(-face.Offset) / along;
     if (!(t.Hi < 0)) {
-        return -1;
+        return Unsettled;
     }
     const PlanePoints p = PointsOnPlane(r, face, t);
     if (!(p.U.Lo >= -face.HalfU && p.U.Hi <= face.HalfU && p.V.Lo >= -face.HalfV &&
           p.V.Hi <= face.HalfV)) {
-        return -1;
+        return Unsettled;
     }
     const Span x = p.X, y = p.Y;
     const Span cellX = Point(s.CellX), cellY = Point(s.CellY);
     if (!ClearOfZero(cellX) || !ClearOfZero(cellY)) {
-        return -1;
+        return Unsettled;
     }
     const double i = SameCell(((x - Point(s.OriginX)) - Point(s.ShiftX)) / cellX);
     const double j = SameCell(((y - Point(s.OriginY)) - Point(s.ShiftY)) / cellY);
     if (i != i || j != j) {
-        return -1;
+        return Unsettled;
     }
     // As Parity: q - 2 floor(q / 2).
     const double pi = i - 2 * __builtin_floor(i * 0.5), pj = j - 2 * __builtin_floor(j * 0.5);
@@ -252,12 +253,13 @@ constexpr int NotMet = -2;
         const Span line1 = Magnitude(x - Point(s.SceneX));
         const Span line2 = Magnitude((x - Point(s.SceneX)) + Point(s.WordSpacing));
         if (!(line1.Lo >= s.MarkLineHalfWidth && line2.Lo >= s.MarkLineHalfWidth)) {
-            return -1;
+            return Unsettled;
         }
         const Span depth = Point(s.LetterDepth), width = Point(s.LetterWidth / 5);
         if (!ClearOfZero(depth) || !ClearOfZero(width) ||
-            !((Magnitude(x) / depth).Lo >= 0.15 || (Magnitude(y) / width).Lo >= 0.15)) {
-            return -1;
+            !((Magnitude(x) / depth).Lo >= CameraMarkReach ||
+              (Magnitude(y) / width).Lo >= CameraMarkReach)) {
+            return Unsettled;
         }
     }
     return pi + pj == 1 ? s.FloorMarkColour : face.Colour;
@@ -281,10 +283,10 @@ constexpr int NotMet = -2;
 struct RunSight {
     bool Words = true, Floor = true;
     bool Far = true;  // anything along the second light speed's rays (only where there are such)
-    int WordColour = -1;
+    int WordColour = Unsettled;
     // Where no word and nothing along the second light speed's rays is seen: the floor's colour
-    // where every ray surely sees it in that colour, else -1.
-    int FloorColour = -1;
+    // where every ray surely sees it in that colour, else Unsettled.
+    int FloorColour = Unsettled;
     // The boxes of each word that the run's rays may meet (every box allowed where the run could
     // not be bounded): a part of the run may meet no others.
     BoxSet Candidates1 = AllBoxes, Candidates2 = AllBoxes;
@@ -304,8 +306,7 @@ struct RunSight {
     may.Candidates1 = within1;
     may.Candidates2 = within2;
     RunRays rays, rest;
-    if (!RunPixelRays(s, first, last, w, rays) ||
-        !RunRestRays(s, rays, boostFactor, false, rest)) {
+    if (!RunPixelRays(s, first, last, w, rays) || !RunRestRays(s, rays, boostFactor, false, rest)) {
         return may;
     }
     if (rest.Any) {
@@ -336,7 +337,7 @@ struct RunSight {
         // As SurelyMissesFloor: the camera's own rays, with its margin.
         const PinholeFace& face = s.FloorFace;
         cameraAlong = Dot(rays, face.NX, face.NY, face.NZ);
-        may.Floor = !(cameraAlong.Hi <= -1e-9);
+        may.Floor = !(cameraAlong.Hi <= FloorAlongMargin);
     } else {
         may.Floor = false;
     }
@@ -349,7 +350,7 @@ struct RunSight {
     if (!may.Words && may.Floor && !may.Far) {
         if (floorSharesRestRay) {
             may.FloorColour = UniformFloorColour(s, rest);
-        } else if (cameraAlong.Lo > -1e-9) {
+        } else if (cameraAlong.Lo > FloorAlongMargin) {
             // As CastChunkAtOwnFloor: the floor moves no more than the camera.
             const TVector floorVelocity = s.CameraMoves ? s.Velocity : TVector{};
             RunRays floorRays;

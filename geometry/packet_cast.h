@@ -20,6 +20,14 @@ struct PacketHits {
     Lanes Colour;  // palette index, exact in a double
 };
 
+// Found nowhere. Written member by member into memory: gcc clears a whole PacketHits of two-lane
+// registers with a string instruction, whose start costs more than the stores.
+[[gnu::always_inline]] inline void ClearHits(PacketHits& hits) {
+    hits.Found = NoLanes();
+    hits.Distance = Splat(0.0);
+    hits.Colour = Splat(0.0);
+}
+
 // The slopes y/x and z/x of the lanes' rays, by which the boxes' bounds judge them; NaN (never
 // judged) for a ray along the plane x = 0 or with slopes beyond any number.
 struct PacketSlopes {
@@ -64,7 +72,8 @@ struct DividedSlopes {
 [[gnu::always_inline]] inline PacketHits HitPacketAtBox(const PacketRays& ray,
                                                         const PacketSlopes& slopes,
                                                         const PinholeBox& box) {
-    PacketHits hits{NoLanes(), Lanes{}, Lanes{}};
+    PacketHits hits;
+    ClearHits(hits);
     const LaneMask near = NearBounds(ray, slopes, box.Bounds);
     if (!AnyLane(near)) {
         return hits;

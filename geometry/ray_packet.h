@@ -1,45 +1,129 @@
-// Neighbouring rays of a row at once (four; eight where the vector unit holds eight doubles): the
-// lanes of a packet and the few operations the packet casts need. Every lane operation is the
-// IEEE operation of the scalar code (add, multiply, divide, square root, floor, comparisons), so a
-// lane's result equals, bit for bit, what the scalar code computes for that ray; the compiler maps
-// the lanes onto the machine's vector registers. Header only: its functions are meant to be
-// inlined into the row kernel, which is built once for any x86-64 processor, once for those with
-// AVX2 and once for those with AVX-512 (see packet_rows.h), and for WebAssembly, whose vectors
-// hold two doubles, as two vectors a packet.
+// Neighbouring rays of a row at once, four a packet (eight where the vector unit holds eight
+// doubles): the lanes of a packet and the few operations the packet casts need. Every lane
+// operation is the IEEE operation of the scalar code (add, multiply, divide, square root, floor,
+// comparisons), so a lane's result equals, bit for bit, what the scalar code computes for that
+// ray. Header only: its functions are meant to be inlined into the row kernel, which is built
+// from one source for each kind of vector unit (see packet_rows.h):
+//  - two doubles a register (every x86-64 processor's SSE2, every arm64 processor's Advanced
+//    SIMD, WebAssembly's SIMD): a packet is two such vectors, whose operations are independent;
+//  - four (AVX2) and eight (AVX-512): a packet is one vector register.
 #pragma once
 
 #include <cstdint>
 
-#if defined(__wasm_simd128__)
-#include <wasm_simd128.h>
-#define RELCAM_LANES_BUILD lanes_wasm
-#elif defined(__AVX512F__)
+// Each build of the kernel gets its own names for these helpers, so that the linker never mixes
+// the AVX2 code of one into another.
+#if defined(__AVX512F__)
 #include <immintrin.h>
 #define RELCAM_LANES_BUILD lanes_avx512
 #define RELCAM_PACKET_LANES 8
 #elif defined(__AVX2__)
 #include <immintrin.h>
-// Each build of the kernel gets its own names for these helpers, so that the linker never
-// mixes the AVX2 code of one into the other.
 #define RELCAM_LANES_BUILD lanes_avx2
-#else
-#define RELCAM_LANES_BUILD lanes_portable
-#endif
-#if !defined(RELCAM_PACKET_LANES)
 #define RELCAM_PACKET_LANES 4
+#else
+#define RELCAM_LANES_BUILD lanes_baseline
+#define RELCAM_PACKET_LANES 4
+#define RELCAM_TWO_LANE_UNIT 1
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#elif defined(__aarch64__)
+#include <arm_neon.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #endif
 
 namespace relcam {
 inline namespace RELCAM_LANES_BUILD {
 
-// Four lanes, and eight where the vector unit holds eight doubles (AVX-512). WebAssembly's vectors
-// hold two doubles: its packets are two vectors, which V8 runs faster than packets of one vector
-// (fewer packets to step through, the two halves' operations independent).
 constexpr int PacketLanes = RELCAM_PACKET_LANES;
 
-// Lanes of doubles and the masks of their comparisons (all bits set where true).
+#if RELCAM_TWO_LANE_UNIT
+// A vector of two doubles and the mask of its comparisons (all bits set where true): what one
+// register of a two-lane vector unit holds. GCC and Clang give them the machine's own operations.
+using TwoLanes = double __attribute__((vector_size(16)));
+using TwoMask = std::int64_t __attribute__((vector_size(16)));
+// A lane read or written through a pointer to the vector's doubles.
+using LaneDouble = double __attribute__((may_alias));
+using LaneBits = std::int64_t __attribute__((may_alias));
+
+// A packet's masks: lanes 0, 1 in Low, 2, 3 in High.
+struct LaneMask {
+    TwoMask Low, High;
+
+    LaneBits& operator[](int k) { return reinterpret_cast<LaneBits*>(this)[k]; }
+    std::int64_t operator[](int k) const { return k < 2 ? Low[k] : High[k - 2]; }
+    friend LaneMask operator&(LaneMask a, LaneMask b) { return {a.Low & b.Low, a.High & b.High}; }
+    friend LaneMask operator|(LaneMask a, LaneMask b) { return {a.Low | b.Low, a.High | b.High}; }
+    friend LaneMask operator~(LaneMask a) { return {~a.Low, ~a.High}; }
+    LaneMask& operator&=(LaneMask b) { return *this = *this & b; }
+    LaneMask& operator|=(LaneMask b) { return *this = *this | b; }
+};
+
+// A packet's doubles, with the arithmetic and comparisons of vector types: a scalar on either
+// side stands for the same number in every lane.
+struct Lanes {
+    TwoLanes Low, High;
+
+    LaneDouble& operator[](int k) { return reinterpret_cast<LaneDouble*>(this)[k]; }
+    double operator[](int k) const { return k < 2 ? Low[k] : High[k - 2]; }
+    friend Lanes operator-(Lanes a) { return {-a.Low, -a.High}; }
+#define RELCAM_LANE_OPERATOR(op)                   \
+    friend Lanes operator op(Lanes a, Lanes b) {   \
+        return {a.Low op b.Low, a.High op b.High}; \
+    }                                              \
+    friend Lanes operator op(Lanes a, double b) {  \
+        return {a.Low op b, a.High op b};          \
+    }                                              \
+    friend Lanes operator op(double a, Lanes b) {  \
+        return {a op b.Low, a op b.High};          \
+    }
+    RELCAM_LANE_OPERATOR(+)
+    RELCAM_LANE_OPERATOR(-)
+    RELCAM_LANE_OPERATOR(*)
+    RELCAM_LANE_OPERATOR(/)
+#undef RELCAM_LANE_OPERATOR
+#define RELCAM_LANE_COMPARISON(op)                   \
+    friend LaneMask operator op(Lanes a, Lanes b) {  \
+        return {a.Low op b.Low, a.High op b.High};   \
+    }                                                \
+    friend LaneMask operator op(Lanes a, double b) { \
+        return {a.Low op b, a.High op b};            \
+    }                                                \
+    friend LaneMask operator op(double a, Lanes b) { \
+        return {a op b.Low, a op b.High};            \
+    }
+    RELCAM_LANE_COMPARISON(<)
+    RELCAM_LANE_COMPARISON(>)
+    RELCAM_LANE_COMPARISON(<=)
+    RELCAM_LANE_COMPARISON(>=)
+    RELCAM_LANE_COMPARISON(==)
+    RELCAM_LANE_COMPARISON(!=)
+#undef RELCAM_LANE_COMPARISON
+};
+
+// 0, 1, 2, 3.
+constexpr Lanes LaneNumbers = {{0, 1}, {2, 3}};
+
+[[gnu::always_inline]] inline TwoMask Bits(TwoLanes a) {
+    return (TwoMask)a;
+}
+[[gnu::always_inline]] inline TwoLanes Doubles(TwoMask a) {
+    return (TwoLanes)a;
+}
+#else
+// Lanes of doubles and the masks of their comparisons (all bits set where true), one vector
+// register each.
 using Lanes = double __attribute__((vector_size(PacketLanes * sizeof(double))));
 using LaneMask = std::int64_t __attribute__((vector_size(PacketLanes * sizeof(double))));
+
+#if RELCAM_PACKET_LANES == 8
+constexpr Lanes LaneNumbers = {0, 1, 2, 3, 4, 5, 6, 7};
+#else
+constexpr Lanes LaneNumbers = {0, 1, 2, 3};
+#endif
+#endif
 
 // The direction of each lane's ray, with the lanes that carry a ray at all.
 struct PacketRays {
@@ -47,21 +131,12 @@ struct PacketRays {
     LaneMask Ok;
 };
 
-#if defined(__wasm_simd128__)
-// The lanes 2 half .. 2 half + 1 as one WebAssembly vector, and two such vectors as lanes.
-template <class Packet>
-[[gnu::always_inline]] inline auto Half(Packet p, int half) {
-    using Two = __typeof__(p[0]) __attribute__((vector_size(16)));
-    return half == 0 ? Two{p[0], p[1]} : Two{p[2], p[3]};
-}
-[[gnu::always_inline]] inline Lanes Joined(v128_t low, v128_t high) {
-    using Two = double __attribute__((vector_size(16)));
-    return __builtin_shufflevector((Two)low, (Two)high, 0, 1, 2, 3);
-}
-#endif
-
 [[gnu::always_inline]] inline Lanes Splat(double value) {
+#if RELCAM_TWO_LANE_UNIT
+    return Lanes{TwoLanes{} + value, TwoLanes{} + value};
+#else
     return Lanes{} + value;
+#endif
 }
 [[gnu::always_inline]] inline LaneMask NoLanes() {
     return LaneMask{};
@@ -75,44 +150,78 @@ template <class Packet>
 #endif
 }
 [[gnu::always_inline]] inline Lanes Select(LaneMask m, Lanes a, Lanes b) {
+#if RELCAM_TWO_LANE_UNIT
+    return Lanes{Doubles((m.Low & Bits(a.Low)) | (~m.Low & Bits(b.Low))),
+                 Doubles((m.High & Bits(a.High)) | (~m.High & Bits(b.High)))};
+#else
     return (Lanes)Select(m, (LaneMask)a, (LaneMask)b);
+#endif
 }
 [[gnu::always_inline]] inline bool AnyLane(LaneMask m) {
+#if RELCAM_TWO_LANE_UNIT
+    const TwoMask either = m.Low | m.High;
 #if defined(__wasm_simd128__)
-    return wasm_v128_any_true((v128_t)(Half<LaneMask>(m, 0) | Half<LaneMask>(m, 1)));
+    return wasm_v128_any_true((v128_t)either);
+#elif defined(__aarch64__)
+    return vmaxvq_u32((uint32x4_t)either) != 0;
+#elif defined(__SSE2__)
+    return _mm_movemask_pd((__m128d)either) != 0;  // the sign bits: every bit is set or none
+#else
+    return (either[0] | either[1]) != 0;
+#endif
 #elif defined(__AVX512F__)
     return _mm512_test_epi64_mask((__m512i)m, (__m512i)m) != 0;
-#elif defined(__AVX2__)
-    return _mm256_testz_si256((__m256i)m, (__m256i)m) == 0;
 #else
-    return ((m[0] | m[1]) | (m[2] | m[3])) != 0;
+    return _mm256_testz_si256((__m256i)m, (__m256i)m) == 0;
 #endif
 }
 // Clears the sign bit.
 [[gnu::always_inline]] inline Lanes Abs(Lanes a) {
+#if RELCAM_TWO_LANE_UNIT
+    return Lanes{Doubles(Bits(a.Low) & INT64_MAX), Doubles(Bits(a.High) & INT64_MAX)};
+#else
     return (Lanes)((LaneMask)a & INT64_MAX);
-}
-// Correctly rounded like std::sqrt, lane by lane; the compiler makes one vector square root of
-// it, as wide as the machine's vector unit allows (the kernel is built without errno).
-[[gnu::always_inline]] inline Lanes Sqrt(Lanes a) {
-#if defined(__wasm_simd128__)
-    return Joined(wasm_f64x2_sqrt((v128_t)Half<Lanes>(a, 0)),
-                  wasm_f64x2_sqrt((v128_t)Half<Lanes>(a, 1)));
 #endif
+}
+
+#if RELCAM_TWO_LANE_UNIT
+// The square root of both lanes, correctly rounded like std::sqrt.
+[[gnu::always_inline]] inline TwoLanes SqrtOfTwo(TwoLanes a) {
+#if defined(__wasm_simd128__)
+    return (TwoLanes)wasm_f64x2_sqrt((v128_t)a);
+#elif defined(__aarch64__)
+    return vsqrtq_f64(a);
+#elif defined(__SSE2__)
+    return _mm_sqrt_pd(a);
+#else
+    return TwoLanes{__builtin_sqrt(a[0]), __builtin_sqrt(a[1])};
+#endif
+}
+#endif
+
+// Correctly rounded like std::sqrt, lane by lane: one vector square root (the kernel is built
+// without errno).
+[[gnu::always_inline]] inline Lanes Sqrt(Lanes a) {
+#if RELCAM_TWO_LANE_UNIT
+    return Lanes{SqrtOfTwo(a.Low), SqrtOfTwo(a.High)};
+#else
     Lanes root;
     for (int k = 0; k < PacketLanes; ++k) {
         root[k] = __builtin_sqrt(a[k]);
     }
     return root;
+#endif
 }
-// floor(a) for a >= 0, NaN and infinity. The basic vector unit has no rounding instruction:
-// below 2^52, adding and taking away 2^52 rounds a to a whole number (both steps exact), which
-// is one too large where it rounded up; from 2^52 on every double is whole. Both give floor's
-// bits (a -0 aside, which no caller passes).
+// floor(a) for a >= 0, NaN and infinity. SSE2 has no rounding instruction: below 2^52, adding and
+// taking away 2^52 rounds a to a whole number (both steps exact), which is one too large where it
+// rounded up; from 2^52 on every double is whole. Both give floor's bits (a -0 aside, which no
+// caller passes).
 [[gnu::always_inline]] inline Lanes FloorOfNonNegative(Lanes a) {
 #if defined(__wasm_simd128__)
-    return Joined(wasm_f64x2_floor((v128_t)Half<Lanes>(a, 0)),
-                  wasm_f64x2_floor((v128_t)Half<Lanes>(a, 1)));
+    return Lanes{(TwoLanes)wasm_f64x2_floor((v128_t)a.Low),
+                 (TwoLanes)wasm_f64x2_floor((v128_t)a.High)};
+#elif RELCAM_TWO_LANE_UNIT && defined(__aarch64__)
+    return Lanes{vrndmq_f64(a.Low), vrndmq_f64(a.High)};
 #elif defined(__AVX512F__)
     // (Every lane rounded; the masked form spares gcc's false warning about the unmasked
     // one's undefined source.)
@@ -131,8 +240,10 @@ template <class Packet>
 // value. Below 2^52, adding and taking away 2^52 rounds a to a whole number as nearbyint does.
 [[gnu::always_inline]] inline Lanes NearestOfNonNegative(Lanes a) {
 #if defined(__wasm_simd128__)
-    return Joined(wasm_f64x2_nearest((v128_t)Half<Lanes>(a, 0)),
-                  wasm_f64x2_nearest((v128_t)Half<Lanes>(a, 1)));
+    return Lanes{(TwoLanes)wasm_f64x2_nearest((v128_t)a.Low),
+                 (TwoLanes)wasm_f64x2_nearest((v128_t)a.High)};
+#elif RELCAM_TWO_LANE_UNIT && defined(__aarch64__)
+    return Lanes{vrndnq_f64(a.Low), vrndnq_f64(a.High)};
 #elif defined(__AVX512F__)
     return _mm512_mask_roundscale_pd(a, 0xFF, a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
 #elif defined(__AVX2__)

@@ -88,10 +88,11 @@ std::uint64_t Mix(std::uint64_t hash, std::uint32_t value) {
 
 // The ways to the pixels: the window's steps, the rows of the set-up made from the run (on
 // several threads where the picture is rendered whole), the set-up made from the answers alone,
-// and the set-up's rows from the portable build of the row kernel, which the program uses only
+// and the set-up's rows from the baseline build of the row kernel, which the program uses only
 // where the processor lacks AVX2, and from the AVX2 build, which it uses where the processor
-// lacks AVX-512.
-enum class Path { WindowSteps, SetupRows, SetupFromAnswers, PortableKernel, Avx2Kernel };
+// lacks AVX-512. (The ways through RenderPicture take the kernel that RELCAM_ROW_KERNEL names:
+// ctest runs them once for each.)
+enum class Path { WindowSteps, SetupRows, SetupFromAnswers, BaselineKernel, Avx2Kernel };
 
 class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamInterface<SceneCase> {
   protected:
@@ -156,8 +157,8 @@ class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamIn
                     path == Path::SetupFromAnswers
                         ? MakePictureSetupFromAnswers(answers, width, height)
                         : MakePictureSetup(answers, e.Moment, e.Film, width, height);
-                if (path == Path::PortableKernel || path == Path::Avx2Kernel) {
-                    const auto kernel = path == Path::PortableKernel ? RenderPacketRowsPortable
+                if (path == Path::BaselineKernel || path == Path::Avx2Kernel) {
+                    const auto kernel = path == Path::BaselineKernel ? RenderPacketRowsBaseline
                                                                      : RenderPacketRowsAvx2;
                     if (c.rowStep == 1) {
                         kernel(setup, 0, height - 1, pixels.data(), width);  // in bands
@@ -205,9 +206,9 @@ TEST_P(PictureChecksumTest, SetupRowsDrawTheRecordedPicture) {
     EXPECT_EQ(Checksum(c, Path::SetupRows), c.checksum);
 }
 
-TEST_P(PictureChecksumTest, PortableKernelDrawsTheRecordedPicture) {
+TEST_P(PictureChecksumTest, BaselineKernelDrawsTheRecordedPicture) {
     const SceneCase& c = GetParam();
-    EXPECT_EQ(Checksum(c, Path::PortableKernel), c.checksum);
+    EXPECT_EQ(Checksum(c, Path::BaselineKernel), c.checksum);
 }
 
 // Where the processor runs AVX-512, the pictures above come from its kernel: the AVX2 kernel is
@@ -218,6 +219,30 @@ TEST_P(PictureChecksumTest, Avx2KernelDrawsTheRecordedPicture) {
     }
     const SceneCase& c = GetParam();
     EXPECT_EQ(Checksum(c, Path::Avx2Kernel), c.checksum);
+}
+
+// RELCAM_ROW_KERNEL names a kernel where it runs here; else the widest below it, or (unknown
+// or unset) the widest of all, runs.
+TEST(RowKernelChoiceTest, TakesTheNamedKernelWhereItRuns) {
+    const RowKernel widest = Avx512RowKernelRuns() ? RowKernel::Avx512
+                             : Avx2RowKernelRuns() ? RowKernel::Avx2
+                                                   : RowKernel::Baseline;
+    const struct {
+        const char* asked;
+        RowKernel taken;
+    } cases[] = {
+        {nullptr, widest},
+        {"", widest},
+        {"avx9", widest},
+        {"AVX2", widest},
+        {"baseline", RowKernel::Baseline},
+        {"avx2", Avx2RowKernelRuns() ? RowKernel::Avx2 : RowKernel::Baseline},
+        {"avx512", widest},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RowKernelFor(c.asked, false), c.taken) << (c.asked ? c.asked : "(unset)");
+    }
+    EXPECT_STREQ(RowKernelName(RowKernelFor("baseline", false)), "baseline");
 }
 
 // The set-up made from the answers alone gives the first large picture of the run.
