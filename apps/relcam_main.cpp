@@ -6,9 +6,11 @@
 #include "experiment/startup.h"
 #include "kernel/console.h"
 #include "kernel/palette.h"
+#include "kernel/picture_kind.h"
 #include "kernel/platform.h"
 #include "window/eingabe_dialog.h"
 #include "window/grundfenster.h"
+#include "window/picture_formats.h"
 #include "window/window_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -24,6 +26,7 @@ extern "C" const char* __lsan_default_suppressions() {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     relcam::ResetWindowUnit();
+    relcam::SetImageFileWriter(relcam::WriteIndexedPicture);
 
     relcam::PrepareExperimentStart();
     relcam::Grundfenster window;

@@ -85,7 +85,8 @@ max_pictures_and_failure)
     mkdir WoKK0000.gif
     { echo 1; echo; echo n; blank_lines 17; } >in.txt
     run --area 400x300 --max-pictures 3 <in.txt
-    [[ $status -eq 0 ]] || fail "exit status $status"
+    # A picture lost: its own exit status, and the other pictures still written.
+    [[ $status -eq 3 ]] || fail "exit status $status, expected 3 for a picture not written"
     grep -q '^failed:   could not write WoKK0000.gif$' out.txt || fail "failure not reported"
     [[ -f WoKK0001.gif && -f WoKK0002.gif && ! -e WoKK0003.gif ]] || fail "bound not kept"
     grep -q '^stopped:  after 3 pictures' out.txt || fail "bound not reported"
@@ -95,7 +96,7 @@ film)
     mkdir WoKK0002.gif
     { echo 1; echo; echo n; blank_lines 17; } >in.txt
     run --area 400x300 --max-pictures 5 --film --film-delay 7 <in.txt
-    [[ $status -eq 0 ]] || fail "exit status $status"
+    [[ $status -eq 3 ]] || fail "exit status $status, expected 3 for a picture not written"
     grep -q '^left out: WoKK0002.gif' out.txt || fail "left-out picture not reported"
     grep -q '^film:     WoKK0000-0004.gif (4 pictures)$' out.txt || fail "film not reported"
     giftext WoKK0000-0004.gif >film.txt 2>&1 || fail "giftext rejects the film"
@@ -107,7 +108,7 @@ film)
     rm -rf WoKK*
     mkdir -p WoKK0000-0004.gif/sub
     run --area 400x300 --max-pictures 5 --film <in.txt
-    [[ $status -eq 0 ]] || fail "exit status $status"
+    [[ $status -eq 3 ]] || fail "exit status $status, expected 3 for a film not written"
     grep -q '^failed:   could not write the film WoKK0000-0004.gif$' out.txt || fail "no failure"
     grep -q 'could not write the film' err.txt || fail "no message on stderr"
     [[ -d WoKK0000-0004.gif/sub ]] || fail "the folder in the film's way was touched"
@@ -197,7 +198,7 @@ readme_example)
 exact)
     # --exact changes the relativistic picture of an oblique motion and leaves a classical one
     # alone. Answers: one large picture of each, words moving at (0.6, 0.5, 0) c.
-    mode() { printf '1\nn\nn\nj\nj\n%s\nn\nn\n-50\n0\n0\n0.025\nn\n-50\n0\n0\n0\n0.6\n0.5\n0\n' "$1"; }
+    mode() { printf '1\nn\nn\nj\nj\n%s\nn\nn\n-50\n0\n0\n0.025\nn\n-50\n10\n0\n0\n0.6\n0.5\n0\n' "$1"; }
     for relativistic in j n; do
         for flag in "" --exact; do
             mkdir -p "$relativistic$flag"
