@@ -22,8 +22,8 @@
 #include "kernel/console.h"
 #include "kernel/gif_film.h"
 #include "kernel/palette.h"
-#include "kernel/platform.h"
 #include "kernel/picture_kind.h"
+#include "kernel/platform.h"
 #include "window/image_surface.h"
 #include "window/picture_formats.h"
 
@@ -312,7 +312,8 @@ void WriteRunFilm(int delayCs, std::ostream& out) {
 QtMessageHandler previousMessageHandler = nullptr;
 
 void DropSessionWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtWarningMsg && text.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR"))) {
+    if (type == QtWarningMsg &&
+        text.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR"))) {
         return;
     }
     if (previousMessageHandler != nullptr) {

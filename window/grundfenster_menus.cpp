@@ -6,6 +6,7 @@
 #include <QMenuBar>
 
 #include "kernel/console.h"
+#include "kernel/palette.h"
 #include "window/grundfenster.h"
 #include "window/grundfenster_parts.h"
 
@@ -34,12 +35,10 @@ void Grundfenster::CreateActions() {
     liveViewItem_ = AddItem(aktion, "LiveViewItem", QStringLiteral("Live-Ansicht"),
                             QKeySequence(Qt::Key_F5), &Grundfenster::LiveViewClick);
     aktion->insertAction(endeItem_, liveViewItem_);
-    connect(aktion, &QMenu::aboutToShow, this, [this] {
-        liveViewItem_->setText(Language == 2 ? QStringLiteral("Live view")
-                                             : QStringLiteral("Live-Ansicht"));
-    });
+    aktionMenu_ = aktion;
 
     QMenu* grafik = menuBar()->addMenu(QStringLiteral("Grafik"));
+    grafikMenu_ = grafik;
     grafik->setObjectName(QStringLiteral("Grafik"));
     farbigItem_ = AddItem(grafik, "farbigItem", QStringLiteral("farbig"), QKeySequence(),
                           &Grundfenster::farbigItemClick);
@@ -70,6 +69,36 @@ void Grundfenster::CreateActions() {
     for (QMenu* menu : {aktion, grafik})
         connect(menu, &QMenu::aboutToHide, this, &Grundfenster::TakeKeysFromMenuBar,
                 Qt::QueuedConnection);
+}
+
+namespace {
+
+// A caption in German (the menus' own language, also before a language is chosen) or English.
+QString Caption(const char* german, const char* english) {
+    return QString::fromUtf8(Language == 2 ? english : german);
+}
+
+}  // namespace
+
+QString ColourItemCaption() {
+    return ColourMode ? Caption("farbig", "colour") : Caption("schwarzweiß", "black and white");
+}
+
+void Grundfenster::ShowMenuTexts() {
+    aktionMenu_->setTitle(Caption("Aktion", "Action"));
+    eingabeItem_->setText(Caption("Start", "Start"));
+    informationItem_->setText(Caption("Information", "Information"));
+    liveViewItem_->setText(Caption("Live-Ansicht", "Live view"));
+    endeItem_->setText(Caption("Ende", "Quit"));
+    grafikMenu_->setTitle(Caption("Grafik", "Picture"));
+    farbigItem_->setText(ColourItemCaption());
+    grafikloeschenItem_->setText(Caption("Grafik löschen", "Clear picture"));
+    grafikinBitmapItem_->setText(Caption("Grafik in Bitmap", "Picture in bitmap"));
+    bmp2ClpbrdItem_->setText(Caption("Bitmap -> ClipBoard", "Bitmap -> Clipboard"));
+    clpbrd2BmpItem_->setText(Caption("Clipboard -> Bitmap", "Clipboard -> Bitmap"));
+    grafikspeichernItem_->setText(Caption("Grafik speichern", "Save picture"));
+    grafikladenItem_->setText(Caption("Grafik laden", "Load picture"));
+    UpdateFilmItem();
 }
 
 // Queued after the menu has closed, when the menu bar has taken the keyboard.

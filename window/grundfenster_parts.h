@@ -19,6 +19,8 @@ inline const FontSpec StatusFont{"Times New Roman", 16, false};
 
 // Whether the window's own texts are German (Language 1).
 bool German();
+// The colour command's caption for the current ColourMode, in the menus' language.
+QString ColourItemCaption();
 
 // Copies the rectangle (0, 0, width, height) of one surface onto another at the same place.
 void CopyRect(Surface& from, ImageSurface& to, int width, int height);

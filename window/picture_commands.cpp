@@ -64,7 +64,7 @@ void Grundfenster::farbigItemClick() {
             DrawingCanvas = pictureSurface_.get();
     }
     UseSurface(DrawIntoBitmap ? pictureSurface_.get() : clientSurface_.get());
-    farbigItem_->setText(ColourMode ? QStringLiteral("farbig") : QString::fromUtf8("schwarzweiß"));
+    farbigItem_->setText(ColourItemCaption());
     ShowDrawing();
 }
 
@@ -118,7 +118,7 @@ void Grundfenster::GrafikladenClick() {
 QString Grundfenster::ChooseSaveFile(const QString& offered) {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // A file of the chosen name is replaced only when the user says so in the dialog's question.
     // Both kinds of file offered, the one of the offered name chosen; choosing the other one
     // changes the name's extension, and a name typed without one gets the chosen kind's.
     const QString bmp = BmpFilter(), png = PngFilter();

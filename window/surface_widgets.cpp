@@ -17,7 +17,6 @@ bool SamePixelLayout(const QImage& a, const QImage& b) {
     return a.format() == b.format() && a.depth() == 32;
 }
 
-
 }  // namespace
 
 // Copies the rectangle (0, 0, width, height) of one surface onto another at the same place.

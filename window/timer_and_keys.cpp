@@ -15,7 +15,23 @@
 
 namespace relcam {
 
+namespace {
+
+constexpr const char* LiveViewLineGerman = " F5: Live-Ansicht – Kamera und Wörter sofort bewegen ";
+constexpr const char* LiveViewLineEnglish = " F5: live view – move camera and words at once ";
+
+}  // namespace
+
 void Grundfenster::OnTimer() {
+    if (Language != translatedLanguage_) {  // the language was just chosen
+        translatedLanguage_ = Language;
+        UseQtTranslations(Language);
+        ShowMenuTexts();
+        // The information page tells nothing of the live view; the right panel does, beside
+        // the page, until a run's texts take the panel.
+        if (Language != 0 && StatusRight.empty() && !Running)
+            StatusRight = Language == 1 ? LiveViewLineGerman : LiveViewLineEnglish;
+    }
     std::string caption = ProgramName;
     if (!TitleText.empty())
         caption += ": " + TitleText;
@@ -33,10 +49,6 @@ void Grundfenster::OnTimer() {
     }
     if (panel1_->x() != 0)
         panel1_->move(0, panel1_->y());
-    if (Language != translatedLanguage_) {  // the language was just chosen
-        translatedLanguage_ = Language;
-        UseQtTranslations(Language);
-    }
     if (!paintBox_->isHidden() && InfoText != drawnInfoText_) {
         if (InfoText.empty()) {
             drawnInfoText_.clear();
