@@ -14,7 +14,6 @@
 #include "kernel/console.h"
 #include "kernel/palette.h"
 #include "kernel/picture_kind.h"
-#include "kernel/utf8.h"
 
 namespace relcam {
 
@@ -42,11 +41,10 @@ void Refuse(TextKey hint) {
 }
 
 // A text that is no number: the bell, and why in the left status panel (the text as typed, so
-// that a blank at its end shows, and where reading it stopped, counted in characters).
+// that a blank at its end shows, and where reading it stopped).
 void RefuseNumber(TextKey hint, std::string_view text, int position) {
-    const std::size_t before = std::min(static_cast<std::size_t>(position - 1), text.size());
     RingBell();
-    StatusLeft = FilledText(hint, text, std::to_string(CodePointCount(text.substr(0, before)) + 1));
+    StatusLeft = FilledText(hint, text, std::to_string(position));
 }
 
 // The end and steps of a uniform sequence, asked again until the run would end.

@@ -255,6 +255,45 @@ options)
     run --bogus </dev/null
     [[ $status -eq 1 ]] || fail "unknown option accepted"
     ;;
+picture_names)
+    # A sequence, then single large pictures: Enter after the sequence offers a free name (the
+    # sequence's last picture stays); the names' kinds decide the files' kinds; a taken name is
+    # replaced only after "j"; a picture that could not be written gives exit status 3.
+    single() { echo j; echo; echo j; blank_lines 11; printf '%s\n' "$@"; }
+    { echo 1; blank_lines 15; single ""; single x.png; single x.bmp; single x; single x.gif n "";
+      single x.gif j; single nofolder/y.gif; } >in.txt
+    cp /dev/null err.txt
+    set +e
+    env -u XDG_RUNTIME_DIR "$batch" --area 300x240 <in.txt >out.txt 2>err.txt
+    status=$?
+    set -e
+    [[ $status -eq 3 ]] || fail "exit status $status, expected 3 for a picture not written"
+    grep -q '^failed:   could not write nofolder/y.gif$' out.txt || fail "failure not reported"
+    grep -q 'XDG_RUNTIME_DIR' err.txt && fail "Qt's session warning printed: $(cat err.txt)"
+    grep -q "^saved:    WoKK0009.gif$" out.txt || fail "the sequence not saved"
+    grep -q 'Bildname"  answer: "WoKK0009-2.gif"$' out.txt || fail "no free name offered"
+    grep -q '^saved:    WoKK0009-2.gif$' out.txt || fail "the free name not saved"
+    [[ $(giftext WoKK0009.gif | grep -c 'Width = 160') -ge 1 ]] || fail "the sequence's picture replaced"
+    grep -q '^saved:    x.gif$' out.txt || fail "a name without a kind did not get .gif"
+    [[ $(grep -c 'gibt es schon. Ersetzen (j/n)? "  answer: "[nj]"$' out.txt) -eq 2 ]] ||
+        fail "the replace question not asked twice"
+    grep -q '^saved:    x-2.gif$' out.txt || fail "after n the offered free name not saved"
+    cmp -s x.gif x-2.gif || fail "the same picture under two names differs"
+    giftext x.gif >/dev/null 2>&1 || fail "giftext rejects x.gif"
+    # PNG and BMP read back by another decoder: the GIF's indices and colours, kind by content.
+    /usr/bin/python3 - <<'PY' || fail "PNG or BMP differ from the GIF"
+from PIL import Image
+gif = Image.open("x.gif")
+for name, kind in (("x.png", "PNG"), ("x.bmp", "BMP")):
+    other = Image.open(name)
+    assert other.format == kind and other.mode == "P", (name, other.format, other.mode)
+    assert other.size == gif.size, (name, other.size, gif.size)
+    assert list(other.getdata()) == list(gif.getdata()), name
+    used = set(gif.getdata())
+    g, o = gif.getpalette(), other.getpalette()
+    assert all(g[3 * i:3 * i + 3] == o[3 * i:3 * i + 3] for i in used), name
+PY
+    ;;
 *)
     fail "unknown case"
     ;;
