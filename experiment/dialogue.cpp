@@ -14,6 +14,7 @@
 #include "kernel/console.h"
 #include "kernel/palette.h"
 #include "kernel/picture_kind.h"
+#include "kernel/platform.h"
 
 namespace relcam {
 
@@ -72,7 +73,7 @@ void AskPictureName() {
     for (;;) {
         AskString(Text(K::PictureNamePrompt), e.PictureName);
         e.PictureName = WithPictureExtension(e.PictureName);
-        if (!NameIsTaken(e.PictureName)) {
+        if (!FileNameTaken(e.PictureName)) {
             break;
         }
         std::string answer = "n";

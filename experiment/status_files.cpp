@@ -11,6 +11,7 @@
 #include "kernel/console.h"
 #include "kernel/gif.h"
 #include "kernel/palette.h"
+#include "kernel/platform.h"
 
 namespace relcam {
 
@@ -77,7 +78,7 @@ int DrawOverlay() {
 }  // namespace
 
 std::string FreePictureName(std::string_view name) {
-    if (!NameIsTaken(name)) {
+    if (!FileNameTaken(name)) {
         return std::string(name);
     }
     const std::size_t slash = name.rfind('/');
@@ -97,7 +98,7 @@ std::string FreePictureName(std::string_view name) {
     for (int n = 2;; ++n) {
         std::string candidate = std::string(stem) + "-" + std::to_string(n);
         candidate += extension;
-        if (!NameIsTaken(candidate)) {
+        if (!FileNameTaken(candidate)) {
             return candidate;
         }
     }
