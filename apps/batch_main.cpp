@@ -352,18 +352,13 @@ int main(int argc, char** argv) {
     DrawingCanvas = &surface;
     surface.SetFont(FontSpec{"Courier New", 13, false});
     surface.SetFontColour(0);
-    LineHeight = surface.TextHeight("T");
-    CharWidth = surface.TextWidth("T");
-    SetWritePosition(CharWidth, LineHeight);
 
     BatchPlatform platform(std::cin, std::cout, options.width, options.height);
-    SetPlatform(&platform);
     PrepareExperimentStart();
     Experiment.Answers.Exact = options.exact;
     Experiment.Answers.FirstWord = options.firstWord;
     Experiment.Answers.SecondWord = options.secondWord;
-    ClearGraphics();
-    InstallExperimentProcedures();
+    StartExperimentIn(platform);
 
     int status = ExitOk;
     try {
@@ -380,9 +375,7 @@ int main(int argc, char** argv) {
                   << ended.prompt << "\"; nothing more is drawn.\n";
         status = ExitInputEnded;
     }
-    StepProcedure = DoNothing;
-    StartProcedure = DoNothing;
-    SetPlatform(nullptr);
+    EndExperiment();
     DrawingCanvas = nullptr;
     return writeFailed ? ExitWriteFailed : status;
 }

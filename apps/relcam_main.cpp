@@ -32,16 +32,12 @@ int main(int argc, char** argv) {
     relcam::Grundfenster window;
     relcam::EingabeDialog dialog(&window);
     relcam::WindowPlatform platform(window, dialog);
-    relcam::SetPlatform(&platform);
 
-    window.GrafikinBitmapClick();
-    relcam::ClearGraphics();
-    relcam::InstallExperimentProcedures();
+    window.GrafikinBitmapClick();  // drawing goes into the picture layer
+    relcam::StartExperimentIn(platform);
     window.showMaximized();
 
     const int result = QApplication::exec();
-    relcam::StepProcedure = relcam::DoNothing;
-    relcam::StartProcedure = relcam::DoNothing;
-    relcam::SetPlatform(nullptr);
+    relcam::EndExperiment();
     return result;
 }

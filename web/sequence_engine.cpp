@@ -242,13 +242,8 @@ void StartUnitsOnce() {
     DrawingCanvas = surface;
     ScreenWidth = ScreenW;
     ScreenHeight = ScreenH;
-    LineHeight = CellHeight;
-    CharWidth = CellWidth;
-    SetWritePosition(CharWidth, LineHeight);
-    SetPlatform(&platform);
     PrepareExperimentStart();
-    ClearGraphics();
-    InstallExperimentProcedures();
+    StartExperimentIn(platform);  // the line height and margin of the cells, 15 and 8
     SetRenderThreads(1);
 }
 
