@@ -22,8 +22,10 @@
 #include "kernel/console.h"
 #include "kernel/gif_film.h"
 #include "kernel/palette.h"
+#include "kernel/picture_kind.h"
 #include "kernel/platform.h"
 #include "window/image_surface.h"
+#include "window/picture_formats.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ constexpr int MaxAreaWidth = 7680, MaxAreaHeight = 4320;
 constexpr char EscapeKey = 27;
 
 // Exit statuses.
-constexpr int ExitOk = 0, ExitUsage = 1, ExitInputEnded = 2;
+constexpr int ExitOk = 0, ExitUsage = 1, ExitInputEnded = 2, ExitWriteFailed = 3;
 
 const char* const Usage =
     R"(Usage: relcam-batch [--area WIDTHxHEIGHT] [--max-pictures N] [--threads N]
@@ -63,7 +65,7 @@ Options:
                        a maximised window's client area less the status bar),
                        at most what a screen holds: 7680x4320 (8K)
   --max-pictures N     end a run cleanly after N pictures (default 1000), a
-                       bound for a sequence that would never end
+                       bound for a long sequence
   --threads N          render each picture on N threads (default: one per
                        core); the files are the same for every N
   --film               also write each run's sequence as one animated GIF that
@@ -84,9 +86,20 @@ Options:
                        (e.g. --words "ANNA" "MAX-MUSTER")
   --help               show this text
 
+A single large picture is written in the kind its name ends in: .gif, .png or
+.bmp; any other name gets .gif. A name that is taken is not offered; a typed
+name that is taken is replaced only after the question "Replace it (y/n) ?" is
+answered with y (the next input line).
+
 Ctrl+C (SIGINT) during a run ends the run after the current row, as ESC does
-in the window. Exit status: 0 when the input ends between runs, 2 when it ends
-in the middle of a dialogue (the window's cancel button), 1 for a bad option.
+in the window.
+
+Exit status:
+  0  the input ended between runs and every file was written
+  1  a bad option (nothing is run)
+  2  the input ended in the middle of a dialogue (the window's cancel button)
+  3  a picture or film could not be written (the others still are); this
+     status wins over 2
 )";
 
 struct Options {
@@ -202,6 +215,9 @@ extern "C" void OnInterrupt(int) {
     interruptRequested = 1;
 }
 
+// Whether any picture or film of this program's runs could not be written.
+bool writeFailed = false;
+
 void ReportPicture(const PictureFileResult& picture, std::ostream& out) {
     if (!picture.tried) {
         out << "picture:  " << picture.name << " (a single small picture is not saved)\n";
@@ -210,6 +226,7 @@ void ReportPicture(const PictureFileResult& picture, std::ostream& out) {
     } else {
         out << "failed:   could not write " << picture.name << "\n";
         std::cerr << "relcam-batch: could not write " << picture.name << "\n";
+        writeFailed = true;
     }
 }
 
@@ -287,8 +304,21 @@ void WriteRunFilm(int delayCs, std::ostream& out) {
     } else {
         out << "failed:   could not write the film " << name << "\n";
         std::cerr << "relcam-batch: could not write the film " << name << "\n";
+        writeFailed = true;
     }
     out.flush();
+}
+
+QtMessageHandler previousMessageHandler = nullptr;
+
+void DropSessionWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg &&
+        text.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR"))) {
+        return;
+    }
+    if (previousMessageHandler != nullptr) {
+        previousMessageHandler(type, context, text);
+    }
 }
 
 }  // namespace
@@ -301,7 +331,11 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
+    // Qt warns on its error channel when it finds no runtime folder for a session; a program
+    // without a session has none, and the warning would only confuse a reader of its output.
+    previousMessageHandler = qInstallMessageHandler(DropSessionWarnings);
     QGuiApplication application(argc, argv);
+    SetImageFileWriter(WriteIndexedPicture);
     // The rows of a picture do not depend on each other: every core can take some.
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     SetRenderThreads(options.threads > 0 ? options.threads : std::max(cores, 1));
@@ -318,18 +352,13 @@ int main(int argc, char** argv) {
     DrawingCanvas = &surface;
     surface.SetFont(FontSpec{"Courier New", 13, false});
     surface.SetFontColour(0);
-    LineHeight = surface.TextHeight("T");
-    CharWidth = surface.TextWidth("T");
-    SetWritePosition(CharWidth, LineHeight);
 
     BatchPlatform platform(std::cin, std::cout, options.width, options.height);
-    SetPlatform(&platform);
     PrepareExperimentStart();
     Experiment.Answers.Exact = options.exact;
     Experiment.Answers.FirstWord = options.firstWord;
     Experiment.Answers.SecondWord = options.secondWord;
-    ClearGraphics();
-    InstallExperimentProcedures();
+    StartExperimentIn(platform);
 
     int status = ExitOk;
     try {
@@ -346,9 +375,7 @@ int main(int argc, char** argv) {
                   << ended.prompt << "\"; nothing more is drawn.\n";
         status = ExitInputEnded;
     }
-    StepProcedure = DoNothing;
-    StartProcedure = DoNothing;
-    SetPlatform(nullptr);
+    EndExperiment();
     DrawingCanvas = nullptr;
-    return status;
+    return writeFailed ? ExitWriteFailed : status;
 }

@@ -7,10 +7,12 @@
 #include "experiment/startup.h"
 #include "kernel/console.h"
 #include "kernel/palette.h"
+#include "kernel/picture_kind.h"
 #include "kernel/platform.h"
 #include "window/eingabe_dialog.h"
 #include "window/grundfenster.h"
 #include "window/live_view.h"
+#include "window/picture_formats.h"
 #include "window/window_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -26,16 +28,15 @@ extern "C" const char* __lsan_default_suppressions() {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     relcam::ResetWindowUnit();
+    relcam::SetImageFileWriter(relcam::WriteIndexedPicture);
 
     relcam::PrepareExperimentStart();
     relcam::Grundfenster window;
     relcam::EingabeDialog dialog(&window);
     relcam::WindowPlatform platform(window, dialog);
-    relcam::SetPlatform(&platform);
 
-    window.GrafikinBitmapClick();
-    relcam::ClearGraphics();
-    relcam::InstallExperimentProcedures();
+    window.GrafikinBitmapClick();  // drawing goes into the picture layer
+    relcam::StartExperimentIn(platform);
     window.showMaximized();
 
     // relcam --view LINK: the live view opens at the view a link was made of (the web page's
@@ -57,8 +58,6 @@ int main(int argc, char** argv) {
     }
 
     const int result = QApplication::exec();
-    relcam::StepProcedure = relcam::DoNothing;
-    relcam::StartProcedure = relcam::DoNothing;
-    relcam::SetPlatform(nullptr);
+    relcam::EndExperiment();
     return result;
 }

@@ -78,7 +78,6 @@ enum Scene {
 // 0.025 m) with the large sequence picture.
 void SetUpScene(Scene scene) {
     ResetPaletteUnit();
-    ResetRaycastUnit();
     ResetExperimentUnit();
     DrawingCanvas = &raster;
     LineHeight = 16;

@@ -32,15 +32,9 @@ std::vector<TRay> FilmRays() {
 }
 
 void CastWordOverFilm(benchmark::State& state, double speed) {
-    ResetRaycastUnit();
-    FaceColourPlusX = 1;
-    FaceColourMinusX = 2;
-    FaceColourPlusY = 3;
-    FaceColourMinusY = 4;
-    FaceColourPlusZ = 5;
-    FaceColourMinusZ = 6;
+    const FaceColours colours{1, 2, 3, 4, 5, 6};
     static TWordSolid word;  // about 50 kB, built once like the experiment's words
-    BuildWordSolid("Photon", MakeVector(-50, 0, 0), 3, 50, 10, 90, word);
+    BuildWordSolid("Photon", MakeVector(-50, 0, 0), 3, 50, 10, 90, colours, word);
     const std::vector<TRay> rays = FilmRays();
     const TVector velocity = MakeVector(speed, 0, 0);
 

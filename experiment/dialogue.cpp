@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "experiment/run_motion.h"
 #include "experiment/scene.h"
 #include "experiment/sequence_film.h"
 #include "experiment/state.h"
+#include "experiment/status_files.h"
 #include "experiment/texts.h"
 #include "kernel/ask.h"
 #include "kernel/console.h"
 #include "kernel/palette.h"
+#include "kernel/picture_kind.h"
+#include "kernel/platform.h"
 
 namespace relcam {
 
@@ -35,6 +39,54 @@ bool AskStrictYesNo(TextKey prompt, std::string& answer) {
 void Refuse(TextKey hint) {
     RingBell();
     StatusLeft = std::string(Text(hint));
+}
+
+// A text that is no number: the bell, and why in the left status panel (the text as typed, so
+// that a blank at its end shows, and where reading it stopped).
+void RefuseNumber(TextKey hint, std::string_view text, int position) {
+    RingBell();
+    StatusLeft = FilledText(hint, text, std::to_string(position));
+}
+
+// The end and steps of a uniform sequence, asked again until the run would end.
+void AskUniformSteps() {
+    RunAnswers& e = Experiment.Answers;
+    for (;;) {
+        AskReal("x2", e.X2Text, e.X2);
+        AskReal("deltax", e.DeltaXText, e.DeltaX);
+        AskReal("y2", e.Y2Text, e.Y2);
+        AskReal("deltay", e.DeltaYText, e.DeltaY);
+        if (UniformRunEnds(e)) {
+            break;
+        }
+        Refuse(K::EndlessSequenceHint);
+    }
+    StatusLeft.clear();
+}
+
+// The name of a single large picture. A name that is taken is not offered: a free one like it
+// is. A typed name that is taken is replaced only when the user says so; otherwise a free name
+// is offered. A name that names no kind of picture file gets ".gif".
+void AskPictureName() {
+    RunAnswers& e = Experiment.Answers;
+    e.PictureName = FreePictureName(WithPictureExtension(e.PictureName));
+    for (;;) {
+        AskString(Text(K::PictureNamePrompt), e.PictureName);
+        e.PictureName = WithPictureExtension(e.PictureName);
+        if (!FileNameTaken(e.PictureName)) {
+            break;
+        }
+        std::string answer = "n";
+        do {
+            AskChar(FilledText(K::ReplaceQuestion, e.PictureName), answer);
+        } while (!IsAnswerLetter(answer));
+        if (IsYesLetter(answer)) {
+            break;
+        }
+        StatusLeft = std::string(Text(K::ReplaceHint));
+        e.PictureName = FreePictureName(e.PictureName);
+    }
+    StatusLeft.clear();
 }
 
 // The three components of the moving body's velocity. A relativistic body must stay slower than
@@ -79,7 +131,10 @@ void RingBell() {
     WriteText("\x07");
 }
 
+// A refusal's hint stays in the left status panel until the answer is read; then the panel
+// shows again what it showed before the question.
 void AskReal(std::string_view prompt, std::string& text, double& value) {
+    const std::string shown = StatusLeft;
     for (;;) {
         AskString(prompt, text);
         std::string s = text;
@@ -87,21 +142,24 @@ void AskReal(std::string_view prompt, std::string& text, double& value) {
         int position = 0;
         ParseReal(s, value, position);
         if (position == 0) {
+            StatusLeft = shown;
             return;
         }
-        RingBell();
+        RefuseNumber(K::NotARealHint, text, position);
     }
 }
 
 void AskInteger(std::string_view prompt, std::string& text, std::int32_t& value) {
+    const std::string shown = StatusLeft;
     for (;;) {
         AskString(prompt, text);
         int position = 0;
         ParseInteger(text, value, position);
         if (position == 0) {
+            StatusLeft = shown;
             return;
         }
-        RingBell();
+        RefuseNumber(K::NotAnIntegerHint, text, position);
     }
 }
 
@@ -146,10 +204,7 @@ void StartDialogue() {
     e.TurnCamera = AskYesNo(K::TurnQuestion, e.TurnAnswer);
 
     if (!e.SinglePicture && !e.Accelerated) {
-        AskReal("x2", e.X2Text, e.X2);
-        AskReal("deltax", e.DeltaXText, e.DeltaX);
-        AskReal("y2", e.Y2Text, e.Y2);
-        AskReal("deltay", e.DeltaYText, e.DeltaY);
+        AskUniformSteps();
     }
     if (!e.SinglePicture && e.Accelerated) {
         // The acceleration divides by the distance X2 - WordX and the time step by the number
@@ -187,7 +242,7 @@ void StartDialogue() {
     }
     StatusLeft.clear();
     if (e.SinglePicture && IsYesLetter(e.LargeAnswer)) {
-        AskString(Text(K::PictureNamePrompt), e.PictureName);
+        AskPictureName();
     }
 
     ForgetSequence();  // the film command offers only the pictures of this run from now on

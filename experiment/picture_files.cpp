@@ -61,7 +61,7 @@ class AsideWriter {
             // The job's fields are the writer's alone until busy_ falls again.
             lock.unlock();
             job_.saved =
-                WriteGifPicture(job_.name, width_, height_, indices_.data(), colours_, &job_.file);
+                WritePictureFile(job_.name, width_, height_, indices_.data(), colours_, &job_.file);
             lock.lock();
             finished_.push_back(std::move(job_));
             busy_ = false;
@@ -105,7 +105,7 @@ std::vector<PictureFileResult> AddPictureFile(std::int32_t number, const std::st
         writeAside ? Writer().Finish() : std::vector<PictureFileResult>{};
     if (tried) {
         picture.saved =
-            WriteGifPicture(name, width, height, indices.data(), colourTable, &picture.file);
+            WritePictureFile(name, width, height, indices.data(), colourTable, &picture.file);
     }
     done.push_back(std::move(picture));
     return done;

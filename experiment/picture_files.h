@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/gif.h"
+#include "kernel/picture_kind.h"
 
 namespace relcam {
 

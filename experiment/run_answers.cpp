@@ -11,7 +11,7 @@ RunAnswers StartAnswers() {
     // Each text is made as a new string and moved in. GCC 12 at -O3 follows `text = "..."`
     // into the string's check for a source inside itself and warns (-Wrestrict) of a memcpy
     // of 2^63 bytes, a false alarm; a new string has no such check.
-    a.PictureName = std::string("test.bmp");
+    a.PictureName = std::string("test.gif");
     a.WordXText = std::string("-50");
     a.WordYText = std::string("0");
     a.WordZText = std::string("0");

@@ -1,5 +1,6 @@
 #include "experiment/run_motion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "experiment/scene.h"
@@ -106,6 +107,17 @@ bool RunHasEnded(const RunAnswers& a, const RunMotion& motion, const PictureMome
         return m.Time > motion.TotalTime + motion.TimeStep / 2;
     }
     return m.WordX > a.X2 || m.WordY < a.Y2;
+}
+
+bool UniformRunEnds(const RunAnswers& a) {
+    const auto passes = [](double from, double to, double step) {
+        if (from > to) {
+            return true;
+        }
+        const double widest = std::max(std::fabs(from), std::fabs(to));
+        return step > 0 && widest + step > widest;
+    };
+    return passes(a.WordX, a.X2, a.DeltaX) || passes(-a.WordY, -a.Y2, -a.DeltaY);
 }
 
 TVector RelativeVelocityAt(const RunAnswers& a, const PictureMoment& m) {

@@ -47,6 +47,10 @@ PictureMoment NextMoment(const RunAnswers& answers, const RunMotion& motion,
 // Whether `moment` lies beyond the run: a single picture has one moment, an accelerated run
 // PictureCount of them, a uniform run goes on while x has not passed X2 and y not fallen below Y2.
 bool RunHasEnded(const RunAnswers& answers, const RunMotion& motion, const PictureMoment& moment);
+// Whether a uniform run of the answers comes to an end: x passes X2 by steps DeltaX > 0, or y
+// falls below Y2 by steps DeltaY < 0 (or it has at once). A step too small to change the
+// position where it is largest would leave it standing: that run never ends either.
+bool UniformRunEnds(const RunAnswers& answers);
 
 // The velocity of the words relative to the camera (c).
 TVector RelativeVelocityAt(const RunAnswers& answers, const PictureMoment& moment);

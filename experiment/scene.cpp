@@ -84,13 +84,6 @@ void PrepareRun() {
     } else {
         UseSpectrumPalette();
     }
-    const FaceColours faces = WordFaceColours(a.GreyScale);
-    FaceColourPlusX = faces.PlusX;
-    FaceColourMinusX = faces.MinusX;
-    FaceColourPlusY = faces.PlusY;
-    FaceColourMinusY = faces.MinusY;
-    FaceColourPlusZ = faces.PlusZ;
-    FaceColourMinusZ = faces.MinusZ;
 
     // The picture rectangle: small 160 x 112, large 544 x 352, centred in the drawing area; a
     // single large picture fills the drawing area below the header lines instead.

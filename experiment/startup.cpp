@@ -7,6 +7,9 @@
 #include "experiment/stepping.h"
 #include "experiment/texts.h"
 #include "kernel/console.h"
+#include "kernel/palette.h"
+#include "kernel/platform.h"
+#include "kernel/surface.h"
 
 namespace relcam {
 
@@ -18,6 +21,23 @@ void PrepareExperimentStart() {
 void InstallExperimentProcedures() {
     StartProcedure = StartDialogue;
     StepProcedure = StepExperiment;
+}
+
+void StartExperimentIn(Platform& platform) {
+    if (DrawingCanvas != nullptr) {
+        LineHeight = DrawingCanvas->TextHeight("T");
+        CharWidth = DrawingCanvas->TextWidth("T");
+    }
+    SetWritePosition(CharWidth, LineHeight);
+    SetPlatform(&platform);
+    ClearGraphics();
+    InstallExperimentProcedures();
+}
+
+void EndExperiment() {
+    StepProcedure = DoNothing;
+    StartProcedure = DoNothing;
+    SetPlatform(nullptr);
 }
 
 }  // namespace relcam

@@ -11,6 +11,7 @@
 #include "kernel/console.h"
 #include "kernel/gif.h"
 #include "kernel/palette.h"
+#include "kernel/platform.h"
 
 namespace relcam {
 
@@ -75,6 +76,33 @@ int DrawOverlay() {
 }
 
 }  // namespace
+
+std::string FreePictureName(std::string_view name) {
+    if (!FileNameTaken(name)) {
+        return std::string(name);
+    }
+    const std::size_t slash = name.rfind('/');
+    const std::size_t dot = name.rfind('.');
+    const std::size_t split =
+        dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash + 1)
+            ? dot
+            : name.size();
+    std::string_view stem = name.substr(0, split);
+    const std::string_view extension = name.substr(split);
+    // "test-2" goes on as "test-3", not "test-2-2".
+    const std::size_t dash = stem.rfind('-');
+    if (dash != std::string_view::npos && dash + 1 < stem.size() &&
+        stem.find_first_not_of("0123456789", dash + 1) == std::string_view::npos) {
+        stem = stem.substr(0, dash);
+    }
+    for (int n = 2;; ++n) {
+        std::string candidate = std::string(stem) + "-" + std::to_string(n);
+        candidate += extension;
+        if (!FileNameTaken(candidate)) {
+            return candidate;
+        }
+    }
+}
 
 std::string SequenceFileName(bool relativistic, bool cameraMoves, std::int32_t frameNumber) {
     const char* prefix =

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "experiment/picture_files.h"
@@ -29,5 +30,8 @@ void KeepReportedPictures(bool keep);
 std::vector<PictureFileResult> TakeReportedPictures();
 // The picture file name of a sequence: prefix of the run's kind, at least four digits, ".gif".
 std::string SequenceFileName(bool relativistic, bool cameraMoves, std::int32_t frameNumber);
+// A name like this one that nothing has yet: the name itself when it is free, else its stem
+// (less a number it ends in after "-") with "-2", "-3", ... before the extension.
+std::string FreePictureName(std::string_view name);
 
 }  // namespace relcam

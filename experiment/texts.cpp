@@ -1,5 +1,7 @@
 #include "experiment/texts.h"
 
+#include <string>
+
 #include "kernel/console.h"
 
 namespace relcam {
@@ -8,7 +10,7 @@ namespace {
 
 using K = TextKey;
 
-constexpr std::array<BilingualText, 47> MakeTable() {
+constexpr std::array<BilingualText, TextCount> MakeTable() {
     return {{
         {K::InputTitle, " Eingabe der Parameter ", " Input "},
         {K::SingleQuestion, " Soll nur ein einzelnes Bild berechnet werden (j/n)? ",
@@ -92,10 +94,26 @@ constexpr std::array<BilingualText, 47> MakeTable() {
          " A word has 2 to 11 letters (Ä counts as AE, ß as SS) ! "},
         {K::WordPartsHint, " Ein Wort hat nur zwei Teile: höchstens eine Trennung ! ",
          " A word has only two parts: at most one blank or hyphen inside ! "},
+        {K::NotARealHint,
+         " „%1“ ist keine Zahl (Zeichen %2 passt nicht): z. B. -30, 0,025 oder 1e-3 ! ",
+         " \"%1\" is not a number (character %2 does not fit): e.g. -30, 0.025 or 1e-3 ! "},
+        {K::NotAnIntegerHint,
+         " „%1“ ist keine ganze Zahl von -2147483648 bis 2147483647 (Zeichen %2 passt nicht) ! ",
+         " \"%1\" is not a whole number from -2147483648 to 2147483647 (character %2 does not "
+         "fit) ! "},
+        {K::EndlessSequenceHint,
+         " Die Folge endet nie: x muss mit deltax > 0 über x2 steigen oder y mit deltay < 0 "
+         "unter y2 fallen ! ",
+         " The sequence would never end: x must rise past x2 with deltax > 0, or y fall below y2 "
+         "with deltay < 0 ! "},
+        {K::ReplaceQuestion, " „%1“ gibt es schon. Ersetzen (j/n)? ",
+         " \"%1\" exists already. Replace it (y/n) ? "},
+        {K::ReplaceHint, " Bitte einen anderen Namen wählen (vorgeschlagen: ein freier) ! ",
+         " Please choose another name (a free one is offered) ! "},
     }};
 }
 
-constexpr bool KeysInOrder(const std::array<BilingualText, 47>& table) {
+constexpr bool KeysInOrder(const std::array<BilingualText, TextCount>& table) {
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (static_cast<std::size_t>(table[i].key) != i) {
             return false;
@@ -106,11 +124,25 @@ constexpr bool KeysInOrder(const std::array<BilingualText, 47>& table) {
 
 }  // namespace
 
-constexpr std::array<BilingualText, 47> ConstantTable = MakeTable();
+constexpr std::array<BilingualText, TextCount> ConstantTable = MakeTable();
 static_assert(KeysInOrder(ConstantTable), "row i of the text table must hold key i");
 static_assert(static_cast<int>(TextKey::StoppedMessage) + 1 == ClassicTextCount);
 
-const std::array<BilingualText, 47> TextTable = ConstantTable;
+const std::array<BilingualText, TextCount> TextTable = ConstantTable;
+
+std::string FilledText(TextKey key, std::string_view first, std::string_view second) {
+    const std::string_view text = Text(key);
+    std::string filled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
+            filled += text[i + 1] == '1' ? first : second;
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
+}
 
 std::string_view Text(TextKey key) {
     const BilingualText& row = ConstantTable[static_cast<std::size_t>(key)];

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace relcam {
@@ -59,6 +61,14 @@ enum class TextKey {
     WordCharacterHint,
     WordLengthHint,
     WordPartsHint,
+    // Why a typed number was refused ("%1" is the text as typed, "%2" the first character that
+    // could not be read, counted from 1), and a sequence whose steps never reach its end.
+    NotARealHint,
+    NotAnIntegerHint,
+    EndlessSequenceHint,
+    // A single large picture's name that is taken: whether to replace that file ("%1").
+    ReplaceQuestion,
+    ReplaceHint,
 };
 
 constexpr int ClassicTextCount = 35;
@@ -70,10 +80,13 @@ struct BilingualText {
 };
 
 // Row i holds the key with value i.
-extern const std::array<BilingualText, 47> TextTable;
+constexpr std::size_t TextCount = static_cast<std::size_t>(TextKey::ReplaceHint) + 1;
+extern const std::array<BilingualText, TextCount> TextTable;
 
 // The member of the text for the current Language.
 std::string_view Text(TextKey key);
+// The member for the current Language with "%1" and "%2" replaced by the two values.
+std::string FilledText(TextKey key, std::string_view first, std::string_view second = {});
 
 // An answer letter (one UTF-8 character) meaning yes, and the letters a strict question accepts.
 bool IsYesLetter(std::string_view answer);

@@ -116,11 +116,6 @@ TLetterSolid EmptyLetter() {
 
 }  // namespace
 
-TLetterSolid BuildLetter(char32_t character, const TVector& reference, double W, double D,
-                         double H) {
-    return BuildLetter(character, reference, W, D, H, CurrentFaceColours());
-}
-
 TLetterSolid BuildLetter(char32_t character, const TVector& reference, double W, double D, double H,
                          const FaceColours& colours) {
     const LetterShape* shape = ShapeOf(character);
@@ -146,11 +141,6 @@ TLetterSolid BuildLetter(char32_t character, const TVector& reference, double W,
         letter.Valid = letter.Valid && letter.Boxes[i].Valid;
     }
     return letter;
-}
-
-void BuildWordSolid(std::string_view utf8Text, const TVector& centre, int split, double W, double D,
-                    double H, TWordSolid& word) {
-    BuildWordSolid(utf8Text, centre, split, W, D, H, CurrentFaceColours(), word);
 }
 
 void BuildWordSolid(std::string_view utf8Text, const TVector& centre, int split, double W, double D,

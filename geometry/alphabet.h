@@ -34,15 +34,11 @@ struct TWordSolid {
 // width (y), depth (x) and height (z).
 TLetterSolid BuildLetter(char32_t character, const TVector& reference, double W, double D, double H,
                          const FaceColours& colours);
-TLetterSolid BuildLetter(char32_t character, const TVector& reference, double W, double D,
-                         double H);  // with CurrentFaceColours()
 // Lays out the first 11 characters (code points; an invalid UTF-8 byte counts as one unsupported
 // character) so that the gap after the first `split` letters is centred on `centre`. A split
 // outside 1..n-1 becomes n/2; fewer than 2 characters leave the word invalid.
-// The faces get the given colours (CurrentFaceColours() where none are passed).
+// The faces get the given colours.
 void BuildWordSolid(std::string_view utf8Text, const TVector& centre, int split, double W, double D,
                     double H, const FaceColours& colours, TWordSolid& word);
-void BuildWordSolid(std::string_view utf8Text, const TVector& centre, int split, double W, double D,
-                    double H, TWordSolid& word);
 
 }  // namespace relcam

@@ -5,19 +5,6 @@
 
 namespace relcam {
 
-std::int32_t FaceColourPlusX = 0, FaceColourMinusX = 0, FaceColourPlusY = 0, FaceColourMinusY = 0,
-             FaceColourPlusZ = 0, FaceColourMinusZ = 0;
-
-void ResetRaycastUnit() {
-    FaceColourPlusX = FaceColourMinusX = FaceColourPlusY = 0;
-    FaceColourMinusY = FaceColourPlusZ = FaceColourMinusZ = 0;
-}
-
-FaceColours CurrentFaceColours() {
-    return {FaceColourPlusX,  FaceColourMinusX, FaceColourPlusY,
-            FaceColourMinusY, FaceColourPlusZ,  FaceColourMinusZ};
-}
-
 TRay MakeRay(const TVector& origin, const TVector& direction) {
     TRay ray{};
     ray.Valid = false;
@@ -58,12 +45,6 @@ TFace MakeFace(const TVector& first, const TVector& shared, const TVector& third
     face.Centre = AddVectors(shared, AddVectors(u, v));
     face.Valid = true;
     return face;
-}
-
-TBox MakeBox(const TVector& centre, double width, double depth, double height, double angleXdeg,
-             double angleYdeg, double angleZdeg) {
-    return MakeBox(centre, width, depth, height, angleXdeg, angleYdeg, angleZdeg,
-                   CurrentFaceColours());
 }
 
 TBox MakeBox(const TVector& centre, double width, double depth, double height, double angleXdeg,

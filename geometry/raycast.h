@@ -36,13 +36,6 @@ struct FaceColours {
     std::int32_t PlusX, MinusX, PlusY, MinusY, PlusZ, MinusZ;
 };
 
-// Colours a box's faces get when it is built without colours of its own (a built box keeps
-// them).
-extern std::int32_t FaceColourPlusX, FaceColourMinusX, FaceColourPlusY, FaceColourMinusY,
-    FaceColourPlusZ, FaceColourMinusZ;
-void ResetRaycastUnit();           // all colours 0
-FaceColours CurrentFaceColours();  // the six globals above
-
 // Hits this far from the camera (m) or farther are ignored by the word casts.
 constexpr double FarAway = 1e11;
 
@@ -56,7 +49,5 @@ TFace MakeFace(const TVector& first, const TVector& shared, const TVector& third
 // world-fixed axes through the centre.
 TBox MakeBox(const TVector& centre, double width, double depth, double height, double angleXdeg,
              double angleYdeg, double angleZdeg, const FaceColours& colours);
-TBox MakeBox(const TVector& centre, double width, double depth, double height, double angleXdeg,
-             double angleYdeg, double angleZdeg);  // with CurrentFaceColours()
 
 }  // namespace relcam

@@ -1,6 +1,7 @@
 #include "kernel/console.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -415,6 +416,14 @@ bool FileIsPresent(std::string_view name) {
     }
     close(fd);
     return true;
+}
+
+bool NameIsTaken(std::string_view name) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    struct stat entry {};
+    return lstat(std::string(name).c_str(), &entry) == 0;
 }
 
 bool AddKey(char code) {

@@ -54,6 +54,9 @@ void ParseInteger(std::string_view text, std::int32_t& value, int& position);
 // length + 1 without exponent); one too small reads as zero.
 void ParseReal(std::string_view text, double& value, int& position);
 bool FileIsPresent(std::string_view name);
+// Whether anything (a file, a folder, a link) already has this name, so that writing a file of
+// that name would replace it or fail.
+bool NameIsTaken(std::string_view name);
 
 // Appends a key code when the buffer has room; returns false when it was dropped.
 bool AddKey(char code);

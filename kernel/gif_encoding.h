@@ -52,7 +52,6 @@ class OutputFile {
     bool Close();
     // Closes and removes an unfinished file.
     void Discard();
-    bool IsOpen() const { return file_ != nullptr; }
 
   private:
     std::FILE* file_ = nullptr;

@@ -1,5 +1,7 @@
 #include "kernel/platform.h"
 
+#include "kernel/console.h"
+
 namespace relcam {
 
 namespace {
@@ -12,6 +14,14 @@ Platform* CurrentPlatform() {
 
 void SetPlatform(Platform* platform) {
     currentPlatform = platform;
+}
+
+bool Platform::FileNameTaken(std::string_view name) {
+    return NameIsTaken(name);
+}
+
+bool FileNameTaken(std::string_view name) {
+    return currentPlatform != nullptr ? currentPlatform->FileNameTaken(name) : NameIsTaken(name);
 }
 
 }  // namespace relcam

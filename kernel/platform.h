@@ -26,11 +26,18 @@ class Platform {
     virtual void ShowTextFile(std::string_view fileName, int pointSize) = 0;
     // Sounds the bell (character 7 written at the text cursor); silent unless overridden.
     virtual void Beep() {}
+    // Whether saving a picture under this name would replace something (or fail because
+    // something has the name): anything of the name in the file system, unless overridden by a
+    // program whose files are only handed on and so replace nothing of the user's.
+    virtual bool FileNameTaken(std::string_view name);
 };
 
 // The current platform; null until a program installs one (the kernel then uses harmless
 // defaults: a 0 x 0 area, no clearing, answers left unchanged).
 Platform* CurrentPlatform();
 void SetPlatform(Platform* platform);
+
+// The current platform's FileNameTaken (without one, the file system's answer).
+bool FileNameTaken(std::string_view name);
 
 }  // namespace relcam

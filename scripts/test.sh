@@ -4,24 +4,46 @@
 # renderer's tests, the batch checks and the live view, which render on several threads, also
 # under ThreadSanitizer. Every build renders with the processor's widest row kernel, and the
 # picture tests hold the narrower ones to the same pixels. The web page is built first and tested under Node and in Chromium.
-# Exits non-zero when a build or a test fails.
+# A failing suite does not stop the others; the last line counts the tests of all of them
+# ("N passed, N failed"). Exits non-zero when a build or a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
 
 jobs=$(nproc)
+passed=0 failed=0 status=0
+# The closing line, also after a build that failed.
+trap 'echo "$passed passed, $failed failed"' EXIT
+# Runs ctest with the arguments and adds its summary's counts to the totals.
+run_ctest() {
+    local log rc counted
+    log=$(mktemp)
+    set +e
+    ctest "$@" | tee "$log"
+    rc=${PIPESTATUS[0]}
+    set -e
+    counted=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
+    rm -f "$log"
+    if [[ $counted =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+        failed=$((failed + BASH_REMATCH[1]))
+        passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+    elif [[ $rc -ne 0 ]]; then
+        failed=$((failed + 1))  # ctest itself failed
+    fi
+    [[ $rc -eq 0 ]] || status=1
+}
 run_suite() {
     local dir=$1; shift
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    run_ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 # The threaded parts only: the picture tests, the batch program and the live view.
 run_threaded() {
     local dir=$1; shift
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
     cmake --build "$dir" -j "$jobs" --target experiment_tests relcam-batch window_live_view_test
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
+    run_ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
         -R 'Picture|SetupFromAnswers|Renderer|RowWorkers|batch\.|window\.live_view'
 }
 
@@ -31,7 +53,7 @@ run_web() {
     export NODE_PATH=/usr/share/nodejs  # emscripten's optimizer needs Debian's node modules
     emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build build/web -j "$jobs" --target relcam_engine web_checksum_tests
-    ctest --test-dir build/web --output-on-failure
+    run_ctest --test-dir build/web --output-on-failure
 }
 
 run_web
@@ -42,3 +64,4 @@ if [[ "${RELCAM_SKIP_SANITIZERS:-0}" != 1 ]]; then
     TSAN_OPTIONS=halt_on_error=1 \
         run_threaded build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRELCAM_TSAN=ON -DRELCAM_BUILD_BENCH=OFF
 fi
+exit "$status"

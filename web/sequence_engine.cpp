@@ -16,6 +16,7 @@
 #include "experiment/dialogue.h"
 #include "experiment/own_words.h"
 #include "experiment/renderer.h"
+#include "experiment/run_answers.h"
 #include "experiment/run_motion.h"
 #include "experiment/sequence_film.h"
 #include "experiment/startup.h"
@@ -25,6 +26,7 @@
 #include "kernel/console.h"
 #include "kernel/gif.h"
 #include "kernel/palette.h"
+#include "kernel/picture_kind.h"
 #include "kernel/platform.h"
 #include "kernel/raster.h"
 #include "kernel/utf8.h"
@@ -151,10 +153,18 @@ struct WordField {
     OwnWord RunAnswers::*word;
 };
 constexpr WordField WordFields[] = {
-    {"FirstWord", {" Erstes Wort (leer: das des Laufs): ", " First word (empty: the run's): "},
+    {"FirstWord",
+     {" Erstes Wort (leer: das des Laufs): ", " First word (empty: the run's): "},
      &RunAnswers::FirstWord},
-    {"SecondWord", {" Zweites Wort (leer: das des Laufs): ", " Second word (empty: the run's): "},
+    {"SecondWord",
+     {" Zweites Wort (leer: das des Laufs): ", " Second word (empty: the run's): "},
      &RunAnswers::SecondWord},
+};
+
+// Why the page refuses a single large picture named .png or .bmp.
+constexpr const char* GifOnlyHint[2] = {
+    " Die Seite speichert GIF-Bilder: bitte einen Namen auf .gif wählen ! ",
+    " The page saves GIF pictures: please choose a name ending in .gif ! ",
 };
 
 std::string_view PromptOf(const Question& q) {
@@ -199,6 +209,9 @@ class FormPlatform final : public Platform {
     }
     bool QuestionOpen() override { return false; }
     void ShowTextFile(std::string_view, int) override {}
+    // The page's files live in the module's memory only until the page takes them: a name
+    // replaces nothing of the user's (the browser asks where a download goes).
+    bool FileNameTaken(std::string_view) override { return false; }
     void Forget() {
         firstAsked_.clear();
         asked.clear();
@@ -229,13 +242,8 @@ void StartUnitsOnce() {
     DrawingCanvas = surface;
     ScreenWidth = ScreenW;
     ScreenHeight = ScreenH;
-    LineHeight = CellHeight;
-    CharWidth = CellWidth;
-    SetWritePosition(CharWidth, LineHeight);
-    SetPlatform(&platform);
     PrepareExperimentStart();
-    ClearGraphics();
-    InstallExperimentProcedures();
+    StartExperimentIn(platform);  // the line height and margin of the cells, 15 and 8
     SetRenderThreads(1);
 }
 
@@ -284,6 +292,14 @@ bool AnswerDialogue(int language, std::string_view answers, Refused& refused) {
         refused = r;
         Running = false;
         StatusLeft.clear();
+        return false;
+    }
+    // The page writes GIF files only (PNG and BMP are the desktop's, through its toolkit): a
+    // picture must not reach the page as GIF data under a .png or .bmp name.
+    if (SingleLargePicture(Experiment.Answers) &&
+        PictureKindOf(Experiment.Answers.PictureName) != PictureKind::Gif) {
+        refused = Refused{"PictureName", std::string(GifOnlyHint[language == 1 ? 0 : 1])};
+        Running = false;
         return false;
     }
     return true;
@@ -427,8 +443,8 @@ EMSCRIPTEN_KEEPALIVE void sequence_take_picture(const char* name, int index,
         ForgetSequence();
     }
     if (std::FILE* file = std::fopen(name, "wb")) {
-        const bool written =
-            std::fwrite(gif, 1, static_cast<std::size_t>(size), file) == static_cast<std::size_t>(size);
+        const bool written = std::fwrite(gif, 1, static_cast<std::size_t>(size), file) ==
+                             static_cast<std::size_t>(size);
         const bool closed = std::fclose(file) == 0;
         const RunAnswers& a = Experiment.Answers;
         NoteSequencePicture(a.Relativistic, a.CameraMoves, firstNumber + index, name,

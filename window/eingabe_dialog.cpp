@@ -129,6 +129,11 @@ void EingabeDialog::Prepare(std::string_view prompt, std::string_view answer) {
              origin.y() + (client->height() - frameGeometry().height()) / 2);
     }
     setWindowTitle(Language == 1 ? QStringLiteral("Eingabe") : QStringLiteral("Input"));
+    // The cancel button speaks the language chosen; German until one is.
+    const bool english = Language == 2;
+    EscBtn->setText(english ? QStringLiteral("Cancel") : QStringLiteral("Abbruch"));
+    EscBtn->setToolTip(english ? QStringLiteral("Ends the program")
+                               : QStringLiteral("Abbruch des Programmes"));
 }
 
 void EingabeDialog::AskString(std::string_view prompt, std::string& answer) {

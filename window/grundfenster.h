@@ -122,6 +122,8 @@ class Grundfenster : public QMainWindow {
     friend class InfoBoxWidget;
 
     void CreateActions();
+    // The menus' captions in the chosen language (German until English is chosen).
+    void ShowMenuTexts();
     void CreateStatusBar();
     void CreateFilmCommand(QMenu* grafik);
     void TakeKeysFromMenuBar();
@@ -140,6 +142,8 @@ class Grundfenster : public QMainWindow {
     QFrame* panel1_ = nullptr;
     QLabel* panel2_ = nullptr;
     QLabel* panel3_ = nullptr;
+    QMenu* aktionMenu_ = nullptr;
+    QMenu* grafikMenu_ = nullptr;
     QAction* eingabeItem_ = nullptr;
     QAction* informationItem_ = nullptr;
     QAction* endeItem_ = nullptr;

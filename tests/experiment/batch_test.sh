@@ -85,7 +85,8 @@ max_pictures_and_failure)
     mkdir WoKK0000.gif
     { echo 1; echo; echo n; blank_lines 17; } >in.txt
     run --area 400x300 --max-pictures 3 <in.txt
-    [[ $status -eq 0 ]] || fail "exit status $status"
+    # A picture lost: its own exit status, and the other pictures still written.
+    [[ $status -eq 3 ]] || fail "exit status $status, expected 3 for a picture not written"
     grep -q '^failed:   could not write WoKK0000.gif$' out.txt || fail "failure not reported"
     [[ -f WoKK0001.gif && -f WoKK0002.gif && ! -e WoKK0003.gif ]] || fail "bound not kept"
     grep -q '^stopped:  after 3 pictures' out.txt || fail "bound not reported"
@@ -95,7 +96,7 @@ film)
     mkdir WoKK0002.gif
     { echo 1; echo; echo n; blank_lines 17; } >in.txt
     run --area 400x300 --max-pictures 5 --film --film-delay 7 <in.txt
-    [[ $status -eq 0 ]] || fail "exit status $status"
+    [[ $status -eq 3 ]] || fail "exit status $status, expected 3 for a picture not written"
     grep -q '^left out: WoKK0002.gif' out.txt || fail "left-out picture not reported"
     grep -q '^film:     WoKK0000-0004.gif (4 pictures)$' out.txt || fail "film not reported"
     giftext WoKK0000-0004.gif >film.txt 2>&1 || fail "giftext rejects the film"
@@ -107,7 +108,7 @@ film)
     rm -rf WoKK*
     mkdir -p WoKK0000-0004.gif/sub
     run --area 400x300 --max-pictures 5 --film <in.txt
-    [[ $status -eq 0 ]] || fail "exit status $status"
+    [[ $status -eq 3 ]] || fail "exit status $status, expected 3 for a film not written"
     grep -q '^failed:   could not write the film WoKK0000-0004.gif$' out.txt || fail "no failure"
     grep -q 'could not write the film' err.txt || fail "no message on stderr"
     [[ -d WoKK0000-0004.gif/sub ]] || fail "the folder in the film's way was touched"
@@ -197,7 +198,7 @@ readme_example)
 exact)
     # --exact changes the relativistic picture of an oblique motion and leaves a classical one
     # alone. Answers: one large picture of each, words moving at (0.6, 0.5, 0) c.
-    mode() { printf '1\nn\nn\nj\nj\n%s\nn\nn\n-50\n0\n0\n0.025\nn\n-50\n0\n0\n0\n0.6\n0.5\n0\n' "$1"; }
+    mode() { printf '1\nn\nn\nj\nj\n%s\nn\nn\n-50\n0\n0\n0.025\nn\n-50\n10\n0\n0\n0.6\n0.5\n0\n' "$1"; }
     for relativistic in j n; do
         for flag in "" --exact; do
             mkdir -p "$relativistic$flag"
@@ -253,6 +254,45 @@ options)
     [[ $status -ne 1 ]] || fail "--area 7680x4320 refused"
     run --bogus </dev/null
     [[ $status -eq 1 ]] || fail "unknown option accepted"
+    ;;
+picture_names)
+    # A sequence, then single large pictures: Enter after the sequence offers a free name (the
+    # sequence's last picture stays); the names' kinds decide the files' kinds; a taken name is
+    # replaced only after "j"; a picture that could not be written gives exit status 3.
+    single() { echo j; echo; echo j; blank_lines 11; printf '%s\n' "$@"; }
+    { echo 1; blank_lines 15; single ""; single x.png; single x.bmp; single x; single x.gif n "";
+      single x.gif j; single nofolder/y.gif; } >in.txt
+    cp /dev/null err.txt
+    set +e
+    env -u XDG_RUNTIME_DIR "$batch" --area 300x240 <in.txt >out.txt 2>err.txt
+    status=$?
+    set -e
+    [[ $status -eq 3 ]] || fail "exit status $status, expected 3 for a picture not written"
+    grep -q '^failed:   could not write nofolder/y.gif$' out.txt || fail "failure not reported"
+    grep -q 'XDG_RUNTIME_DIR' err.txt && fail "Qt's session warning printed: $(cat err.txt)"
+    grep -q "^saved:    WoKK0009.gif$" out.txt || fail "the sequence not saved"
+    grep -q 'Bildname"  answer: "WoKK0009-2.gif"$' out.txt || fail "no free name offered"
+    grep -q '^saved:    WoKK0009-2.gif$' out.txt || fail "the free name not saved"
+    [[ $(giftext WoKK0009.gif | grep -c 'Width = 160') -ge 1 ]] || fail "the sequence's picture replaced"
+    grep -q '^saved:    x.gif$' out.txt || fail "a name without a kind did not get .gif"
+    [[ $(grep -c 'gibt es schon. Ersetzen (j/n)? "  answer: "[nj]"$' out.txt) -eq 2 ]] ||
+        fail "the replace question not asked twice"
+    grep -q '^saved:    x-2.gif$' out.txt || fail "after n the offered free name not saved"
+    cmp -s x.gif x-2.gif || fail "the same picture under two names differs"
+    giftext x.gif >/dev/null 2>&1 || fail "giftext rejects x.gif"
+    # PNG and BMP read back by another decoder: the GIF's indices and colours, kind by content.
+    /usr/bin/python3 - <<'PY' || fail "PNG or BMP differ from the GIF"
+from PIL import Image
+gif = Image.open("x.gif")
+for name, kind in (("x.png", "PNG"), ("x.bmp", "BMP")):
+    other = Image.open(name)
+    assert other.format == kind and other.mode == "P", (name, other.format, other.mode)
+    assert other.size == gif.size, (name, other.size, gif.size)
+    assert list(other.getdata()) == list(gif.getdata()), name
+    used = set(gif.getdata())
+    g, o = gif.getpalette(), other.getpalette()
+    assert all(g[3 * i:3 * i + 3] == o[3 * i:3 * i + 3] for i in used), name
+PY
     ;;
 *)
     fail "unknown case"

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <ostream>
 
+#include "experiment/run_motion.h"
 #include "experiment/state.h"
 #include "experiment/texts.h"
 #include "kernel/console.h"
@@ -195,6 +198,9 @@ struct RefusalCase {
     int refusedQuestion;  // asked once more right after the refused answer
     TextKey hint;
     int areaWidth = 1000, areaHeight = 700;
+    // The hint with the refused text and where reading it stopped, for a text that is no
+    // number.
+    std::string typed = {}, at = {};
 };
 // Named by its case in the test list (instead of a dump of the record's bytes).
 void PrintTo(const RefusalCase& c, std::ostream* os) {
@@ -213,9 +219,11 @@ TEST_P(DialogueRefusal, AsksAgainWithHint) {
     platform.height = c.areaHeight;
     StartRun(answers);
     const auto prompts = platform.Prompts();
+    const std::string hint =
+        c.typed.empty() ? std::string(Text(c.hint)) : FilledText(c.hint, c.typed, c.at);
     int refusals = 0;
     for (std::size_t i = 1; i < platform.asked.size(); ++i) {
-        if (platform.asked[i].statusLeft == Text(c.hint)) {
+        if (platform.asked[i].statusLeft == hint) {
             ++refusals;
             if (refusals == 1) {
                 EXPECT_EQ(prompts[i], PromptOf(c.refusedQuestion)) << i;
@@ -267,13 +275,132 @@ INSTANTIATE_TEST_SUITE_P(
         // Below the six header lines of 16 pixels no row is left for the picture.
         RefusalCase{
             "LargePictureInTooLowArea", {"j", "", "j", "n"}, 4, TextKey::LargeAreaHint, 400, 100},
-        RefusalCase{"LargePictureInTooNarrowArea",
-                    {"j", "", "j", "n"},
-                    4,
-                    TextKey::LargeAreaHint,
-                    99,
-                    700}),
+        RefusalCase{
+            "LargePictureInTooNarrowArea", {"j", "", "j", "n"}, 4, TextKey::LargeAreaHint, 99, 700},
+        // Texts that are no number: the hint shows the text as typed (a blank at its end
+        // too) and the character where reading stopped.
+        RefusalCase{"LettersAfterTheNumber",
+                    {"", "", "", "", "", "", "", "-30abc", "-30"},
+                    8,
+                    TextKey::NotARealHint,
+                    1000,
+                    700,
+                    "-30abc",
+                    "4"},
+        RefusalCase{"BlankAfterTheNumber",
+                    {"", "", "", "", "", "", "", " -30 ", " -30"},
+                    8,
+                    TextKey::NotARealHint,
+                    1000,
+                    700,
+                    " -30 ",
+                    "5"},
+        RefusalCase{"PictureCountWithDecimals",
+                    {"", "", "", "", "", "", "", "", "", "", "", "", "", "6.5", "6"},
+                    18,
+                    TextKey::NotAnIntegerHint,
+                    1000,
+                    700,
+                    "6.5",
+                    "2"},
+        RefusalCase{"PictureCountBeyondTheIntegers",
+                    {"", "", "", "", "", "", "", "", "", "", "", "", "", "2147483648", "6"},
+                    18,
+                    TextKey::NotAnIntegerHint,
+                    1000,
+                    700,
+                    "2147483648",
+                    "10"},
+        // A uniform sequence whose steps never reach x2 or y2 would run forever.
+        RefusalCase{
+            "SequenceStandingStill",
+            {"n", "n", "", "", "", "", "", "-30.5", "", "", "", "", "30", "0", "", "0", "", "10"},
+            13,
+            TextKey::EndlessSequenceHint},
+        RefusalCase{"SequenceMovingAway",
+                    {"n", "n", "", "",    "", "",  "", "",   "", "",
+                     "",  "",  "", "-10", "", "5", "", "10", "", "0"},
+                    13,
+                    TextKey::EndlessSequenceHint},
+        RefusalCase{
+            "SequenceStepTooSmallToMove",
+            {"n", "n", "", "", "", "", "", "", "", "", "", "", "", "1e-300", "", "", "", "10"},
+            13,
+            TextKey::EndlessSequenceHint}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+// Sequences that end are taken, however they end: x passing x2, y falling below y2, or beyond
+// the end at once (one picture).
+TEST(UniformRunEnds, EndsByEitherCoordinateOrAtOnce) {
+    struct Case {
+        double x, x2, dx, y, y2, dy;
+        bool ends;
+    };
+    const Case cases[] = {
+        {-50, 300, 10, 0, 0, 0, true},       // the default run
+        {-50, 300, 0, 0, -5, -1, true},      // y falls below y2
+        {40, 30, 0, 0, 0, 0, true},          // beyond x2 at once
+        {0, 0, 0, 0, 1, 0, true},            // below y2 at once
+        {-30.5, 30, 0, 0, 0, 0, false},      // standing still
+        {-50, 300, -10, 0, 0, 5, false},     // moving away from both
+        {-50, 300, 1e-300, 0, 0, 0, false},  // a step the sum cannot take
+        {-50, 1e20, 1, 0, 0, 0, false},      // stalls long before 1e20
+    };
+    for (const Case& c : cases) {
+        RunAnswers a;
+        a.WordX = c.x;
+        a.X2 = c.x2;
+        a.DeltaX = c.dx;
+        a.WordY = c.y;
+        a.Y2 = c.y2;
+        a.DeltaY = c.dy;
+        EXPECT_EQ(UniformRunEnds(a), c.ends)
+            << c.x << " " << c.x2 << " " << c.dx << " " << c.y << " " << c.y2 << " " << c.dy;
+    }
+}
+
+// A single large picture's name: a taken name is not offered, a free one like it is; a name
+// with no picture kind gets ".gif"; a taken name typed is replaced only after yes.
+TEST_F(DialogueTest, PictureNamesAreFreeOrReplacedOnlyWhenTheUserSaysSo) {
+    std::ofstream("test.gif") << "old";
+    std::ofstream("test-2.gif") << "old";
+    auto single = [](std::deque<std::string> afterName) {
+        std::deque<std::string> answers{"j", "", "j"};
+        answers.resize(14);
+        answers.insert(answers.end(), afterName.begin(), afterName.end());
+        return answers;
+    };
+    StartRun(single({""}));
+    EXPECT_EQ(platform.asked.back().offered, "test-3.gif");  // test.gif and test-2.gif taken
+    EXPECT_EQ(Experiment.Answers.PictureName, "test-3.gif");
+
+    Running = false;
+    StartRun(single({"bild"}));
+    EXPECT_EQ(Experiment.Answers.PictureName, "bild.gif");
+    Running = false;
+    StartRun(single({"Folie.PNG"}));
+    EXPECT_EQ(Experiment.Answers.PictureName, "Folie.PNG");
+
+    // No (after an answer that is no answer letter), then the free name offered.
+    Running = false;
+    StartRun(single({"test.gif", "x", "n", ""}));
+    const std::string question = FilledText(TextKey::ReplaceQuestion, "test.gif");
+    const auto prompts = platform.Prompts();
+    ASSERT_GE(prompts.size(), 4u);
+    EXPECT_EQ(prompts[prompts.size() - 3], question);
+    EXPECT_EQ(platform.asked[prompts.size() - 3].offered, "n");
+    EXPECT_EQ(prompts[prompts.size() - 2], question);  // asked again after "x"
+    EXPECT_EQ(platform.asked.back().offered, "test-3.gif");
+    EXPECT_EQ(platform.asked.back().statusLeft, Text(TextKey::ReplaceHint));
+    EXPECT_EQ(Experiment.Answers.PictureName, "test-3.gif");
+    EXPECT_EQ(StatusLeft, "");
+
+    Running = false;
+    StartRun(single({"test.gif", "j"}));
+    EXPECT_EQ(Experiment.Answers.PictureName, "test.gif");
+    std::ifstream kept("test.gif");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");  // not yet drawn
+}
 
 TEST_F(DialogueTest, ClassicalCameraMayBeFasterThanLight) {
     std::deque<std::string> answers{"n", "n", "", "", "", "", "", "",  "",

@@ -43,7 +43,6 @@ std::vector<std::string> ScriptedPlatform::Prompts() const {
 void ExperimentTest::SetUp() {
     ResetConsoleUnit();
     ResetPaletteUnit();
-    ResetRaycastUnit();
     ResetExperimentUnit();
     raster = std::make_unique<Raster>(1000, 700);
     DrawingCanvas = raster.get();

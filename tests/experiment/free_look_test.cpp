@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <set>
 #include <vector>
@@ -83,6 +84,11 @@ struct LookCase {
     double x, y, z;    // the first word's centre, m
     double heading, pitch, focalLength;
 };
+
+// Named by its case in the test list (instead of a dump of the record's bytes).
+void PrintTo(const LookCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 constexpr double Pinhole = 0.025;
 

@@ -104,8 +104,10 @@ class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamIn
         e.Doppler = c.doppler;
         e.TurnCamera = c.turn;
         e.SinglePicture = c.size == Size::SingleLarge;
-        e.LargeAnswer = c.size == Size::Small ? "n" : "j";
-        e.PictureName = "single.gif";
+        // New strings moved in: GCC 12 at -O3 warns (-Wrestrict, a false alarm) when a short
+        // literal is assigned to a string here (see StartAnswers).
+        e.LargeAnswer = std::string(c.size == Size::Small ? "n" : "j");
+        e.PictureName = std::string("single.gif");
         (c.cameraMoves ? e.CameraVelocity : e.WordVelocity) = c.velocity;
         e.WordX = c.x;
         e.WordY = c.y;

@@ -139,7 +139,7 @@ class PictureTest : public ExperimentTest {
         RunAnswers& e = Experiment.Answers;
         RunProgress& run = Experiment.Run;
         e.SinglePicture = !large;
-        e.LargeAnswer = large ? "j" : "n";
+        e.LargeAnswer = std::string(large ? "j" : "n");  // a new string: see StartAnswers
         PrepareRun();
         PreparePicture();
         while (run.CurrentRow < run.PicBottom) {
@@ -263,7 +263,7 @@ TEST_F(PictureTest, EscapeEndsThePictureUnfinished) {
     RunAnswers& e = Experiment.Answers;
     RunProgress& run = Experiment.Run;
     e.SinglePicture = true;
-    e.LargeAnswer = "n";
+    e.LargeAnswer = std::string("n");  // a new string: see StartAnswers
     PrepareRun();
     PreparePicture();
     RenderRow();

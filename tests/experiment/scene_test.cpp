@@ -108,8 +108,8 @@ TEST_F(SceneTest, WordsAndColoursOfTheRun) {
     a.Relativistic = true;
     a.GreyScale = false;
     PrepareRun();
-    EXPECT_EQ(FaceColourPlusX, 35);
-    EXPECT_EQ(FaceColourMinusX, 120);
+    EXPECT_EQ(WordFaceColours(false).PlusX, 35);
+    EXPECT_EQ(WordFaceColours(false).MinusX, 120);
     PictureSetup s = MakePictureSetupFromAnswers(a, 160, 112);
     EXPECT_EQ(s.FloorColour, 210);
     EXPECT_EQ(s.FloorMarkColour, 230);
@@ -117,7 +117,7 @@ TEST_F(SceneTest, WordsAndColoursOfTheRun) {
     a.Relativistic = false;
     a.GreyScale = true;
     PrepareRun();
-    EXPECT_EQ(FaceColourMinusZ, 255);
+    EXPECT_EQ(WordFaceColours(true).MinusZ, 255);
     s = MakePictureSetupFromAnswers(a, 160, 112);
     EXPECT_EQ(s.FloorColour, 200);
     EXPECT_EQ(s.FloorMarkColour, 150);

@@ -310,8 +310,8 @@ TEST_F(RunTest, UnwritableSingleLargePictureStaysReportedAfterTheRun) {
     platform.width = 300;  // a small drawing area keeps the large picture quick
     platform.height = 240;
     // single, colour, large, relativistic, camera, Doppler, x, y, z, focal length, turn,
-    // vx, vy, vz, name
-    StartRun({"j", "", "j", "", "", "", "", "", "", "", "", "", "", "", "blocked.gif"});
+    // vx, vy, vz, name, replace what has the name
+    StartRun({"j", "", "j", "", "", "", "", "", "", "", "", "", "", "", "blocked.gif", "j"});
     Pictures();
     EXPECT_FALSE(Running);
     EXPECT_FALSE(Experiment.Run.LastPictureSaved);

@@ -72,7 +72,7 @@ TEST(Texts, StartValues) {
     EXPECT_EQ(e.RelativisticAnswer, "n");
     EXPECT_EQ(e.AcceleratedAnswer, "j");
     EXPECT_EQ(e.VxText, "-0.99");
-    EXPECT_EQ(e.PictureName, "test.bmp");
+    EXPECT_EQ(e.PictureName, "test.gif");
     EXPECT_EQ(run.FrameNumber, 0);
 }
 

@@ -13,6 +13,9 @@
 namespace relcam {
 namespace {
 
+// The faces' colours of every solid built here: +x and +y tell which face a hit came from.
+constexpr FaceColours Colours{1, 0, 2, 0, 0, 0};
+
 constexpr double kDegree = std::numbers::pi / 180;
 
 void ExpectSameVector(const TVector& a, const TVector& b) {
@@ -66,9 +69,9 @@ TEST(Alphabet, OnlyLettersAndTheCapitalUmlautHaveShapes) {
     const Case cases[] = {{U'a', U'A'}, {U'n', U'N'}, {U'z', U'Z'}, {U'Ä', U'Z'}, {U'7', 0},
                           {U' ', 0},    {U'ä', 0},    {U'€', 0},    {U'\0', 0}};
     for (const Case& c : cases) {
-        const TLetterSolid letter = BuildLetter(c.character, p, 5, 1, 9);
+        const TLetterSolid letter = BuildLetter(c.character, p, 5, 1, 9, Colours);
         if (c.sameAs != 0) {
-            ExpectSameLetter(letter, BuildLetter(c.sameAs, p, 5, 1, 9));
+            ExpectSameLetter(letter, BuildLetter(c.sameAs, p, 5, 1, 9, Colours));
             EXPECT_TRUE(letter.Valid);
         } else {
             EXPECT_EQ(letter.BoxCount, 0) << static_cast<int>(c.character);
@@ -76,7 +79,7 @@ TEST(Alphabet, OnlyLettersAndTheCapitalUmlautHaveShapes) {
             EXPECT_FALSE(letter.Valid);
         }
     }
-    EXPECT_FALSE(BuildLetter(U'A', p, 0, 1, 9).Valid);  // boxes without width
+    EXPECT_FALSE(BuildLetter(U'A', p, 0, 1, 9, Colours).Valid);  // boxes without width
 }
 
 TEST(Alphabet, EveryLetterStaysInsideItsCell) {
@@ -85,7 +88,7 @@ TEST(Alphabet, EveryLetterStaysInsideItsCell) {
         const double W = 5 * scale, D = 2 * scale, H = 9 * scale, u = W / 5, h = H / 9;
         const TVector p = MakeVector(-40, 7, 3);
         for (char32_t ch = U'A'; ch <= U'Z'; ++ch) {
-            const TLetterSolid letter = BuildLetter(ch, p, W, D, H);
+            const TLetterSolid letter = BuildLetter(ch, p, W, D, H, Colours);
             const char name = static_cast<char>(ch);
             ASSERT_TRUE(letter.Valid) << name;
             ASSERT_GE(letter.BoxCount, 1) << name;
@@ -113,7 +116,7 @@ TEST(Alphabet, EveryLetterStaysInsideItsCell) {
 }
 
 TEST(Alphabet, DiagonalOfNMatchesItsHandWorkedValues) {
-    const TLetterSolid n = BuildLetter(U'N', MakeVector(0, 0, 0), 5, 1, 9);
+    const TLetterSolid n = BuildLetter(U'N', MakeVector(0, 0, 0), 5, 1, 9, Colours);
     ASSERT_EQ(n.BoxCount, 3);
     EXPECT_NEAR(n.Boxes[0].Faces[0].Centre.Y, 0, 1e-12);
     EXPECT_NEAR(n.Boxes[1].Faces[0].Centre.Y, 4, 1e-12);
@@ -151,7 +154,8 @@ TEST(Alphabet, SlantedStrokesRunWholeColumnsWhateverTheProportions) {
     for (const double tall : {1.0, 2.0, 0.5}) {
         const double W = 5, H = 9 * tall, u = W / 5, h = H / 9;
         for (const Stroke& s : strokes) {
-            const TLetterSolid letter = BuildLetter(s.letter, MakeVector(0, 0, 0), W, 1, H);
+            const TLetterSolid letter =
+                BuildLetter(s.letter, MakeVector(0, 0, 0), W, 1, H, Colours);
             const TBox& box = letter.Boxes[s.box];
             const char name = static_cast<char>(s.letter);
             EXPECT_NEAR(TopOf(box).Y, s.topColumn * u, 1e-9) << name << " h/u " << tall;
@@ -190,7 +194,7 @@ TEST(Alphabet, WordTextIsCountedInCharactersAndSplitSanely) {
     };
     for (const Case& c : cases) {
         TWordSolid word{};
-        BuildWordSolid(c.text, MakeVector(-50, 0, 0), c.split, 5, 1, 9, word);
+        BuildWordSolid(c.text, MakeVector(-50, 0, 0), c.split, 5, 1, 9, Colours, word);
         ASSERT_EQ(word.Valid, c.valid) << c.text;
         if (c.valid) {
             EXPECT_EQ(word.LetterCount, c.count) << c.text;
@@ -198,7 +202,7 @@ TEST(Alphabet, WordTextIsCountedInCharactersAndSplitSanely) {
         }
     }
     TWordSolid word{};
-    BuildWordSolid("Äb\xFF", MakeVector(0, 0, 0), 1, 5, 1, 9, word);
+    BuildWordSolid("Äb\xFF", MakeVector(0, 0, 0), 1, 5, 1, 9, Colours, word);
     ASSERT_TRUE(word.Valid);
     EXPECT_EQ(word.Letters[0].BoxCount, 3);  // the shape of Z
     EXPECT_EQ(word.Letters[1].BoxCount, 5);  // b as B
@@ -208,7 +212,7 @@ TEST(Alphabet, WordTextIsCountedInCharactersAndSplitSanely) {
 TEST(Alphabet, WordsAreLaidOutAroundTheGapAfterTheFirstPart) {
     // W = 5: u = 1, gap e = 2. A and B are each 5 long, so the parts are -6..-1 and 1..6.
     TWordSolid ab{};
-    BuildWordSolid("AB", MakeVector(0, 0, 0), 1, 5, 1, 9, ab);
+    BuildWordSolid("AB", MakeVector(0, 0, 0), 1, 5, 1, 9, Colours, ab);
     ASSERT_TRUE(ab.Valid);
     const double aLeft = ab.Letters[0].Boxes[0].Faces[0].Centre.Y - 0.5;  // A's box 1: column 0
     const double bLeft = ab.Letters[1].Boxes[0].Faces[0].Centre.Y - 1.5;  // B's box 1: column 1
@@ -240,7 +244,7 @@ TEST(Alphabet, WordsAreLaidOutAroundTheGapAfterTheFirstPart) {
     };
     for (const Case& c : cases) {
         TWordSolid word{};
-        BuildWordSolid(c.text, MakeVector(0, 0, 0), c.split, 5, 1, 9, word);
+        BuildWordSolid(c.text, MakeVector(0, 0, 0), c.split, 5, 1, 9, Colours, word);
         ASSERT_TRUE(word.Valid) << c.text;
         const int last = word.LetterCount - 1;
         EXPECT_NEAR(referenceY(word, last) - referenceY(word, 0), c.firstToLast, 1e-12) << c.text;
@@ -256,18 +260,12 @@ TEST(Alphabet, WordsAreLaidOutAroundTheGapAfterTheFirstPart) {
 
 class WordCastTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetRaycastUnit();
-        FaceColourPlusX = 1;
-        FaceColourPlusY = 2;
-    }
-    void TearDown() override { ResetRaycastUnit(); }
     const TVector still = MakeVector(0, 0, 0);
 };
 
 TEST_F(WordCastTest, TheNearestLetterIsSeenAndGapsAreEmpty) {
     TWordSolid word{};
-    BuildWordSolid("HH", MakeVector(-50, -100, 0), 1, 5, 1, 9, word);
+    BuildWordSolid("HH", MakeVector(-50, -100, 0), 1, 5, 1, 9, Colours, word);
     // Light running along +y at the height of both crossbars meets the right H first; the
     // distance is measured from the coordinate origin.
     const TRay along = MakeRay(MakeVector(-50, 0, 0), MakeVector(0, 1, 0));
@@ -283,7 +281,7 @@ TEST_F(WordCastTest, TheNearestLetterIsSeenAndGapsAreEmpty) {
     EXPECT_NEAR(hit.Point.Y, -95, 1e-12);
 
     TWordSolid centred{};
-    BuildWordSolid("HH", MakeVector(-50, 0, 0), 1, 5, 1, 9, centred);
+    BuildWordSolid("HH", MakeVector(-50, 0, 0), 1, 5, 1, 9, Colours, centred);
     const TRay gap = MakeRay(MakeVector(0, 0, 0), MakeVector(1, 0, 0));
     EXPECT_FALSE(CastRayAtWord(gap, centred, still, 1, false, true).Found);
     const TRay above = MakeRay(MakeVector(0, 0, 0), MakeVector(50, 3, -6));
@@ -298,7 +296,7 @@ TEST_F(WordCastTest, TheNearestLetterIsSeenAndGapsAreEmpty) {
 TEST_F(WordCastTest, SlantedEndsOutsideTheBoundingBoxAreNotSeen) {
     // The foot of R's leg pokes out of the cell at its lower right.
     TWordSolid word{};
-    BuildWordSolid("HR", MakeVector(-50, 0, 0), 1, 5, 1, 9, word);
+    BuildWordSolid("HR", MakeVector(-50, 0, 0), 1, 5, 1, 9, Colours, word);
     const TLetterSolid& r = word.Letters[1];
     const TRay ray = MakeRay(MakeVector(0, 0, 0), MakeVector(49.5, -(1.5 + 4.54), 4.0));
     const THit leg = CastRayAtLetter(ray, r, still, 1, false, true);
@@ -312,18 +310,18 @@ TEST_F(WordCastTest, InvalidInputIsNeverHit) {
     const TRay good = MakeRay(MakeVector(0, 3.5, 0), MakeVector(1, 0, 0));
     const TRay bad = MakeRay(MakeVector(0, 0, 0), MakeVector(0, 0, 0));
     TWordSolid word{};
-    BuildWordSolid("HH", MakeVector(-50, 0, 0), 1, 5, 1, 9, word);
+    BuildWordSolid("HH", MakeVector(-50, 0, 0), 1, 5, 1, 9, Colours, word);
     ASSERT_TRUE(CastRayAtWord(good, word, still, 1, false, true).Found);
     EXPECT_FALSE(CastRayAtWord(bad, word, still, 1, false, true).Found);
     EXPECT_FALSE(CastRayAtLetter(bad, word.Letters[1], still, 1, false, true).Found);
     // No light speed solves the classical moving-camera equation: nothing is seen.
     EXPECT_FALSE(CastRayAtWord(good, word, MakeVector(0, 2, 0), 1, true, false).Found);
 
-    const TLetterSolid empty = BuildLetter(U'7', MakeVector(-50, 3.5, 0), 5, 1, 9);
+    const TLetterSolid empty = BuildLetter(U'7', MakeVector(-50, 3.5, 0), 5, 1, 9, Colours);
     EXPECT_FALSE(CastRayAtLetter(good, empty, still, 1, false, true).Found);
 
     // Rebuilt from a one-character text, the same record turns invalid and shows nothing.
-    BuildWordSolid("H", MakeVector(-50, 0, 0), 1, 5, 1, 9, word);
+    BuildWordSolid("H", MakeVector(-50, 0, 0), 1, 5, 1, 9, Colours, word);
     EXPECT_FALSE(word.Valid);
     EXPECT_FALSE(CastRayAtWord(good, word, still, 1, false, true).Found);
 }

@@ -19,21 +19,12 @@ void ExpectVector(const TVector& v, double x, double y, double z, double toleran
 }
 
 // Every box face gets its own colour so that a hit tells which slot it came from.
+constexpr FaceColours Colours{10, 11, 12, 13, 14, 15};
+
 class RaycastTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetRaycastUnit();
-        FaceColourPlusX = 10;
-        FaceColourMinusX = 11;
-        FaceColourPlusY = 12;
-        FaceColourMinusY = 13;
-        FaceColourPlusZ = 14;
-        FaceColourMinusZ = 15;
-    }
-    void TearDown() override { ResetRaycastUnit(); }
-
     // The cube of edge 10 at (-100, 0, 0).
-    TBox Cube() const { return MakeBox(MakeVector(-100, 0, 0), 10, 10, 10, 0, 0, 0); }
+    TBox Cube() const { return MakeBox(MakeVector(-100, 0, 0), 10, 10, 10, 0, 0, 0, Colours); }
 };
 
 TEST_F(RaycastTest, RaysAndFacesReportUnusableInput) {
@@ -52,7 +43,7 @@ TEST_F(RaycastTest, RaysAndFacesReportUnusableInput) {
     EXPECT_FALSE(MakeFace(edgeAt(89), shared, third, 1).Valid);
     EXPECT_FALSE(MakeFace(shared, shared, third, 1).Valid);
     EXPECT_FALSE(MakeFace(edgeAt(90), shared, shared, 1).Valid);
-    EXPECT_FALSE(MakeBox(MakeVector(0, 0, 0), 1, 0, 1, 0, 0, 0).Valid);
+    EXPECT_FALSE(MakeBox(MakeVector(0, 0, 0), 1, 0, 1, 0, 0, 0, Colours).Valid);
 
     const TFace face = MakeFace(MakeVector(0, 2, 0), shared, third, 7);
     ASSERT_TRUE(face.Valid);
@@ -66,7 +57,7 @@ TEST_F(RaycastTest, RaysAndFacesReportUnusableInput) {
 }
 
 TEST_F(RaycastTest, BoxFacesPointOutwardsAndKeepTheirBuildColours) {
-    const TBox box = MakeBox(MakeVector(1, 2, 3), 4, 6, 8, 0, 0, 0);
+    const TBox box = MakeBox(MakeVector(1, 2, 3), 4, 6, 8, 0, 0, 0, Colours);
     ASSERT_TRUE(box.Valid);
     struct Slot {
         double nx, ny, nz, halfU, halfV;
@@ -83,14 +74,12 @@ TEST_F(RaycastTest, BoxFacesPointOutwardsAndKeepTheirBuildColours) {
         EXPECT_EQ(face.HalfV, slots[i].halfV) << i;
         EXPECT_EQ(face.Colour, slots[i].colour) << i;
     }
-    FaceColourPlusX = 99;
-    EXPECT_EQ(box.Faces[0].Colour, 10);
 
     // +90 deg about x turns the box's +z side to -y; then +90 deg about z turns it to +x.
-    const TBox turned = MakeBox(MakeVector(0, 0, 0), 4, 6, 8, 90, 0, 0);
+    const TBox turned = MakeBox(MakeVector(0, 0, 0), 4, 6, 8, 90, 0, 0, Colours);
     ExpectVector(turned.Faces[4].Normal, 0, -1, 0);
     ExpectVector(turned.Faces[4].Centre, 0, -4, 0);
-    const TBox twice = MakeBox(MakeVector(0, 0, 0), 4, 6, 8, 90, 0, 90);
+    const TBox twice = MakeBox(MakeVector(0, 0, 0), 4, 6, 8, 90, 0, 90, Colours);
     ExpectVector(twice.Faces[4].Normal, 1, 0, 0);
 }
 
@@ -154,8 +143,8 @@ TEST_F(RaycastTest, CastsSkipInvalidRecords) {
     const TVector still = MakeVector(0, 0, 0);
     EXPECT_FALSE(CastRayAtBox(bad, cube, still, 1, false, true).Found);
     EXPECT_FALSE(CastRayAtFace(bad, cube.Faces[0]).Found);
-    EXPECT_FALSE(CastRayAtBox(good, MakeBox(MakeVector(-100, 0, 0), 0, 10, 10, 0, 0, 0), still, 1,
-                              false, true)
+    EXPECT_FALSE(CastRayAtBox(good, MakeBox(MakeVector(-100, 0, 0), 0, 10, 10, 0, 0, 0, Colours),
+                              still, 1, false, true)
                      .Found);
     // A ray that only the front face could have met sees nothing once that face is invalid.
     cube.Faces[0].Valid = false;
@@ -230,7 +219,7 @@ TEST_F(RaycastTest, MovingBoxesAreSeenAlongTheRestFrameRay) {
     // Light from a solid moving along +y left it when it stood further right.
     const TVector sideways = MakeVector(0, 0.6, 0);
     EXPECT_FALSE(CastRayAtBox(ray, cube, sideways, 1, false, true).Found);
-    const TBox right = MakeBox(MakeVector(-100, 57, 0), 10, 10, 10, 0, 0, 0);
+    const TBox right = MakeBox(MakeVector(-100, 57, 0), 10, 10, 10, 0, 0, 0, Colours);
     const THit seen = CastRayAtBox(ray, right, sideways, 1, false, true);
     ASSERT_TRUE(seen.Found);
     ExpectVector(seen.Point, -95, 57, 0, 1e-9);
@@ -241,7 +230,7 @@ TEST_F(RaycastTest, MovingBoxesAreSeenAlongTheRestFrameRay) {
     EXPECT_FALSE(CastRayAtBox(ray, cube, MakeVector(0, 2, 0), 1, true, false).Found);
     EXPECT_FALSE(CastRayAtBox(ray, cube, MakeVector(1, 0, 0), 1, false, true).Found);
     // The far image of a faster-than-light camera: the smaller root turns the ray around.
-    const TBox behind = MakeBox(MakeVector(100, 0, 0), 10, 10, 10, 0, 0, 0);
+    const TBox behind = MakeBox(MakeVector(100, 0, 0), 10, 10, 10, 0, 0, 0, Colours);
     EXPECT_FALSE(CastRayAtBox(ray, behind, MakeVector(2, 0, 0), 1, true, false).Found);
     const THit far = CastRayAtBox(ray, behind, MakeVector(2, 0, 0), 1, true, false, true);
     ASSERT_TRUE(far.Found);

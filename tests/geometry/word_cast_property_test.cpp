@@ -111,16 +111,10 @@ void ExpectSameHit(const THit& a, const THit& b, int i) {
 }
 
 TEST(WordCastProperty, OneRestFrameRayPerCastGivesTheBoxByBoxResults) {
-    ResetRaycastUnit();
-    FaceColourPlusX = 3;
-    FaceColourMinusX = 4;
-    FaceColourPlusY = 5;
-    FaceColourMinusY = 6;
-    FaceColourPlusZ = 7;
-    FaceColourMinusZ = 8;
+    const FaceColours colours{3, 4, 5, 6, 7, 8};
     TWordSolid near{}, far{};
-    BuildWordSolid("Photon", MakeVector(-50, 0, 0), 3, 50, 10, 90, near);
-    BuildWordSolid("LichtuhrÄX", MakeVector(-150, 20, 5), 4, 30, 10, 60, far);
+    BuildWordSolid("Photon", MakeVector(-50, 0, 0), 3, 50, 10, 90, colours, near);
+    BuildWordSolid("LichtuhrÄX", MakeVector(-150, 20, 5), 4, 30, 10, 60, colours, far);
 
     std::mt19937_64 random(20261216);
     std::uniform_real_distribution<double> unit(-1, 1);
@@ -196,7 +190,6 @@ TEST(WordCastProperty, OneRestFrameRayPerCastGivesTheBoxByBoxResults) {
     // The comparison means something only if many rays meet a letter.
     EXPECT_GT(found, kRays / 4);
     EXPECT_GT(smallerRootFound, 100);
-    ResetRaycastUnit();
 }
 
 }  // namespace

@@ -200,16 +200,27 @@ TEST_F(FileIsPresentTest, AbsentNamesAreNotCreated) {
     EXPECT_FALSE(FileIsPresent((dir / "no" / "such.txt").string()));
     EXPECT_FALSE(FileIsPresent(dir.string()));  // a folder is not a file
     EXPECT_FALSE(FileIsPresent(std::string_view("a\0b", 3)));
+    // A name is taken by anything of that name, a folder too: writing a file there would fail.
+    EXPECT_TRUE(NameIsTaken(dir.string()));
+    EXPECT_FALSE(NameIsTaken((dir / "missing.txt").string()));
+    EXPECT_FALSE(NameIsTaken(""));
 }
 
-TEST_F(FileIsPresentTest, ReadOnlyFileCountsAsAbsent) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root may write to any file";
-    }
+// A file that cannot be opened for writing counts as absent and stays as it is: one without
+// write permission (root may write to it anyway), and a program that is running, which no one
+// may write to, root included.
+TEST_F(FileIsPresentTest, FileThatCannotBeWrittenCountsAsAbsent) {
     const fs::path file = dir / "readonly.txt";
     std::ofstream(file) << "x";
     fs::permissions(file, fs::perms::owner_read);
-    EXPECT_FALSE(FileIsPresent(file.string()));
+    EXPECT_EQ(FileIsPresent(file.string()), geteuid() == 0);
+    EXPECT_EQ(fs::file_size(file), 1u);
+
+    const fs::path running = fs::read_symlink("/proc/self/exe");
+    const auto size = fs::file_size(running);
+    EXPECT_FALSE(FileIsPresent(running.string()));
+    EXPECT_EQ(fs::file_size(running), size);
+    EXPECT_TRUE(NameIsTaken(running.string()));  // it is there, only not to be written
 }
 
 // ---- Keys ----

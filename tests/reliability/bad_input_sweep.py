@@ -58,6 +58,7 @@ DISTANCE_HINT = "x2 muss sich von der x-Koordinate des Wortes unterscheiden"
 TOO_SLOW_HINT = "Zu kleine Endgeschwindigkeit"
 FOCAL_LENGTH_HINT = "Die Brennweite darf nicht 0 sein"
 LARGE_AREA_HINT = "Die Zeichenfläche ist zu klein für ein großes Bild"
+ENDLESS_HINT = "Die Folge endet nie"
 
 
 def dialogue(order, lang="1", **answers):
@@ -223,11 +224,14 @@ def limit_cases():
                   expect=[DISTANCE_HINT], asked={"x2a": 3}, pictures=3))
     c.append(Case("uniform x2 = word x gives one picture", uniform(x2="-50"), pictures=1,
                   expect=["run ended after 1 picture"]))
-    c.append(Case("uniform run that never ends stops at --max-pictures", uniform(dx="0"),
-                  pictures=3, expect=["stopped:  after 3 pictures"]))
-    c.append(Case("uniform run moving away from x2 stops at --max-pictures",
-                  uniform(dx="-10", dy="5"), pictures=3, expect=["stopped:  after 3 pictures"],
-                  reduced=False))
+    # A uniform run whose steps never reach x2 or y2 is refused: its four answers are asked
+    # again (the x2 list holds the first round and the second x2).
+    c.append(Case("uniform run that never ends is asked again",
+                  uniform(x2=["", "0", "", "", ""], dx="10"), expect=[ENDLESS_HINT],
+                  asked={"x2": 2, "dx": 2, "dy": 2}, pictures=3))
+    c.append(Case("uniform run moving away from x2 and y2 is asked again",
+                  uniform(x2=["", "-10", "", "5", ""], dx="10"), expect=[ENDLESS_HINT],
+                  asked={"x2": 2, "dx": 2}, pictures=3, reduced=False))
     # Focal lengths and positions far off the usual values. A focal length of 0 (also one that
     # reads as 0) is asked again.
     c.append(Case("focal length 0", single_large(rel="j", focal=["0", "-0", "1e-400", "0,025"]),
@@ -263,18 +267,29 @@ def name_cases():
     c.append(Case("picture name in invalid UTF-8 is read as Windows-1252",
                   single_large(name=b"\xe4rger\x80.gif"), pictures=1,
                   expect=["saved:    ärger€.gif"]))
-    # Names that cannot be written: said so, nothing left behind, the program goes on.
-    bad = [("in a folder that does not exist", "nofolder/bild.gif", None),
-           ("under a regular file", "somefile/bild.gif", make_file("somefile")),
-           ("that is a folder", ".", None),
-           ("of 10 000 characters", LONG_LINE, None),
-           ("on a full disk", "/dev/full", None)]
-    for what, name, prepare in bad:
-        shown = name if len(name) < 100 else name[:50]
+    # Names that cannot be written: said so, nothing left behind, the program goes on, and the
+    # exit status tells that a picture was lost. A name without a picture's extension gets
+    # ".gif"; a name that is taken (a folder, a link to the full device) is replaced only after
+    # "j".
+    def make_folder(name):
+        return lambda folder: os.mkdir(os.path.join(folder, name))
+
+    def make_link(name, target):
+        return lambda folder: os.symlink(target, os.path.join(folder, name))
+
+    bad = [("in a folder that does not exist", "nofolder/bild.gif", None, []),
+           ("under a regular file", "somefile/bild.gif", make_file("somefile"), []),
+           ("that is a folder", "ordner.gif", make_folder("ordner.gif"), ["j"]),
+           ("of 10 000 characters", LONG_LINE, None, []),
+           ("on a full disk", "voll.gif", make_link("voll.gif", "/dev/full"), ["j"])]
+    for what, name, prepare, replace in bad:
+        written = name if name.lower().endswith((".gif", ".png", ".bmp")) else name + ".gif"
+        shown = written if len(written) < 100 else written[:50]
         c.append(Case(f"picture name {what}",
-                      single_large(name=name) + accelerated(single="n", accel="j", large="n")[1:], prepare=prepare,
-                      pictures=3, expect=["could not write " + shown],
-                      check=lambda r, name=name: [] if r.failed == [name] else
+                      single_large(name=[name] + replace) +
+                      accelerated(single="n", accel="j", large="n")[1:], prepare=prepare,
+                      status=3, pictures=3, expect=["could not write " + shown],
+                      check=lambda r, written=written: [] if r.failed == [written] else
                       [f"expected one failure for the name, got {r.failed!r:.200}"],
                       reduced=what in ("under a regular file", "on a full disk")))
     return c

@@ -36,7 +36,7 @@ except ImportError:
 DELAY_CS = 7
 
 
-def run_with_film(batch, pictures, folder, problems):
+def run_with_film(batch, pictures, folder, problems, expected_status=0):
     """One bounded run with --film; returns the peak resident size in kB at the run's end and after
     the film, and the output."""
     env = dict(os.environ)
@@ -67,8 +67,9 @@ def run_with_film(batch, pictures, folder, problems):
     output.append(process.stdout.read())
     err = process.stderr.read()
     status = process.wait(timeout=60)
-    if status != 0:
-        problems.append(f"exit status {status} for {pictures} pictures")
+    if status != expected_status:
+        problems.append(f"exit status {status} for {pictures} pictures, "
+                        f"expected {expected_status}")
     problems.extend(f"sanitizer report: {m}" for m in SANITIZER_MARKS if m in err)
     if peak is None or run_peak is None:
         problems.append(f"no film reported for {pictures} pictures")
@@ -122,7 +123,8 @@ def check_unwritable_film(batch, reference_folder, problems):
         return
     folder = tempfile.mkdtemp(prefix="relcam-film-full-")
     os.symlink("/dev/full", os.path.join(folder, "WoRK0000-0004.gif"))
-    _, output, err = run_with_film(batch, 5, folder, problems)
+    # A film that could not be written gives the exit status of a lost file, 3.
+    _, output, err = run_with_film(batch, 5, folder, problems, expected_status=3)
     if "failed:   could not write the film WoRK0000-0004.gif" not in output or \
             "could not write the film" not in err:
         problems.append("/dev/full: the failed film is not reported")

@@ -341,6 +341,28 @@ def main():
               "a refused form can start a sequence")
         field.clear()
         field.send_keys("0.025")
+        # A text that is no number says why; a uniform sequence that would never end is
+        # refused with the dialogue's hint beside x2.
+        field = driver.find_element(By.ID, "seq-WordXText")
+        field.clear()
+        field.send_keys("-30abc")
+        sequence_hint = driver.find_element(By.ID, "seq-hint-WordXText").text
+        check('"-30abc" is not a number (character 4' in sequence_hint,
+              f"no reason for a text that is no number: {sequence_hint!r}")
+        field.clear()
+        field.send_keys("-50")
+        Select(driver.find_element(By.ID, "seq-SingleAnswer")).select_by_value("n")
+        Select(driver.find_element(By.ID, "seq-AcceleratedAnswer")).select_by_value("n")
+        field = driver.find_element(By.ID, "seq-DeltaXText")
+        field.clear()
+        field.send_keys("0")
+        sequence_hint = driver.find_element(By.ID, "seq-hint-X2Text").text
+        check("would never end" in sequence_hint,
+              f"no hint for a sequence that never ends: {sequence_hint!r}")
+        check(not driver.find_element(By.ID, "sequence-start").is_enabled(),
+              "an endless sequence can be started")
+        field.clear()
+        field.send_keys("10")
 
         # A sequence of 4 pictures, shared among the page's Workers: its film, and its ZIP with
         # relcam-batch's pictures for the same answers.

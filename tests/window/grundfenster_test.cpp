@@ -12,7 +12,10 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +23,9 @@
 #include <QWindow>
 #include <memory>
 
+#include "experiment/dialogue.h"
+#include "experiment/state.h"
+#include "experiment/texts.h"
 #include "kernel/console.h"
 #include "kernel/palette.h"
 #include "kernel/platform.h"
@@ -644,6 +650,125 @@ class GrundfensterTest : public QObject {
         QCOMPARE(PictureNumber, 1);
         QCOMPARE(SaveFileName, std::string("relcam1.BMP"));
         QVERIFY(LoadFileName.empty());
+    }
+
+    // The save dialog asks before it replaces a file: No leaves the file as it was, Yes
+    // replaces it.
+    void savingAsksBeforeReplacing() {
+        Language = 2;
+        window_->OnTimer();
+        ShowAndActivate();
+        window_->GrafikinBitmapClick();
+        window_->realSaveDialog = true;
+        {
+            QFile old("kept.BMP");
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        SaveFileName = "kept.BMP";
+        for (const bool replace : {false, true}) {
+            QString question;
+            QTimer::singleShot(0, this, [&, replace] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog != nullptr);
+                // The question comes while Save is pressed; it is answered from the queue.
+                QTimer::singleShot(0, this, [&, dialog, replace] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    QVERIFY(box != nullptr);
+                    question = box->text();
+                    box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                    if (!replace)
+                        QTimer::singleShot(0, dialog, &QDialog::reject);  // then Cancel
+                });
+                static_cast<QDialog*>(dialog)->accept();  // Save pressed
+            });
+            window_->GrafikspeichernClick();
+            QVERIFY2(question.contains("kept.BMP"), qPrintable(question));
+            if (replace)
+                QVERIFY(FileStart("kept.BMP").startsWith("BM"));
+            else
+                QCOMPARE(FileStart("kept.BMP"), QByteArray("old"));
+        }
+        Language = 0;
+    }
+
+    // A single large picture's name that is taken: the dialogue asks in its own dialog whether
+    // to replace the file; no offers a free name, and the file stays.
+    void singlePictureAsksBeforeReplacing() {
+        InitExperiment();  // Language 0
+        Language = 1;
+        StartProcedure = StartDialogue;
+        window_->resize(640, 480);
+        ShowAndActivate();
+        {
+            QFile old("bild.gif");
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("alt");
+        }
+        // single, colour, large, then Enter up to the name; the name, no, the offered name.
+        QStringList answers{"j", "", "j"};
+        for (int i = 0; i < 11; ++i)
+            answers << QString();
+        answers << "bild.gif"
+                << "n" << QString();
+        QStringList prompts, offered;
+        QTimer answering;
+        connect(&answering, &QTimer::timeout, this, [&] {
+            if (QApplication::activeModalWidget() != dialog_.get() || answers.isEmpty())
+                return;
+            prompts << dialog_->Label1->text();
+            offered << dialog_->Edit->text();
+            const QString answer = answers.takeFirst();
+            if (!answer.isEmpty())
+                dialog_->Edit->setText(answer);
+            dialog_->OKBtn->click();
+        });
+        answering.start(1);
+        window_->EingabeItemClick();
+        answering.stop();
+        QVERIFY(answers.isEmpty());
+        QCOMPARE(prompts.size(), 17);
+        QCOMPARE(prompts.at(15), QString::fromUtf8(" „bild.gif“ gibt es schon. Ersetzen (j/n)? "));
+        QCOMPARE(offered.at(15), QString("n"));  // the safe answer is the offered one
+        QCOMPARE(offered.at(16), QString("bild-2.gif"));
+        QCOMPARE(Experiment.Answers.PictureName, std::string("bild-2.gif"));
+        QCOMPARE(FileStart("bild.gif"), QByteArray("alt"));
+        Running = false;
+        StartProcedure = DoNothing;
+        Language = 0;
+    }
+
+    // The menus and the input dialog's cancel button speak the language chosen; German stays
+    // as it was. The right panel tells of the live view beside the information page.
+    void menusFollowTheChosenLanguage() {
+        auto captions = [this] {
+            QStringList texts;
+            for (QAction* menu : window_->menuBar()->actions()) {
+                texts << menu->text();
+                for (QAction* item : menu->menu()->actions())
+                    if (!item->isSeparator())
+                        texts << item->text();
+            }
+            return texts;
+        };
+        const QStringList german = captions();
+        Language = 2;
+        window_->OnTimer();
+        const QStringList english = captions();
+        QCOMPARE(english.size(), german.size());
+        for (const char* word : {"Aktion", "Ende", "Grafik", "farbig", "löschen", "speichern"})
+            QVERIFY2(!english.join('|').contains(QString::fromUtf8(word)),
+                     qPrintable(english.join('|')));
+        QVERIFY(english.contains("Action") && english.contains("Clear picture"));
+        QVERIFY(window_->Panel3()->text().contains("F5: live view"));
+        dialog_->Prepare("?", "");
+        QCOMPARE(dialog_->EscBtn->text(), QString("Cancel"));
+        Language = 1;
+        window_->OnTimer();
+        QCOMPARE(captions(), german);
+        dialog_->Prepare("?", "");
+        QCOMPARE(dialog_->EscBtn->text(), QString("Abbruch"));
+        Language = 0;
     }
 
     void loadingDrawsAReadableBmpOnly() {
