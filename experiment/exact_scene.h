@@ -12,12 +12,19 @@ namespace relcam {
 struct RunAnswers;
 struct PictureMoment;
 
-// Replaces the words, the floor and its pattern in a relativistic set-up made with the model's
-// values by the exact scene (set-up.Exact, moving slower than light): the words in their rest
-// frame, and the floor in the frame it rests in (the camera's when the words move, the words'
-// when the camera moves), for the picture of the run with the given answers at the given moment.
-// The camera's turn (where it looks, a choice and no physics) stays the model's.
-void PlaceSceneInWordsFrame(const RunAnswers& answers, const PictureMoment& moment,
-                            PictureSetup& setup);
+// The floor's half length (along x) and half width (along y) as the runs' model lays it out.
+struct ExactFloorSize {
+    double HalfX, HalfY;
+};
+
+// The words, the floor and its pattern of an exact set-up (set-up.Exact, moving slower than
+// light, its motion and colours already set): the words in their rest frame, and the floor, of
+// the model's size, in the frame it rests in (the camera's when the words move, the words' when
+// the camera moves), for the picture of the run with the given answers at the given moment.
+// Returns a vector towards where the camera sees the point midway between the two words' centres
+// in this picture: the light that left it, at rest in the words' frame, aberrated into the
+// camera's frame.
+TVector PlaceExactScene(const RunAnswers& answers, const PictureMoment& moment,
+                        const ExactFloorSize& floor, PictureSetup& setup);
 
 }  // namespace relcam

@@ -102,12 +102,65 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
     s.FloorColour = colours.floor;
     s.FloorMarkColour = colours.floorMark;
 
-    // The words in their rest frame, the second wordSpacing behind the first along -x.
+    // The floor at the height of the letters' feet; it moves with the words when the camera
+    // moves. Its corners as the model lays it out (an exact picture takes its size from them).
+    const double shiftX = a.CameraMoves ? sceneX : 0.0, shiftY = a.CameraMoves ? sceneY : 0.0;
+    const double z = a.WordZ - letterHeight / 2;
+    const TVector p1 = MakeVector(-FloorHalfLength - shiftX, -FloorHalfWidth - shiftY, z);
+    const TVector p2 = MakeVector(FloorHalfLength - shiftX, -FloorHalfWidth - shiftY, z);
+    const TVector p3 = MakeVector(FloorHalfLength - shiftX, FloorHalfWidth - shiftY, z);
+    s.CellX = s.CellY = CheckerCell;
+    s.OriginX = s.OriginY = CheckerOrigin;
+    s.FloorMarks = a.CameraMoves && s.Velocity.X != 0 && s.Velocity.Y == 0;
+    s.SceneX = sceneX;
+    s.WordSpacing = wordSpacing;
+    s.LetterDepth = letterDepth;
+    s.LetterWidth = letterWidth;
+
+    // The first word's centre; the second stands wordSpacing behind it along -x.
     TVector centre = MakeVector(sceneX, sceneY, a.WordZ);
+    // Where the camera sees the point midway between the words (for the turn to the words).
+    TVector seenMidpoint{};
+    if (s.Exact) {
+        // The words at rest in their own frame, the floor in the frame it rests in.
+        const ExactFloorSize size{SubtractVectors(p1, p2).Length / 2,
+                                  SubtractVectors(p3, p2).Length / 2};
+        seenMidpoint = PlaceExactScene(a, m, size, s);
+    } else {
+        const RunWords words = WordsOf(a);
+        const FaceColours faces = WordFaceColours(a.GreyScale);
+        TWordSolid solid{};  // large: the two words are built one after the other into one place
+        BuildWordSolid(words.first, centre, words.firstSplit, letterWidth, letterDepth,
+                       letterHeight, faces, solid);
+        s.Word1 = MakeWordAccelerator(solid);
+        TVector second = centre;
+        second.X -= wordSpacing;
+        BuildWordSolid(words.second, second, words.secondSplit, letterWidth, letterDepth,
+                       letterHeight, faces, solid);
+        s.Word2 = MakeWordAccelerator(solid);
+        s.Floor = MakeFace(p1, p2, p3, colours.floor);
+        s.FloorSeen = SeenFromPinhole(s.Floor, s.FloorFace);
+        if (a.Relativistic && a.CameraMoves) {
+            s.CellX /= gammaX;
+            s.CellY /= gammaY;
+            s.OriginX /= gammaX;
+            s.OriginY /= gammaY;
+        }
+        // The pattern moves with the words when the camera moves.
+        if (a.CameraMoves) {
+            if (s.Velocity.X != 0) {
+                s.ShiftX = sceneX;
+            }
+            if (s.Velocity.X == 0 || s.Velocity.Y != 0) {
+                s.ShiftY = sceneY;
+            }
+        }
+    }
+
     // Where the camera looks: turned to the words and/or by the free look. A camera looking
     // straight along -x turns no ray (not even by the identity: its pictures stay as they were).
-    const bool look = std::isfinite(a.Heading) && std::isfinite(a.Pitch) &&
-                      (a.Heading != 0 || a.Pitch != 0);
+    const bool look =
+        std::isfinite(a.Heading) && std::isfinite(a.Pitch) && (a.Heading != 0 || a.Pitch != 0);
     s.TurnCamera = a.TurnCamera || look;
     if (a.TurnCamera) {
         s.CameraTurn =
@@ -116,50 +169,6 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
     if (look) {
         const TMatrix turn = LookTurn(a.Heading, a.Pitch);
         s.CameraTurn = a.TurnCamera ? MultiplyMatrices(s.CameraTurn, turn) : turn;
-    }
-    const RunWords words = WordsOf(a);
-    const FaceColours faces = WordFaceColours(a.GreyScale);
-    TWordSolid solid{};  // large: the two words are built one after the other into one place
-    BuildWordSolid(words.first, centre, words.firstSplit, letterWidth, letterDepth, letterHeight,
-                   faces, solid);
-    s.Word1 = MakeWordAccelerator(solid);
-    centre.X -= wordSpacing;
-    BuildWordSolid(words.second, centre, words.secondSplit, letterWidth, letterDepth, letterHeight,
-                   faces, solid);
-    s.Word2 = MakeWordAccelerator(solid);
-
-    // The floor at the height of the letters' feet; it moves with the words when the camera moves.
-    const double z = a.WordZ - letterHeight / 2;
-    const double shiftX = a.CameraMoves ? sceneX : 0.0, shiftY = a.CameraMoves ? sceneY : 0.0;
-    const TVector p1 = MakeVector(-FloorHalfLength - shiftX, -FloorHalfWidth - shiftY, z);
-    const TVector p2 = MakeVector(FloorHalfLength - shiftX, -FloorHalfWidth - shiftY, z);
-    const TVector p3 = MakeVector(FloorHalfLength - shiftX, FloorHalfWidth - shiftY, z);
-    s.Floor = MakeFace(p1, p2, p3, colours.floor);
-    s.FloorSeen = SeenFromPinhole(s.Floor, s.FloorFace);
-    s.CellX = s.CellY = CheckerCell;
-    s.OriginX = s.OriginY = CheckerOrigin;
-    if (a.Relativistic && a.CameraMoves && !s.Exact) {
-        s.CellX /= gammaX;
-        s.CellY /= gammaY;
-        s.OriginX /= gammaX;
-        s.OriginY /= gammaY;
-    }
-    // The pattern moves with the words when the camera moves.
-    if (a.CameraMoves) {
-        if (s.Velocity.X != 0) {
-            s.ShiftX = sceneX;
-        }
-        if (s.Velocity.X == 0 || s.Velocity.Y != 0) {
-            s.ShiftY = sceneY;
-        }
-    }
-    s.FloorMarks = a.CameraMoves && s.Velocity.X != 0 && s.Velocity.Y == 0;
-    s.SceneX = sceneX;
-    s.WordSpacing = wordSpacing;
-    s.LetterDepth = letterDepth;
-    s.LetterWidth = letterWidth;
-    if (s.Exact) {
-        PlaceSceneInWordsFrame(a, m, s);
     }
     return s;
 }
