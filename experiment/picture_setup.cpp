@@ -163,8 +163,11 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
         std::isfinite(a.Heading) && std::isfinite(a.Pitch) && (a.Heading != 0 || a.Pitch != 0);
     s.TurnCamera = a.TurnCamera || look;
     if (a.TurnCamera) {
-        s.CameraTurn =
-            TurnCameraToWord(centre, s.Velocity, wordSpacing, a.CameraMoves, a.Relativistic);
+        // The exact picture's camera turns to where its own light shows the words, the model's to
+        // where the model's light shows them.
+        s.CameraTurn = s.Exact ? TurnCameraTowards(seenMidpoint)
+                               : TurnCameraToWord(centre, s.Velocity, wordSpacing, a.CameraMoves,
+                                                  a.Relativistic);
     }
     if (look) {
         const TMatrix turn = LookTurn(a.Heading, a.Pitch);
