@@ -63,6 +63,7 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
     s.Velocity = RelativeVelocityAt(a, m);
     s.Beta = s.Velocity.Length;
     s.Gamma = a.Relativistic ? 1.0 / std::sqrt(1.0 - s.Beta * s.Beta) : 1.0;
+    s.BoostTime = s.Gamma;
     if (a.Doppler && a.Relativistic) {
         s.InverseGamma = std::sqrt(1.0 - s.Beta * s.Beta);
     }
@@ -173,7 +174,25 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
         const TMatrix turn = LookTurn(a.Heading, a.Pitch);
         s.CameraTurn = a.TurnCamera ? MultiplyMatrices(s.CameraTurn, turn) : turn;
     }
+    if (a.Measured) {
+        MeasuredInstead(s);
+    }
     return s;
+}
+
+void MeasuredInstead(PictureSetup& s) {
+    s.Measured = true;
+    s.Doppler = false;
+    s.InverseGamma = 1;
+    s.SecondImage = false;
+    s.Beta = 0;
+    if (s.Exact) {
+        s.BoostTime = 0;
+    } else {
+        s.Velocity = TVector{};
+        s.Gamma = 1;
+        s.BoostTime = 1;
+    }
 }
 
 PictureSetup MakePictureSetupFromAnswers(const RunAnswers& answers, std::int32_t width,

@@ -8,7 +8,7 @@ namespace {
 
 using K = TextKey;
 
-constexpr std::array<BilingualText, 47> MakeTable() {
+constexpr std::array<BilingualText, 48> MakeTable() {
     return {{
         {K::InputTitle, " Eingabe der Parameter ", " Input "},
         {K::SingleQuestion, " Soll nur ein einzelnes Bild berechnet werden (j/n)? ",
@@ -85,6 +85,7 @@ constexpr std::array<BilingualText, 47> MakeTable() {
         {K::LargeAreaHint, " Die Zeichenfläche ist zu klein für ein großes Bild: bitte n wählen ! ",
          " The drawing area is too small for a large picture: please answer n ! "},
         {K::ExactLabel, "exakt in jeder Richtung", "exact in every direction"},
+        {K::MeasuredLabel, "gemessen (ohne Lichtlaufzeit)", "measured (no light-travel time)"},
         {K::WordCharacterHint,
          " Nur Buchstaben A bis Z, Ä, Ö, Ü, ß und ein Leerzeichen oder Bindestrich als Trennung ! ",
          " Only the letters A to Z, Ä, Ö, Ü, ß and one blank or hyphen where the word splits ! "},
@@ -95,7 +96,7 @@ constexpr std::array<BilingualText, 47> MakeTable() {
     }};
 }
 
-constexpr bool KeysInOrder(const std::array<BilingualText, 47>& table) {
+constexpr bool KeysInOrder(const std::array<BilingualText, 48>& table) {
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (static_cast<std::size_t>(table[i].key) != i) {
             return false;
@@ -106,11 +107,11 @@ constexpr bool KeysInOrder(const std::array<BilingualText, 47>& table) {
 
 }  // namespace
 
-constexpr std::array<BilingualText, 47> ConstantTable = MakeTable();
+constexpr std::array<BilingualText, 48> ConstantTable = MakeTable();
 static_assert(KeysInOrder(ConstantTable), "row i of the text table must hold key i");
 static_assert(static_cast<int>(TextKey::StoppedMessage) + 1 == ClassicTextCount);
 
-const std::array<BilingualText, 47> TextTable = ConstantTable;
+const std::array<BilingualText, 48> TextTable = ConstantTable;
 
 std::string_view Text(TextKey key) {
     const BilingualText& row = ConstantTable[static_cast<std::size_t>(key)];

@@ -54,7 +54,8 @@ enum class TextKey {
     WriteFailedMessage,
     FocalLengthHint,
     LargeAreaHint,
-    ExactLabel,  // the overlay line of a picture exact in every direction of motion
+    ExactLabel,     // the overlay line of a picture exact in every direction of motion
+    MeasuredLabel,  // ... and of a measured picture (on the same line)
     // Hints for a typed word that is refused (experiment/own_words.h).
     WordCharacterHint,
     WordLengthHint,
@@ -70,7 +71,7 @@ struct BilingualText {
 };
 
 // Row i holds the key with value i.
-extern const std::array<BilingualText, 47> TextTable;
+extern const std::array<BilingualText, 48> TextTable;
 
 // The member of the text for the current Language.
 std::string_view Text(TextKey key);
