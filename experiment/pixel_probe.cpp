@@ -313,7 +313,7 @@ void TellPlaces(const PictureSetup& s, const Ray& camera, const TVector& point, 
         const TVector towards =
             MakeVector(camera.X * speed - v.X, camera.Y * speed - v.Y, camera.Z * speed - v.Z);
         const double t = s.Measured || !(towards.Length > 0) ? 0 : point.Length / towards.Length;
-        story.EmittedAt = -t;
+        story.EmittedAt = t > 0 ? -t : 0;
         story.EmittedFrom = SubtractVectors(point, Scaled(v, t));
         // Its place in the words' frame (origin at the pinhole at the time 0): the runs' model
         // stretches each axis back by the Lorentz factor of the velocity's component along it.
