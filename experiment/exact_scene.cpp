@@ -35,8 +35,8 @@ struct Boost {
 
 }  // namespace
 
-TVector PlaceExactScene(const RunAnswers& a, const PictureMoment& m, const ExactFloorSize& floor,
-                        PictureSetup& s) {
+ExactMidpoint PlaceExactScene(const RunAnswers& a, const PictureMoment& m,
+                              const ExactFloorSize& floor, PictureSetup& s) {
     const double beta = s.Beta;
     TVector n = s.Velocity;
     NormalizeVector(n);
@@ -105,13 +105,17 @@ TVector PlaceExactScene(const RunAnswers& a, const PictureMoment& m, const Exact
     // travelling along d' = -m / |m| there. In C, which moves with -v relative to W, that light
     // travels along d' + (gamma - 1) (d'.n) n + gamma v (aberration; the positive factor
     // 1 / (gamma (1 + v.d')) dropped), and the camera sees the midpoint where minus that points:
-    // along Stretch(m / |m|) - gamma v.
+    // along Stretch(m / |m|) - gamma v. At C's time 0 the midpoint is at m contracted along n.
     TVector unit =
         MakeVector((first.X + second.X) / 2, (first.Y + second.Y) / 2, (first.Z + second.Z) / 2);
     NormalizeVector(unit);
     const TVector stretched = boost.Stretch(unit);
     const double back = s.Gamma * beta;
-    return MakeVector(stretched.X - back * n.X, stretched.Y - back * n.Y, stretched.Z - back * n.Z);
+    const double contracted = (1 / s.Gamma - 1) * DotProduct(unit, n);
+    return ExactMidpoint{
+        MakeVector(stretched.X - back * n.X, stretched.Y - back * n.Y, stretched.Z - back * n.Z),
+        MakeVector(unit.X + contracted * n.X, unit.Y + contracted * n.Y,
+                   unit.Z + contracted * n.Z)};
 }
 
 }  // namespace relcam

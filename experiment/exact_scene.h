@@ -17,14 +17,21 @@ struct ExactFloorSize {
     double HalfX, HalfY;
 };
 
+// Where the camera finds the point midway between the two words' centres: vectors towards it.
+struct ExactMidpoint {
+    // Where the picture shows it: its light, which left it at rest in the words' frame,
+    // aberrated into the camera's frame.
+    TVector Seen;
+    // Where it is at the picture's moment (the measured picture).
+    TVector Now;
+};
+
 // The words, the floor and its pattern of an exact set-up (set-up.Exact, moving slower than
 // light, its motion and colours already set): the words in their rest frame, and the floor, of
 // the model's size, in the frame it rests in (the camera's when the words move, the words' when
 // the camera moves), for the picture of the run with the given answers at the given moment.
-// Returns a vector towards where the camera sees the point midway between the two words' centres
-// in this picture: the light that left it, at rest in the words' frame, aberrated into the
-// camera's frame.
-TVector PlaceExactScene(const RunAnswers& answers, const PictureMoment& moment,
-                        const ExactFloorSize& floor, PictureSetup& setup);
+// Returns where the point midway between the two words' centres lies for the camera.
+ExactMidpoint PlaceExactScene(const RunAnswers& answers, const PictureMoment& moment,
+                              const ExactFloorSize& floor, PictureSetup& setup);
 
 }  // namespace relcam

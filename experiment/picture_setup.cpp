@@ -121,12 +121,12 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
     // The first word's centre; the second stands wordSpacing behind it along -x.
     TVector centre = MakeVector(sceneX, sceneY, a.WordZ);
     // Where the camera sees the point midway between the words (for the turn to the words).
-    TVector seenMidpoint{};
+    ExactMidpoint midpoint{};
     if (s.Exact) {
         // The words at rest in their own frame, the floor in the frame it rests in.
         const ExactFloorSize size{SubtractVectors(p1, p2).Length / 2,
                                   SubtractVectors(p3, p2).Length / 2};
-        seenMidpoint = PlaceExactScene(a, m, size, s);
+        midpoint = PlaceExactScene(a, m, size, s);
     } else {
         const RunWords words = WordsOf(a);
         const FaceColours faces = WordFaceColours(a.GreyScale);
@@ -165,10 +165,15 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
     s.TurnCamera = a.TurnCamera || look;
     if (a.TurnCamera) {
         // The exact picture's camera turns to where its own light shows the words, the model's to
-        // where the model's light shows them.
-        s.CameraTurn = s.Exact ? TurnCameraTowards(seenMidpoint)
-                               : TurnCameraToWord(centre, s.Velocity, wordSpacing, a.CameraMoves,
-                                                  a.Relativistic);
+        // where the model's light shows them; the measured picture's to where they are at the
+        // picture's moment.
+        const TVector still{};
+        if (s.Exact) {
+            s.CameraTurn = TurnCameraTowards(a.Measured ? midpoint.Now : midpoint.Seen);
+        } else {
+            s.CameraTurn = TurnCameraToWord(centre, a.Measured ? still : s.Velocity, wordSpacing,
+                                            a.CameraMoves, a.Relativistic);
+        }
     }
     if (look) {
         const TMatrix turn = LookTurn(a.Heading, a.Pitch);

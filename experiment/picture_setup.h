@@ -106,8 +106,9 @@ PictureSetup MakePictureSetup(const RunAnswers& answers, const PictureMoment& mo
 // the time 0; a classical picture keeps them uncontracted), so its words are cast at rest, with no
 // light-travel correction, no Doppler step, no brightening and no second image. An exact picture
 // keeps its words at rest in their own frame: a line from the pinhole at the camera's time 0 is
-// the line x + (gamma - 1) (x.n) n there, the boost without its time part (BoostTime 0). The
-// camera looks where the photograph looks. MakePictureSetup applies it when the answers ask for it.
+// the line x + (gamma - 1) (x.n) n there, the boost without its time part (BoostTime 0).
+// MakePictureSetup applies it when the answers ask for it, and then turns a camera turned to the
+// words to where they are at that moment.
 void MeasuredInstead(PictureSetup& setup);
 
 // The picture of the answers' own positions and velocities (MomentOfAnswers), drawn at width x
