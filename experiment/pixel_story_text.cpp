@@ -77,8 +77,8 @@ std::vector<std::string> PixelStoryLines(const PixelStory& p, int language) {
     }
     lines.push_back(w.Pick("gesehen in Richtung ", "seen towards ") + w.Vector(p.SeenDirection, 3) +
                     w.Pick(", jetzt in Richtung ", ", now towards ") + w.Vector(p.NowDirection, 3) +
-                    w.Pick(": Aberration ", ": aberration ") + w.Number(p.AberrationDegrees, 2) +
-                    "°");
+                    w.Pick(", Winkel dazwischen ", ", angle between them ") +
+                    w.Number(p.AberrationDegrees, 2) + "°");
     std::string doppler =
         w.Pick("Doppler-Faktor ", "Doppler factor ") + w.Number(p.Doppler, 3) +
         w.Pick(" (empfangene durch ausgesandte Frequenz)", " (received over emitted frequency)");

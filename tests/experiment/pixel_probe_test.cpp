@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "experiment/picture_setup.h"
@@ -220,6 +221,35 @@ TEST_F(PixelProbeTest, TheMeasuredPictureTellsThePointNow) {
         }
     }
     EXPECT_GT(words, 300);
+}
+
+// The story as text for a student: each number with its unit, German with a decimal comma.
+TEST_F(PixelProbeTest, TheStoryReadsInBothLanguages) {
+    RunAnswers e = Moving(false, MakeVector(0.6, 0.5, 0), -50, 0, 0);
+    const PictureSetup s = MakePictureSetupFromAnswers(e, 544, 352);
+    const PixelStory story = ProbePixel(s, 300, 230);
+    ASSERT_EQ(story.Object, SeenObject::Word);
+    const auto joined = [&](int language) {
+        std::string text;
+        for (const std::string& line : PixelStoryLines(story, language)) {
+            text += line + "\n";
+        }
+        return text;
+    };
+    const std::string german = joined(1), english = joined(2);
+    for (const char* part : {"Pixel (300, 230): Wort 1, Buchstabe 4", " ns vor dem Bild", " m Weg",
+                             "Winkel dazwischen ", "°", "Doppler-Faktor 1,403", " nm, ultraviolett",
+                             "Helligkeitsfaktor 1,968"}) {
+        EXPECT_NE(german.find(part), std::string::npos) << part << " in\n" << german;
+    }
+    for (const char* part : {"Pixel (300, 230): word 1, letter 4", " ns before the picture",
+                             " m of travel", "angle between them ", "Doppler factor 1.403",
+                             " nm, ultraviolet", "brightness factor 1.968"}) {
+        EXPECT_NE(english.find(part), std::string::npos) << part << " in\n" << english;
+    }
+    const PixelStory sky = ProbePixel(s, 100, 20);
+    ASSERT_EQ(sky.Object, SeenObject::Sky);
+    EXPECT_EQ(PixelStoryLines(sky, 2).front(), "Pixel (100, 20): sky, nothing is seen here");
 }
 
 }  // namespace
