@@ -17,11 +17,10 @@
 #include "experiment/run_answers.h"
 #include "kernel/palette.h"
 #include "tests/experiment/fixture.h"
+#include "tests/experiment/large_picture.h"
 
 namespace relcam::testing {
 namespace {
-
-constexpr int Width = 544, Height = 352;  // the large picture
 
 struct Motion {
     bool cameraMoves;
@@ -43,29 +42,6 @@ RunAnswers Answers(const Motion& m, bool exact) {
     e.WordZ = m.z;
     e.FocalLength = 0.025;
     return e;
-}
-
-std::vector<std::uint8_t> Render(const PictureSetup& s) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(s.Width) * s.Height);
-    RenderPicture(s, PixelSink{pixels.data(), s.Width}, 2);
-    return pixels;
-}
-
-std::uint8_t At(const std::vector<std::uint8_t>& p, int x, int y) {
-    return p[static_cast<std::size_t>(y) * Width + x];
-}
-
-// A pixel on an edge: one of its eight neighbours shows something else.
-bool OnEdge(const std::vector<std::uint8_t>& p, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx >= 0 && ny >= 0 && nx < Width && ny < Height && At(p, nx, ny) != At(p, x, y)) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 // The unit direction in which the light reaching pixel (column, row) travels, in the camera's

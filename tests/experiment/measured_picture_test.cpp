@@ -18,11 +18,10 @@
 #include "experiment/scene.h"
 #include "geometry/alphabet.h"
 #include "tests/experiment/fixture.h"
+#include "tests/experiment/large_picture.h"
 
 namespace relcam::testing {
 namespace {
-
-constexpr int Width = 544, Height = 352;  // the large picture
 
 struct Motion {
     bool relativistic, cameraMoves;
@@ -47,29 +46,6 @@ RunAnswers Answers(const Motion& m, bool measured) {
     e.FocalLength = 0.025;
     e.Measured = measured;
     return e;
-}
-
-std::vector<std::uint8_t> Render(const PictureSetup& s) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(s.Width) * s.Height);
-    RenderPicture(s, PixelSink{pixels.data(), s.Width}, 2);
-    return pixels;
-}
-
-std::uint8_t At(const std::vector<std::uint8_t>& p, int x, int y) {
-    return p[static_cast<std::size_t>(y) * Width + x];
-}
-
-// A pixel on an edge: one of its eight neighbours shows something else.
-bool OnEdge(const std::vector<std::uint8_t>& p, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx >= 0 && ny >= 0 && nx < Width && ny < Height && At(p, nx, ny) != At(p, x, y)) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 class MeasuredPictureTest : public ExperimentTest {};

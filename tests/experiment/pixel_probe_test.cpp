@@ -43,6 +43,22 @@ RunAnswers Moving(bool cameraMoves, const TVector& v, double x, double y, double
     return e;
 }
 
+// The stories of every other pixel of every other row that show a word; how many.
+template <class Check>
+int ForEachWordStory(const PictureSetup& s, Check check) {
+    int words = 0;
+    for (int row = 0; row < s.Height; row += 2) {
+        for (int column = 0; column < s.Width; column += 2) {
+            const PixelStory story = ProbePixel(s, column, row);
+            if (story.Object == SeenObject::Word) {
+                ++words;
+                check(story);
+            }
+        }
+    }
+    return words;
+}
+
 class PixelProbeTest : public ExperimentTest {};
 
 TEST_F(PixelProbeTest, TheStoryIsWhatThePixelShows) {
@@ -175,26 +191,18 @@ TEST_F(PixelProbeTest, DopplerAndAberrationOfTheExactPicture) {
     ASSERT_TRUE(s.Exact);
     TVector u = MakeVector(-v.X, -v.Y, -v.Z);
     NormalizeVector(u);
-    int words = 0;
-    for (int row = 0; row < s.Height; row += 2) {
-        for (int column = 0; column < s.Width; column += 2) {
-            const PixelStory story = ProbePixel(s, column, row);
-            if (story.Object != SeenObject::Word) {
-                continue;
-            }
-            ++words;
-            EXPECT_NEAR(story.Doppler, 1 / (gamma * (1 + DotProduct(v, story.SeenDirection))),
-                        1e-12 * story.Doppler);
-            EXPECT_NEAR(story.ReceivedNm, story.EmittedNm / story.Doppler, 1e-9);
-            TVector rest = story.RestPoint;
-            NormalizeVector(rest);
-            const double restCos = DotProduct(rest, u);
-            EXPECT_NEAR(DotProduct(story.SeenDirection, u), (restCos + beta) / (1 + beta * restCos),
-                        1e-9);
-            const TVector normal = CrossProduct(rest, u);
-            EXPECT_NEAR(DotProduct(story.SeenDirection, normal), 0, 1e-9);
-        }
-    }
+    const int words = ForEachWordStory(s, [&](const PixelStory& story) {
+        EXPECT_NEAR(story.Doppler, 1 / (gamma * (1 + DotProduct(v, story.SeenDirection))),
+                    1e-12 * story.Doppler);
+        EXPECT_NEAR(story.ReceivedNm, story.EmittedNm / story.Doppler, 1e-9);
+        TVector rest = story.RestPoint;
+        NormalizeVector(rest);
+        const double restCos = DotProduct(rest, u);
+        EXPECT_NEAR(DotProduct(story.SeenDirection, u), (restCos + beta) / (1 + beta * restCos),
+                    1e-9);
+        const TVector normal = CrossProduct(rest, u);
+        EXPECT_NEAR(DotProduct(story.SeenDirection, normal), 0, 1e-9);
+    });
     EXPECT_GT(words, 300);
 }
 
@@ -205,21 +213,13 @@ TEST_F(PixelProbeTest, TheMeasuredPictureTellsThePointNow) {
     e.Exact = true;
     e.Measured = true;
     const PictureSetup s = MakePictureSetupFromAnswers(e, 160, 112);
-    int words = 0;
-    for (int row = 0; row < s.Height; row += 2) {
-        for (int column = 0; column < s.Width; column += 2) {
-            const PixelStory story = ProbePixel(s, column, row);
-            if (story.Object != SeenObject::Word) {
-                continue;
-            }
-            ++words;
-            EXPECT_FALSE(story.LightTravels);
-            EXPECT_EQ(story.EmittedAt, 0);
-            EXPECT_NEAR(story.AberrationDegrees, 0, 1e-6);
-            EXPECT_EQ(story.Doppler, 1);
-            EXPECT_EQ(story.Brightness, 1);
-        }
-    }
+    const int words = ForEachWordStory(s, [](const PixelStory& story) {
+        EXPECT_FALSE(story.LightTravels);
+        EXPECT_EQ(story.EmittedAt, 0);
+        EXPECT_NEAR(story.AberrationDegrees, 0, 1e-6);
+        EXPECT_EQ(story.Doppler, 1);
+        EXPECT_EQ(story.Brightness, 1);
+    });
     EXPECT_GT(words, 300);
 }
 
