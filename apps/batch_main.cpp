@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "apps/batch_platform.h"
+#include "apps/batch_probe.h"
 #include "experiment/own_words.h"
 #include "experiment/picture_files.h"
 #include "experiment/sequence_film.h"
@@ -44,7 +45,8 @@ constexpr int ExitOk = 0, ExitUsage = 1, ExitInputEnded = 2, ExitWriteFailed = 3
 
 const char* const Usage =
     R"(Usage: relcam-batch [--area WIDTHxHEIGHT] [--max-pictures N] [--threads N]
-                    [--film] [--film-delay CS] [--exact]
+                    [--film] [--film-delay CS] [--exact] [--measured]
+                    [--probe X,Y]
                     [--words FIRST SECOND] [--help]
 
 Runs the relativistic camera experiment without a window. Standard input holds one
@@ -79,6 +81,17 @@ Options:
                        motion (the words' rest frame reached by the Lorentz
                        boost) instead of the runs' model, which contracts each
                        axis by the Lorentz factor of its own velocity component
+  --measured           draw the measured picture instead of the photograph:
+                       the words where rulers and clocks at rest with the camera
+                       find them at the picture's moment, seen as if light took
+                       no time (contracted, not turned; no Doppler shift, no
+                       brightening); with --exact contracted along the velocity
+  --probe X,Y          after each picture print the story of its pixel X,Y
+                       (from 0 at the top left corner) as one line of JSON:
+                       what it sees, when and where its light left, where that
+                       point is now, aberration, Doppler factor, wavelengths and
+                       brightness (SI units, the camera's frame, the camera at
+                       the origin, the picture at the time 0, c = 3e8 m/s)
   --words FIRST SECOND draw these two words instead of the runs' own: letters
                        A to Z (lower case as upper case, umlauts as AE, OE,
                        UE and ß as SS), 2 to 11 each; one blank or hyphen
@@ -110,6 +123,8 @@ struct Options {
     int filmDelay = DefaultFilmDelayCs;
     bool filmDelayGiven = false;
     bool exact = false;
+    bool measured = false;
+    PixelProbeRequest probe;
     OwnWord firstWord, secondWord;  // no letters: the runs' own words
 };
 
@@ -167,6 +182,18 @@ int ParseOptions(int argc, char** argv, Options& options) {
         }
         if (arg == "--exact") {
             options.exact = true;
+            continue;
+        }
+        if (arg == "--measured") {
+            options.measured = true;
+            continue;
+        }
+        if (arg == "--probe" && hasValue) {
+            if (!ReadProbePixel(argv[++i], options.probe)) {
+                std::cerr << "relcam-batch: --probe needs a pixel X,Y (from 0 at the picture's "
+                             "top left corner), e.g. 272,176\n";
+                return ExitUsage;
+            }
             continue;
         }
         if (arg == "--words" && i + 2 < argc) {
@@ -242,7 +269,7 @@ void ReportWrittenPictures(std::ostream& out) {
 }
 
 // One run: the start dialogue, then one step per row until the run ends.
-void RunOnce(int maxPictures, std::ostream& out) {
+void RunOnce(int maxPictures, std::ostream& out, const PixelProbeRequest& probe = {}) {
     StepEnabled = false;
     StartProcedure();
     StepEnabled = true;
@@ -259,6 +286,7 @@ void RunOnce(int maxPictures, std::ostream& out) {
         if (Experiment.Run.FrameNumber != frame) {
             frame = Experiment.Run.FrameNumber;
             ++pictures;
+            TellProbedPixel(probe, out);
         }
         // The bound ends a run between pictures only.
         if (Running && pictures >= maxPictures &&
@@ -356,6 +384,7 @@ int main(int argc, char** argv) {
     BatchPlatform platform(std::cin, std::cout, options.width, options.height);
     PrepareExperimentStart();
     Experiment.Answers.Exact = options.exact;
+    Experiment.Answers.Measured = options.measured;
     Experiment.Answers.FirstWord = options.firstWord;
     Experiment.Answers.SecondWord = options.secondWord;
     StartExperimentIn(platform);
@@ -364,7 +393,7 @@ int main(int argc, char** argv) {
     try {
         StepProcedure();  // no run yet: the language question and the information page
         while (platform.MoreInput()) {
-            RunOnce(options.maxPictures, std::cout);
+            RunOnce(options.maxPictures, std::cout, options.probe);
             if (options.film) {
                 WriteRunFilm(options.filmDelay, std::cout);
             }

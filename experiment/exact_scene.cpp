@@ -35,7 +35,8 @@ struct Boost {
 
 }  // namespace
 
-void PlaceSceneInWordsFrame(const RunAnswers& a, const PictureMoment& m, PictureSetup& s) {
+ExactMidpoint PlaceExactScene(const RunAnswers& a, const PictureMoment& m,
+                              const ExactFloorSize& floor, PictureSetup& s) {
     const double beta = s.Beta;
     TVector n = s.Velocity;
     NormalizeVector(n);
@@ -67,9 +68,8 @@ void PlaceSceneInWordsFrame(const RunAnswers& a, const PictureMoment& m, Picture
     s.Word2 = MakeWordAccelerator(solid);
 
     // The floor lies at the height of the letters' feet, the point below the centre of the first
-    // word, in the frame it rests in. The model's floor (s.Floor) gives its size and the shift of
-    // its centre; its rectangle spans centre +/- HalfV along x and +/- HalfU along y.
-    const double halfX = s.Floor.HalfV, halfY = s.Floor.HalfU;
+    // word, in the frame it rests in, with the model's size.
+    const double halfX = floor.HalfX, halfY = floor.HalfY;
     double floorZ, shiftX = 0, shiftY = 0, scaleX = 1, scaleY = 1;
     if (a.CameraMoves) {
         // At rest in W with the words: its pattern of square 20 m cells is laid out there, moved
@@ -98,8 +98,24 @@ void PlaceSceneInWordsFrame(const RunAnswers& a, const PictureMoment& m, Picture
     const TVector p1 = MakeVector(-halfX * scaleX - shiftX, -halfY * scaleY - shiftY, floorZ);
     const TVector p2 = MakeVector(halfX * scaleX - shiftX, -halfY * scaleY - shiftY, floorZ);
     const TVector p3 = MakeVector(halfX * scaleX - shiftX, halfY * scaleY - shiftY, floorZ);
-    s.Floor = MakeFace(p1, p2, p3, s.Floor.Colour);
+    s.Floor = MakeFace(p1, p2, p3, s.FloorColour);
     s.FloorSeen = SeenFromPinhole(s.Floor, s.FloorFace);
+
+    // The midpoint m between the words rests in W; its light reaches the pinhole at the time 0
+    // travelling along d' = -m / |m| there. In C, which moves with -v relative to W, that light
+    // travels along d' + (gamma - 1) (d'.n) n + gamma v (aberration; the positive factor
+    // 1 / (gamma (1 + v.d')) dropped), and the camera sees the midpoint where minus that points:
+    // along Stretch(m / |m|) - gamma v. At C's time 0 the midpoint is at m contracted along n.
+    TVector unit =
+        MakeVector((first.X + second.X) / 2, (first.Y + second.Y) / 2, (first.Z + second.Z) / 2);
+    NormalizeVector(unit);
+    const TVector stretched = boost.Stretch(unit);
+    const double back = s.Gamma * beta;
+    const double contracted = (1 / s.Gamma - 1) * DotProduct(unit, n);
+    return ExactMidpoint{
+        MakeVector(stretched.X - back * n.X, stretched.Y - back * n.Y, stretched.Z - back * n.Z),
+        MakeVector(unit.X + contracted * n.X, unit.Y + contracted * n.Y,
+                   unit.Z + contracted * n.Z)};
 }
 
 }  // namespace relcam

@@ -12,12 +12,26 @@ namespace relcam {
 struct RunAnswers;
 struct PictureMoment;
 
-// Replaces the words, the floor and its pattern in a relativistic set-up made with the model's
-// values by the exact scene (set-up.Exact, moving slower than light): the words in their rest
-// frame, and the floor in the frame it rests in (the camera's when the words move, the words'
-// when the camera moves), for the picture of the run with the given answers at the given moment.
-// The camera's turn (where it looks, a choice and no physics) stays the model's.
-void PlaceSceneInWordsFrame(const RunAnswers& answers, const PictureMoment& moment,
-                            PictureSetup& setup);
+// The floor's half length (along x) and half width (along y) as the runs' model lays it out.
+struct ExactFloorSize {
+    double HalfX, HalfY;
+};
+
+// Where the camera finds the point midway between the two words' centres: vectors towards it.
+struct ExactMidpoint {
+    // Where the picture shows it: its light, which left it at rest in the words' frame,
+    // aberrated into the camera's frame.
+    TVector Seen;
+    // Where it is at the picture's moment (the measured picture).
+    TVector Now;
+};
+
+// The words, the floor and its pattern of an exact set-up (set-up.Exact, moving slower than
+// light, its motion and colours already set): the words in their rest frame, and the floor, of
+// the model's size, in the frame it rests in (the camera's when the words move, the words' when
+// the camera moves), for the picture of the run with the given answers at the given moment.
+// Returns where the point midway between the two words' centres lies for the camera.
+ExactMidpoint PlaceExactScene(const RunAnswers& answers, const PictureMoment& moment,
+                              const ExactFloorSize& floor, PictureSetup& setup);
 
 }  // namespace relcam

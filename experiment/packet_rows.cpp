@@ -133,12 +133,13 @@ using PacketBytes = std::uint8_t __attribute__((vector_size(PacketLanes)));
 // time 0 along d' and left a body resting in W at a point t' d' with t' < 0: the ray from the
 // pinhole along d', met with resting, undistorted boxes and a resting floor, needs no light-travel
 // quadratic and no contraction; both, and the turning of the letters, follow from the boost.
-// (gamma - 1) / beta^2 = gamma^2 / (1 + gamma), and normalising divides by f' / f.
+// (gamma - 1) / beta^2 = gamma^2 / (1 + gamma), and normalising divides by f' / f. The measured
+// picture's lines at the time 0 (no time part: BoostTime 0) become x + (gamma - 1) (x.n) n.
 [[gnu::always_inline]] inline PacketRays BoostedRays(const PictureSetup& s, const PacketRays& ray,
                                                      double alongFactor) {
     const TVector& v = s.Velocity;
     const Lanes along = ray.X * v.X + ray.Y * v.Y + ray.Z * v.Z;
-    const Lanes k = along * alongFactor - s.Gamma;
+    const Lanes k = along * alongFactor - s.BoostTime;
     PacketRays rest;
     rest.Ok = ray.Ok;
     rest.X = ray.X + k * v.X;

@@ -63,6 +63,7 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
     s.Velocity = RelativeVelocityAt(a, m);
     s.Beta = s.Velocity.Length;
     s.Gamma = a.Relativistic ? 1.0 / std::sqrt(1.0 - s.Beta * s.Beta) : 1.0;
+    s.BoostTime = s.Gamma;
     if (a.Doppler && a.Relativistic) {
         s.InverseGamma = std::sqrt(1.0 - s.Beta * s.Beta);
     }
@@ -102,66 +103,101 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
     s.FloorColour = colours.floor;
     s.FloorMarkColour = colours.floorMark;
 
-    // The words in their rest frame, the second wordSpacing behind the first along -x.
-    TVector centre = MakeVector(sceneX, sceneY, a.WordZ);
-    // Where the camera looks: turned to the words and/or by the free look. A camera looking
-    // straight along -x turns no ray (not even by the identity: its pictures stay as they were).
-    const bool look = std::isfinite(a.Heading) && std::isfinite(a.Pitch) &&
-                      (a.Heading != 0 || a.Pitch != 0);
-    s.TurnCamera = a.TurnCamera || look;
-    if (a.TurnCamera) {
-        s.CameraTurn =
-            TurnCameraToWord(centre, s.Velocity, wordSpacing, a.CameraMoves, a.Relativistic);
-    }
-    if (look) {
-        const TMatrix turn = LookTurn(a.Heading, a.Pitch);
-        s.CameraTurn = a.TurnCamera ? MultiplyMatrices(s.CameraTurn, turn) : turn;
-    }
-    const RunWords words = WordsOf(a);
-    const FaceColours faces = WordFaceColours(a.GreyScale);
-    TWordSolid solid{};  // large: the two words are built one after the other into one place
-    BuildWordSolid(words.first, centre, words.firstSplit, letterWidth, letterDepth, letterHeight,
-                   faces, solid);
-    s.Word1 = MakeWordAccelerator(solid);
-    centre.X -= wordSpacing;
-    BuildWordSolid(words.second, centre, words.secondSplit, letterWidth, letterDepth, letterHeight,
-                   faces, solid);
-    s.Word2 = MakeWordAccelerator(solid);
-
-    // The floor at the height of the letters' feet; it moves with the words when the camera moves.
-    const double z = a.WordZ - letterHeight / 2;
+    // The floor at the height of the letters' feet; it moves with the words when the camera
+    // moves. Its corners as the model lays it out (an exact picture takes its size from them).
     const double shiftX = a.CameraMoves ? sceneX : 0.0, shiftY = a.CameraMoves ? sceneY : 0.0;
+    const double z = a.WordZ - letterHeight / 2;
     const TVector p1 = MakeVector(-FloorHalfLength - shiftX, -FloorHalfWidth - shiftY, z);
     const TVector p2 = MakeVector(FloorHalfLength - shiftX, -FloorHalfWidth - shiftY, z);
     const TVector p3 = MakeVector(FloorHalfLength - shiftX, FloorHalfWidth - shiftY, z);
-    s.Floor = MakeFace(p1, p2, p3, colours.floor);
-    s.FloorSeen = SeenFromPinhole(s.Floor, s.FloorFace);
     s.CellX = s.CellY = CheckerCell;
     s.OriginX = s.OriginY = CheckerOrigin;
-    if (a.Relativistic && a.CameraMoves && !s.Exact) {
-        s.CellX /= gammaX;
-        s.CellY /= gammaY;
-        s.OriginX /= gammaX;
-        s.OriginY /= gammaY;
-    }
-    // The pattern moves with the words when the camera moves.
-    if (a.CameraMoves) {
-        if (s.Velocity.X != 0) {
-            s.ShiftX = sceneX;
-        }
-        if (s.Velocity.X == 0 || s.Velocity.Y != 0) {
-            s.ShiftY = sceneY;
-        }
-    }
     s.FloorMarks = a.CameraMoves && s.Velocity.X != 0 && s.Velocity.Y == 0;
     s.SceneX = sceneX;
     s.WordSpacing = wordSpacing;
     s.LetterDepth = letterDepth;
     s.LetterWidth = letterWidth;
+
+    // The first word's centre; the second stands wordSpacing behind it along -x.
+    TVector centre = MakeVector(sceneX, sceneY, a.WordZ);
+    // Where the camera sees the point midway between the words (for the turn to the words).
+    ExactMidpoint midpoint{};
     if (s.Exact) {
-        PlaceSceneInWordsFrame(a, m, s);
+        // The words at rest in their own frame, the floor in the frame it rests in.
+        const ExactFloorSize size{SubtractVectors(p1, p2).Length / 2,
+                                  SubtractVectors(p3, p2).Length / 2};
+        midpoint = PlaceExactScene(a, m, size, s);
+    } else {
+        const RunWords words = WordsOf(a);
+        const FaceColours faces = WordFaceColours(a.GreyScale);
+        TWordSolid solid{};  // large: the two words are built one after the other into one place
+        BuildWordSolid(words.first, centre, words.firstSplit, letterWidth, letterDepth,
+                       letterHeight, faces, solid);
+        s.Word1 = MakeWordAccelerator(solid);
+        TVector second = centre;
+        second.X -= wordSpacing;
+        BuildWordSolid(words.second, second, words.secondSplit, letterWidth, letterDepth,
+                       letterHeight, faces, solid);
+        s.Word2 = MakeWordAccelerator(solid);
+        s.Floor = MakeFace(p1, p2, p3, colours.floor);
+        s.FloorSeen = SeenFromPinhole(s.Floor, s.FloorFace);
+        if (a.Relativistic && a.CameraMoves) {
+            s.CellX /= gammaX;
+            s.CellY /= gammaY;
+            s.OriginX /= gammaX;
+            s.OriginY /= gammaY;
+        }
+        // The pattern moves with the words when the camera moves.
+        if (a.CameraMoves) {
+            if (s.Velocity.X != 0) {
+                s.ShiftX = sceneX;
+            }
+            if (s.Velocity.X == 0 || s.Velocity.Y != 0) {
+                s.ShiftY = sceneY;
+            }
+        }
+    }
+
+    // Where the camera looks: turned to the words and/or by the free look. A camera looking
+    // straight along -x turns no ray (not even by the identity: its pictures stay as they were).
+    const bool look =
+        std::isfinite(a.Heading) && std::isfinite(a.Pitch) && (a.Heading != 0 || a.Pitch != 0);
+    s.TurnCamera = a.TurnCamera || look;
+    if (a.TurnCamera) {
+        // The exact picture's camera turns to where its own light shows the words, the model's to
+        // where the model's light shows them; the measured picture's to where they are at the
+        // picture's moment.
+        const TVector still{};
+        if (s.Exact) {
+            s.CameraTurn = TurnCameraTowards(a.Measured ? midpoint.Now : midpoint.Seen);
+        } else {
+            s.CameraTurn = TurnCameraToWord(centre, a.Measured ? still : s.Velocity, wordSpacing,
+                                            a.CameraMoves, a.Relativistic);
+        }
+    }
+    if (look) {
+        const TMatrix turn = LookTurn(a.Heading, a.Pitch);
+        s.CameraTurn = a.TurnCamera ? MultiplyMatrices(s.CameraTurn, turn) : turn;
+    }
+    if (a.Measured) {
+        MeasuredInstead(s);
     }
     return s;
+}
+
+void MeasuredInstead(PictureSetup& s) {
+    s.Measured = true;
+    s.Doppler = false;
+    s.InverseGamma = 1;
+    s.SecondImage = false;
+    s.Beta = 0;
+    if (s.Exact) {
+        s.BoostTime = 0;
+    } else {
+        s.Velocity = TVector{};
+        s.Gamma = 1;
+        s.BoostTime = 1;
+    }
 }
 
 PictureSetup MakePictureSetupFromAnswers(const RunAnswers& answers, std::int32_t width,

@@ -44,7 +44,7 @@ struct PictureSetup {
     // The motion: the words relative to the camera.
     bool Relativistic = false, CameraMoves = false;
     TVector Velocity{};  // c
-    double Beta = 0;     // |Velocity|
+    double Beta = 0;     // |Velocity|, by which the light brightens: 0 in a measured picture
     double Gamma = 1;    // Lorentz factor in a relativistic picture, 1 in a classical one
     double InverseGamma = 1;
     // A classical camera faster than light also sees the image of the second light speed.
@@ -52,6 +52,13 @@ struct PictureSetup {
     // Exact in every direction (relativistic, moving): the scene below rests in the words' rest
     // frame and the rays are boosted into it (experiment/exact_scene.h); else the per-axis model.
     bool Exact = false;
+    // The time part of the boost that carries an exact picture's rays into the words' rest
+    // frame: Gamma for the light of the photograph, 0 for the measured picture, whose rays are
+    // the lines from the pinhole at one moment of the camera's frame (see MeasuredInstead).
+    double BoostTime = 1;
+    // The measured picture (see MeasuredInstead): the scene at its place at the picture's moment,
+    // with nothing moving relative to the camera but, in an exact picture, the boost's direction.
+    bool Measured = false;
 
     // Colours.
     bool GreyScale = false, Doppler = false;
@@ -91,6 +98,18 @@ TVector AllAroundRay(const PictureSetup& setup, int column, int row);
 // pixels on the given film. A pure function: it reads its arguments only.
 PictureSetup MakePictureSetup(const RunAnswers& answers, const PictureMoment& moment,
                               const FilmWindow& film, std::int32_t width, std::int32_t height);
+
+// The measured picture of a photograph's set-up: what rulers and clocks at rest with the camera
+// record at the moment of the picture, each point of the scene where it is at that moment of the
+// camera's frame, seen through the pinhole as if light took no time. The scene of the photograph
+// is that already (the per-axis model contracts the letters, and a moving camera their places, at
+// the time 0; a classical picture keeps them uncontracted), so its words are cast at rest, with no
+// light-travel correction, no Doppler step, no brightening and no second image. An exact picture
+// keeps its words at rest in their own frame: a line from the pinhole at the camera's time 0 is
+// the line x + (gamma - 1) (x.n) n there, the boost without its time part (BoostTime 0).
+// MakePictureSetup applies it when the answers ask for it, and then turns a camera turned to the
+// words to where they are at that moment.
+void MeasuredInstead(PictureSetup& setup);
 
 // The picture of the answers' own positions and velocities (MomentOfAnswers), drawn at width x
 // height pixels on the large picture's film: the live view's picture. For the large picture's

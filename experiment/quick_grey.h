@@ -23,8 +23,12 @@ struct QuickLevels {
     const TVector& v = s.Velocity;
     const double beta = s.Beta, gamma = s.Gamma;
     constexpr double Margin = 1e-3;
+    // The nearest whole number, halves to even: below 2^52 adding and taking away 2^52 rounds.
+    constexpr double Whole = 4503599627370496.0;  // 2^52
     if (!(beta > 0)) {
-        return QuickLevels{colour, NoLanes()};
+        // Nothing brightens: the factor is 1.
+        const Lanes value = colour / 8;
+        return QuickLevels{(value + Whole) - Whole, (value >= 0) & (value < 1e9)};
     }
     Lanes cosine = (x * v.X + y * v.Y + z * v.Z) / beta;
     cosine = Select(cosine > 1, Splat(1), Select(cosine < -1, Splat(-1), cosine));
@@ -41,8 +45,6 @@ struct QuickLevels {
     ok &= (cos2 >= Margin) & (k2 >= Margin);
     const Lanes w = cos2 + gamma * gamma * (sine + beta) * (sine + beta);
     const Lanes value = colour * (w * Sqrt(w) / (gamma * k2)) / 8;
-    // The nearest whole number, halves to even: below 2^52 adding and taking away 2^52 rounds.
-    constexpr double Whole = 4503599627370496.0;  // 2^52
     const Lanes nearest = (value + Whole) - Whole;
     const LaneMask certain =
         ok & (value >= 0) & (value < 1e9) & (Abs(Abs(value - nearest) - 0.5) > 1e-5 * (value + 1));

@@ -48,6 +48,9 @@ void RenderPicture(const PictureSetup& setup, PixelSink sink, int threads,
 double EmissionAngle(double theta, double beta, double gamma);
 // The brightening of light emitted at the angle h (degrees); 0 above 90 degrees.
 double IntensityFactor(double h, double beta, double gamma);
+// The intensity factor of light reaching the camera along the unit ray (x, y, z): 1 where
+// nothing moves relative to the camera (Beta 0).
+double IntensityAlong(const PictureSetup& setup, double x, double y, double z);
 // The brightness of a grey surface of the given level seen along the unit ray (x, y, z) of the
 // camera, with the intensity factor: level 32 for a white face at D = 1, at most 255 without the
 // Doppler step.

@@ -22,6 +22,9 @@ struct RunAnswers {
     // A relativistic picture made exactly for any direction of motion (the words' rest frame
     // reached by the Lorentz boost) instead of the per-axis model of the runs.
     bool Exact = false;
+    // The measured picture instead of the photograph: the words where rulers and clocks at rest
+    // with the camera find them at the picture's moment, seen as if light took no time.
+    bool Measured = false;
 
     // Beyond the dialogue: the class's own words (no letters: the run's words, WordsOfRun) ...
     OwnWord FirstWord, SecondWord;

@@ -165,7 +165,7 @@ struct RunRays {
                                                RunRays& rest) {
     if (s.Exact) {
         const TVector& v = s.Velocity;
-        const Span k = Dot(ray, v.X, v.Y, v.Z) * boostFactor - Point(s.Gamma);
+        const Span k = Dot(ray, v.X, v.Y, v.Z) * boostFactor - Point(s.BoostTime);
         rest = RunRays{ray.X + k * v.X, ray.Y + k * v.Y, ray.Z + k * v.Z,
                        ray.Any};
         return Normalized(rest);

@@ -140,9 +140,14 @@ TMatrix TurnCameraToWord(const TVector& c, const TVector& v, double wordSpacing,
             SolveQuadratic(1.0 - beta * beta, 2.0 * DotProduct(unit, v), -1.0);
         tau = roots.root2;
     }
-    const TVector q = MakeVector(unit.X - tau * v.X, unit.Y - tau * v.Y, unit.Z - tau * v.Z);
-    const double phi = AngleOf(q.Y, q.X) + std::numbers::pi;
-    return RotationAboutZ(phi);
+    return TurnCameraTowards(
+        MakeVector(unit.X - tau * v.X, unit.Y - tau * v.Y, unit.Z - tau * v.Z));
+}
+
+TMatrix TurnCameraTowards(const TVector& q) {
+    // The light from q reaches the pinhole travelling along -q; the turn takes the picture
+    // centre's ray (1, 0, 0) to (cos phi, sin phi, 0), that way in the horizontal plane.
+    return RotationAboutZ(AngleOf(q.Y, q.X) + std::numbers::pi);
 }
 
 }  // namespace relcam

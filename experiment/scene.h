@@ -54,6 +54,9 @@ FaceColours WordFaceColours(bool greyScale);
 // words moving with v relative to the camera.
 TMatrix TurnCameraToWord(const TVector& c, const TVector& v, double wordSpacing, bool cameraMoves,
                          bool relativistic);
+// The rotation about the vertical axis that shows, in the picture centre, a point that the camera
+// sees where q points (only q's horizontal direction counts: the camera is never tilted).
+TMatrix TurnCameraTowards(const TVector& q);
 
 struct RunAnswers;
 // Whether the drawing area leaves room for a single large picture below the header lines.

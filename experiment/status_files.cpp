@@ -67,9 +67,17 @@ int DrawOverlay() {
         TextAt(x, run.PicTop + 2 * LineHeight + 3, "v = " + FormatReal(speed, 1.3) + "*c",
                WhiteIndex);
     }
+    // The picture says which physics made it: exact, not the runs' per-axis model; measured,
+    // not photographed.
+    std::string label;
     if (a.Exact && a.Relativistic) {
-        // The picture says which physics made it: exact, not the runs' per-axis model.
-        TextAt(x, run.PicTop + 3 * LineHeight + 3, Text(TextKey::ExactLabel), WhiteIndex);
+        label = Text(TextKey::ExactLabel);
+    }
+    if (a.Measured) {
+        label += (label.empty() ? "" : "; ") + std::string(Text(TextKey::MeasuredLabel));
+    }
+    if (!label.empty()) {
+        TextAt(x, run.PicTop + 3 * LineHeight + 3, label, WhiteIndex);
     }
     SetTextBackground(WhiteIndex);
     return OverlayRows();

@@ -96,6 +96,10 @@ void ForgetPictureInProgress() {
     Current() = PictureInProgress{};
 }
 
+const PictureSetup& PictureInProgressSetup() {
+    return Current().setup;
+}
+
 void PreparePicture() {
     const RunProgress& run = Experiment.Run;
     PictureInProgress& picture = Current();

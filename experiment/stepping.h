@@ -6,6 +6,8 @@
 
 namespace relcam {
 
+struct PictureSetup;
+
 void StepExperiment();
 // The next moment of the run (uniform or hyperbolic motion).
 void MoveToNextPicture();
@@ -25,5 +27,7 @@ void SetRenderThreads(int threads);
 void SetCanvasSeen(bool seen);
 // Drops the picture in progress (a reset of the unit).
 void ForgetPictureInProgress();
+// The set-up of the picture in progress, or of the last one drawn until the next one starts.
+const PictureSetup& PictureInProgressSetup();
 
 }  // namespace relcam

@@ -87,6 +87,7 @@ constexpr std::array<BilingualText, TextCount> MakeTable() {
         {K::LargeAreaHint, " Die Zeichenfläche ist zu klein für ein großes Bild: bitte n wählen ! ",
          " The drawing area is too small for a large picture: please answer n ! "},
         {K::ExactLabel, "exakt in jeder Richtung", "exact in every direction"},
+        {K::MeasuredLabel, "gemessen (ohne Lichtlaufzeit)", "measured (no light-travel time)"},
         {K::WordCharacterHint,
          " Nur Buchstaben A bis Z, Ä, Ö, Ü, ß und ein Leerzeichen oder Bindestrich als Trennung ! ",
          " Only the letters A to Z, Ä, Ö, Ü, ß and one blank or hyphen where the word splits ! "},

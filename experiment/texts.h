@@ -56,7 +56,8 @@ enum class TextKey {
     WriteFailedMessage,
     FocalLengthHint,
     LargeAreaHint,
-    ExactLabel,  // the overlay line of a picture exact in every direction of motion
+    ExactLabel,     // the overlay line of a picture exact in every direction of motion
+    MeasuredLabel,  // ... and of a measured picture (on the same line)
     // Hints for a typed word that is refused (experiment/own_words.h).
     WordCharacterHint,
     WordLengthHint,

@@ -210,6 +210,45 @@ exact)
     cmp -s j/WoRW0000.gif j--exact/WoRW0000.gif && fail "--exact left the oblique picture as it was"
     cmp -s n/WoKW0000.gif n--exact/WoKW0000.gif || fail "--exact changed a classical picture"
     ;;
+measured_probe)
+    # --measured draws another picture of moving words; --probe prints one line of JSON per
+    # picture with exactly the story's keys, its light travelling at c in the camera's frame.
+    # Answers: one large relativistic picture, words moving at (0.6, 0.5, 0) c.
+    printf '1\nn\nn\nj\nj\nj\nn\nn\n-50\n0\n0\n0.025\nn\n-50\n0\n0\n0\n0.6\n0.5\n0\n' >in.txt
+    for flag in photo measured; do
+        mkdir -p "$flag"
+        (cd "$flag" && "$batch" --area 800x600 --max-pictures 1 --probe 300,230 \
+            $([[ $flag == photo ]] || echo "--$flag") <../in.txt >out.txt) || fail "exit status ($flag)"
+    done
+    cmp -s photo/WoRW0000.gif measured/WoRW0000.gif && fail "--measured left the picture as it was"
+    for flag in photo measured; do
+        grep '^{' "$flag/out.txt" >"$flag.json"
+        [[ $(wc -l <"$flag.json") -eq 1 ]] || fail "expected one story ($flag)"
+        /usr/bin/python3 - "$flag.json" "$flag" <<'PY' || fail "the story ($flag)"
+import json, math, sys
+story = json.loads(open(sys.argv[1]).read())
+keys = ["column", "row", "object", "word", "letter", "emitted_at_s", "emitted_from_m",
+        "now_at_m", "seen_direction", "aberration_deg", "doppler", "emitted_nm", "received_nm",
+        "visible", "brightness"]
+assert list(story) == keys, list(story)
+assert (story["column"], story["row"]) == (300, 230)
+assert story["object"] in ("word", "floor"), story
+assert story["object"] == "floor" or (story["word"] in (1, 2) and story["letter"] >= 0), story
+travelled = math.dist(story["emitted_from_m"], (0, 0, 0))
+if sys.argv[2] == "photo":
+    assert story["emitted_at_s"] < 0
+    assert abs(-story["emitted_at_s"] * 3e8 - travelled) < 1e-6 * travelled, story
+else:
+    assert story["emitted_at_s"] == 0 and story["doppler"] == 1, story
+    assert story["emitted_from_m"] == story["now_at_m"], story
+PY
+    done
+    run --probe 12 <in.txt
+    [[ $status -eq 1 ]] && grep -q -- '--probe needs a pixel' err.txt || fail "a bad --probe accepted"
+    run --area 800x600 --max-pictures 1 --probe 5000,10 <in.txt
+    [[ $status -eq 0 ]] && grep -q 'lies outside the picture' err.txt || fail "--probe outside"
+    ! grep -q '^{' out.txt || fail "a story of a pixel outside the picture"
+    ;;
 words)
     # --words draws other words and keeps the dialogue as it is; a refused word ends the program
     # before any question, with the hint. Answers: the first picture of the default run.
@@ -243,6 +282,8 @@ options)
     grep -q -- 'at most what a screen holds: 7680x4320' out.txt || fail "--help names no largest area"
     grep -q -- '--exact' out.txt || fail "--help does not explain --exact"
     grep -q -- '--words FIRST SECOND' out.txt || fail "--help does not explain --words"
+    grep -q -- '--measured' out.txt || fail "--help does not explain --measured"
+    grep -q -- '--probe X,Y' out.txt || fail "--help does not explain --probe"
     run --area 12 </dev/null
     [[ $status -eq 1 ]] || fail "bad --area accepted"
     # The drawing area is bounded by an 8K screen, and --help says so.

@@ -2,11 +2,14 @@
 // against the physics: it agrees with the per-axis model where that model is exact (motion along
 // an axis), it depends on the relative motion only, a letter corner appears where the aberration
 // formula puts it in the colour the Doppler formula gives, and an oblique motion gives a picture
-// of its own whose floor, mapped back into the words' frame, is a grid of square cells.
+// of its own whose floor, mapped back into the words' frame, is a grid of square cells, and a
+// camera turned to the words sees their midpoint in the picture's middle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "experiment/picture_setup.h"
@@ -14,11 +17,10 @@
 #include "experiment/run_answers.h"
 #include "kernel/palette.h"
 #include "tests/experiment/fixture.h"
+#include "tests/experiment/large_picture.h"
 
 namespace relcam::testing {
 namespace {
-
-constexpr int Width = 544, Height = 352;  // the large picture
 
 struct Motion {
     bool cameraMoves;
@@ -40,29 +42,6 @@ RunAnswers Answers(const Motion& m, bool exact) {
     e.WordZ = m.z;
     e.FocalLength = 0.025;
     return e;
-}
-
-std::vector<std::uint8_t> Render(const PictureSetup& s) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(s.Width) * s.Height);
-    RenderPicture(s, PixelSink{pixels.data(), s.Width}, 2);
-    return pixels;
-}
-
-std::uint8_t At(const std::vector<std::uint8_t>& p, int x, int y) {
-    return p[static_cast<std::size_t>(y) * Width + x];
-}
-
-// A pixel on an edge: one of its eight neighbours shows something else.
-bool OnEdge(const std::vector<std::uint8_t>& p, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx >= 0 && ny >= 0 && nx < Width && ny < Height && At(p, nx, ny) != At(p, x, y)) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 // The unit direction in which the light reaching pixel (column, row) travels, in the camera's
@@ -241,6 +220,73 @@ TEST_F(ExactPictureTest, CornersAndColoursFollowAberrationAndDoppler) {
     }
     EXPECT_GT(inside, 20);
     EXPECT_GT(outlined, 8);  // corners on the word's outline: found from both sides
+}
+
+// A camera turned to the words looks at the point midway between the two words' centres where
+// the exact picture's light shows it: that point rests in the words' frame, its light reaches the
+// camera along -m there, and aberration gives its direction in the camera's frame. The picture's
+// middle column shows it. (The runs' model turns to where its own light shows the words: for an
+// oblique motion of the camera that is degrees away.)
+TEST_F(ExactPictureTest, TurnedCameraLooksWhereTheWordsAreSeen) {
+    struct AimCase {
+        Motion motion;
+        double modelOffDegrees;  // at least this far off with the model's aim
+    };
+    const AimCase cases[] = {
+        {{true, MakeVector(-0.5, -0.6, 0), -60, 30, -10}, 5},
+        {{true, MakeVector(-0.6, 0.6, 0.3), -80, -20, 5}, 3},
+        {{false, MakeVector(0.5, -0.6, 0.2), -70, 20, 0}, 0},
+        {{true, MakeVector(-0.8, 0, 0), -60, 40, 0}, 0},
+    };
+    for (const AimCase& c : cases) {
+        const Motion& m = c.motion;
+        RunAnswers answers = Answers(m, true);
+        answers.TurnCamera = true;
+        const PictureSetup s = MakePictureSetupFromAnswers(answers, Width, Height);
+        ASSERT_TRUE(s.Exact && s.TurnCamera);
+        const TVector& v = s.Velocity;  // of the words relative to the camera
+        const double beta = v.Length, gamma = 1 / std::sqrt(1 - beta * beta);
+        // The midpoint in the words' frame: moving words stand at the answers' place at the
+        // camera's time 0, and their frame sees those lengths along v stretched by gamma; a
+        // moving camera's words stand at the answers' x and y in their own frame, at the height
+        // the camera gives them at its time 0.
+        const auto stretched = [&](const TVector& x) {
+            const double along = (gamma - 1) * DotProduct(x, v) / (beta * beta);
+            return MakeVector(x.X + along * v.X, x.Y + along * v.Y, x.Z + along * v.Z);
+        };
+        TVector middle;
+        if (m.cameraMoves) {
+            const TVector height = stretched(MakeVector(0, 0, m.z));
+            middle = MakeVector(m.x - 75 + height.X, m.y + height.Y, height.Z);
+        } else {
+            middle = stretched(MakeVector(m.x - 75, m.y, m.z));
+        }
+        // Its light in the camera's frame, then in the turned camera's own axes.
+        const TVector light = Aberrated(Negated(middle), v);
+        const auto& turn = s.CameraTurn.m;
+        const TVector own =
+            MakeVector(turn[0][0] * light.X + turn[1][0] * light.Y + turn[2][0] * light.Z,
+                       turn[0][1] * light.X + turn[1][1] * light.Y + turn[2][1] * light.Z,
+                       turn[0][2] * light.X + turn[1][2] * light.Y + turn[2][2] * light.Z);
+        double column, row;
+        PixelOf(s, own, column, row);
+        EXPECT_NEAR(column, (Width - 1) / 2.0, 1e-6) << "v " << v.X << " " << v.Y << " " << v.Z;
+        EXPECT_NEAR(turn[2][2], 1, 1e-12);  // the camera is not tilted
+
+        // The model's aim for the same motion.
+        answers.Exact = false;
+        const PictureSetup model = MakePictureSetupFromAnswers(answers, Width, Height);
+        const double across =
+            DotProduct(MakeVector(turn[0][0], turn[1][0], turn[2][0]),
+                       MakeVector(model.CameraTurn.m[0][0], model.CameraTurn.m[1][0],
+                                  model.CameraTurn.m[2][0]));
+        const double off = std::acos(std::min(1.0, across)) * 180 / std::numbers::pi;
+        if (c.modelOffDegrees > 0) {
+            EXPECT_GT(off, c.modelOffDegrees) << "v " << v.X << " " << v.Y << " " << v.Z;
+        } else {
+            EXPECT_LT(off, 1e-6) << "v " << v.X << " " << v.Y << " " << v.Z;
+        }
+    }
 }
 
 TEST_F(ExactPictureTest, ObliqueMotionKeepsTheFloorsCellsSquare) {
