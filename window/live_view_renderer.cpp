@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "experiment/renderer.h"
+#include "experiment/row_choices.h"
 
 namespace relcam {
 
@@ -313,7 +314,7 @@ void LiveRenderer::Prepare(Job& job) const {
 // so the threads stay busy to the last band; the passes follow each other without waiting for
 // the slowest thread.
 void LiveRenderer::RenderJob(Job& job) {
-    constexpr int Band = 8;
+    constexpr int Band = LiveBandRows;
     for (std::size_t pass = 0; pass < job.passes.size(); ++pass) {
         Pass& p = *job.passes[pass];
         const int bands = (p.height + Band - 1) / Band;  // of each picture

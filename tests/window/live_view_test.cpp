@@ -85,10 +85,10 @@ struct TypedAnswers {
 // The record as the dialogue leaves it after these answers (a large sequence).
 relcam::RunAnswers RecordOf(const TypedAnswers& a) {
     relcam::RunAnswers e;
-    e.SingleAnswer = "n";
+    e.SingleAnswer = std::string("n");
     e.AcceleratedAnswer = a.accelerated ? "j" : "n";
     e.ColourAnswer = a.colour;
-    e.LargeAnswer = "j";
+    e.LargeAnswer = std::string("j");
     e.RelativisticAnswer = a.relativistic;
     e.CameraAnswer = a.camera;
     e.DopplerAnswer = a.doppler;
@@ -97,7 +97,7 @@ relcam::RunAnswers RecordOf(const TypedAnswers& a) {
     e.WordYText = a.y;
     e.WordZText = a.z;
     e.FocalLengthText = a.focal;
-    e.X2Text = "300";
+    e.X2Text = std::string("300");
     e.VxText = a.vx;
     e.VyText = a.vy;
     e.VzText = a.vz;
