@@ -86,6 +86,7 @@ function labelPictures(labels = page.shown?.frame.labels ?? ['']) {
 function act(call) {
   page.state = call();
   page.controls.show(page.state);
+  settleAddress();
   if ($('gamma').textContent !== page.state.gamma) $('gamma').textContent = page.state.gamma;
   const compare = page.state.controls.compare.checked;
   $('picture1').hidden = !compare;
@@ -93,20 +94,79 @@ function act(call) {
   requestFrame();
 }
 
-// The keys of the picture, wherever they do not edit a field.
+// The view's keys act on the picture that has the focus; everywhere else the page's radios,
+// sliders, buttons and fields keep their own keys (arrows choose a radio or scroll the page, R on
+// a button is no reset).
 function wireKeys() {
-  document.addEventListener('keydown', (event) => {
-    const target = event.target;
-    const typing = target instanceof HTMLInputElement &&
-        (target.type === 'text' || target.type === 'range');
-    if (typing || target instanceof HTMLSelectElement || event.ctrlKey || event.altKey ||
-        event.metaKey || target.closest?.('#sequences') ||
-        !page.description.keys.includes(event.key)) {
-      return;
-    }
-    event.preventDefault();
-    act(() => page.model.pressKey(event.key, event.shiftKey));
-  });
+  for (const canvas of [$('picture0'), $('picture1')]) {
+    canvas.addEventListener('keydown', (event) => {
+      if (event.ctrlKey || event.altKey || event.metaKey ||
+          !page.description.keys.includes(event.key)) {
+        return;
+      }
+      event.preventDefault();
+      act(() => page.model.pressKey(event.key, event.shiftKey));
+    });
+  }
+}
+
+// --- The view as a link -----------------------------------------------------------------------
+
+// The address carries the view once it has settled (not at every step of a drag), so that a
+// reload or a bookmark keeps it; replaceState adds no history entry per change.
+let addressTimer = 0;
+function settleAddress() {
+  clearTimeout(addressTimer);
+  addressTimer = setTimeout(writeAddress, 300);
+}
+
+function writeAddress() {
+  clearTimeout(addressTimer);
+  const hash = '#' + page.model.link();
+  if (decodedHash() !== hash.slice(1)) history.replaceState(history.state, '', hash);
+  return `${location.origin}${location.pathname}${hash}`;
+}
+
+function decodedHash() {
+  const hash = location.hash.slice(1);
+  try { return decodeURIComponent(hash); } catch (error) { return hash; }
+}
+
+function showLinkNote(note) {
+  $('link-note').textContent = note;
+  $('link-note').hidden = note === '';
+}
+
+// The view in the address (on load, on reload, or a link pasted into the address bar of the
+// open page), read as far as it goes; what was ignored is named once.
+function openAddress() {
+  const hash = decodedHash();
+  if (hash === '') return;
+  showLinkNote(page.model.openLink(hash));
+}
+
+// The Link button: the full address of the view as it is now, on the clipboard (the address
+// bar holds it too where the clipboard is not open to the page).
+async function copyLink() {
+  const link = writeAddress();
+  page.copiedLink = link;
+  let copied = false;
+  try {
+    await navigator.clipboard.writeText(link);
+    copied = true;
+  } catch (error) {
+    const field = document.createElement('textarea');
+    field.value = link;
+    field.setAttribute('readonly', '');
+    field.style.position = 'fixed';
+    field.style.opacity = '0';
+    document.body.append(field);
+    field.select();
+    try { copied = document.execCommand('copy'); } catch (e) { copied = false; }
+    field.remove();
+    $('link').focus();
+  }
+  showLinkNote(tr(copied ? 'linkCopied' : 'linkInAddress', page.language));
 }
 
 // Dragging the picture (mouse, pen or finger) turns the look as if the scene were held; the
@@ -116,6 +176,7 @@ function wireLookDrag() {
   for (const canvas of [$('picture0'), $('picture1')]) {
     canvas.addEventListener('pointerdown', (event) => {
       if (event.button !== 0) return;
+      canvas.focus({ preventScroll: true });  // its keys follow the click or the tap
       canvas.setPointerCapture(event.pointerId);
       drag = { id: event.pointerId, x: event.clientX, y: event.clientY, canvas };
       act(() => page.model.startDrag());
@@ -299,6 +360,7 @@ async function main() {
     snapshotPng: () => snapshotPng(page.model, page.shown, (grey) => page.rows.palette(grey)),
     snapshotGif: () => snapshotGif(page.model, page.shown),
     record: toggleRecording,
+    link: copyLink,
   });
   applyTexts();
   wireKeys();
@@ -308,6 +370,11 @@ async function main() {
   window.addEventListener('resize', measureRoom);
   window.addEventListener('scroll', measureRoom, { passive: true });
   measureRoom();
+  openAddress();
+  window.addEventListener('hashchange', () => {
+    openAddress();
+    act(() => page.model.current());
+  });
   act(() => page.model.current());
   page.sequences = new SequencePanel(page, download);
   paintFirstPicture();

@@ -20,6 +20,9 @@ export const PageTexts = {
   loading: ['Lade …', 'Loading …'],
   noWasm: ['Dieser Browser kann WebAssembly nicht ausführen.', 'This browser cannot run WebAssembly.'],
   close: ['Schließen', 'Close'],
+  linkCopied: ['Link auf diese Ansicht kopiert.', 'Link to this view copied.'],
+  linkInAddress: ['Der Link auf diese Ansicht steht in der Adresszeile.',
+                  'The link to this view is in the address bar.'],
 };
 
 export function tr(key, language, ...args) {
