@@ -140,7 +140,8 @@ function showLinkNote(note) {
 // The view in the address (on load, on reload, or a link pasted into the address bar of the
 // open page), read as far as it goes; what was ignored is named once.
 function openAddress() {
-  const hash = decodedHash();
+  // The model reads the address as it stands, percent-encoded letters included.
+  const hash = location.hash.slice(1);
   if (hash === '') return;
   showLinkNote(page.model.openLink(hash));
 }

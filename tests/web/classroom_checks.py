@@ -1,8 +1,12 @@
 """The page as a class meets it: a prepared view handed out as a link and opened again (every
 control, and a wrong link read as far as it goes with one note), the keys that keep to the
 picture (a radio chosen by keyboard, R on a button, Left on the picture after typing a field),
-and a direction no number can hold. Each check returns its failures, one line each."""
+a direction no number can hold, and the page opened without the network after one visit, its
+information in both languages included. Each check returns its failures, one line each."""
+import functools
+import http.server
 import math
+import threading
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -150,8 +154,45 @@ def bad_direction(driver, url):
     return failures
 
 
-def run(driver, url):
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def offline_after_first_visit(driver, site):
+    """One visit from a server of its own (an origin the browser has not seen), the server
+    stopped, the page reloaded."""
+    failures = []
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=site))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    ready = lambda: driver.execute_script("return document.body.dataset.ready === 'true'")
+    try:
+        driver.get(f"http://127.0.0.1:{server.server_address[1]}/")
+        wait_for(ready, "the first visit's picture")
+        wait_for(lambda: driver.execute_script(
+            "return navigator.serviceWorker.controller !== null"), "the page's files kept")
+    finally:
+        server.shutdown()
+        server.server_close()
+    driver.refresh()
+    wait_for(ready, "the picture without the network")
+    for language in ("1", "2"):
+        driver.execute_script(
+            "const s = document.getElementById('language'); s.value = arguments[0];"
+            "s.dispatchEvent(new Event('change'));", language)
+        driver.find_element(By.ID, "show-info").click()
+        text = wait_for(lambda: len(driver.find_element(By.ID, "info-text").text) > 200 or None,
+                        "the information text", 10)
+        if not text:
+            failures.append(f"no information text offline in language {language}")
+        driver.execute_script("document.getElementById('info').close()")
+    return failures
+
+
+def run(driver, url, site):
     failures = []
     for check in (link_round_trip, keyboard_walk, bad_direction):
         failures += [f"{check.__name__}: {f}" for f in check(driver, url)]
+    failures += [f"offline: {f}" for f in offline_after_first_visit(driver, site)]
     return failures
