@@ -75,9 +75,32 @@ function applyTexts() {
   }
 }
 
-// The pictures' names for screen readers: in a comparison the classical one is left.
+// What the pictures show, for screen readers: the words, the speed, the direction and the mode,
+// each picture of a comparison named by its label (the classical one is left).
+function pictureDescription() {
+  const c = page.state?.controls;
+  if (!c) return text('picture');
+  const words = [c['first-word'].text, c['second-word'].text].filter((w) => w).join(' ');
+  const mode = [c.relativistic.checked ? text('relativisticPicture') : text('classical'),
+                text(c['words-move'].checked ? 'wordsMove' : 'cameraMoves')].join(', ');
+  return tr('pictureShows', page.language, words || tr('runWords', page.language),
+            c.speed.text, c.direction.text, mode);
+}
+
 function labelPictures(labels = page.shown?.frame.labels ?? ['']) {
-  labels.forEach((label, i) => $(`picture${i}`).setAttribute('aria-label', label || text('picture')));
+  const shows = pictureDescription();
+  labels.forEach((label, i) => $(`picture${i}`).setAttribute(
+    'aria-label', label ? `${label}: ${shows}` : `${text('picture')}: ${shows}`));
+}
+
+// The read-outs are said once a change has settled, not at every frame of a drag.
+let announceTimer = 0;
+function announceSettled() {
+  clearTimeout(announceTimer);
+  announceTimer = setTimeout(() => {
+    const said = `${pictureDescription()}. ${page.state.gamma}`;
+    if ($('announce').textContent !== said) $('announce').textContent = said;
+  }, 1000);
 }
 
 // --- The model ------------------------------------------------------------------------------
@@ -87,6 +110,7 @@ function act(call) {
   page.state = call();
   page.controls.show(page.state);
   settleAddress();
+  announceSettled();
   if ($('gamma').textContent !== page.state.gamma) $('gamma').textContent = page.state.gamma;
   const compare = page.state.controls.compare.checked;
   $('picture1').hidden = !compare;
@@ -239,6 +263,7 @@ function paint(frame) {
   labelPictures(frame.labels);
   page.lastFrameMs = frame.waitMs;
   ++page.frames;
+  watchReadouts();
   const now = performance.now();
   page.frameTimes.push(now);
   while (page.frameTimes[0] < now - 1000) page.frameTimes.shift();
@@ -266,6 +291,21 @@ function paintFirstPicture() {
   const ms = performance.now() - started;
   paint({ ...frame, serial: 0, text, indices, pixels, requested: started, frameMs: ms,
           waitMs: ms, renderMs: ms });
+}
+
+// The frame rate and time are shown while frames come; when nothing changes no timer runs.
+let readoutTimer = 0;
+function watchReadouts() {
+  if (readoutTimer || !page.description) return;
+  readoutTimer = setInterval(() => {
+    const now = performance.now();
+    while (page.frameTimes.length && page.frameTimes[0] < now - 1000) page.frameTimes.shift();
+    showReadouts();
+    if (page.frameTimes.length === 0 && !page.recorder.active) {
+      clearInterval(readoutTimer);
+      readoutTimer = 0;
+    }
+  }, 250);
 }
 
 function showReadouts() {
@@ -380,7 +420,7 @@ async function main() {
   page.sequences = new SequencePanel(page, download);
   paintFirstPicture();
   await Promise.all(workers);
-  setInterval(showReadouts, 250);
+  watchReadouts();
   if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
     navigator.serviceWorker.register('offline.js').catch(() => {});
   }
