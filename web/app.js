@@ -396,6 +396,7 @@ async function main() {
     canvas.style.aspectRatio = `${picture.width} / ${picture.height}`;
   }
   document.documentElement.style.setProperty('--largest-picture', `${2 * picture.width}px`);
+  document.documentElement.style.setProperty('--picture-aspect', picture.width / picture.height);
   page.controls = new LiveControls($('controls'), page.description, page.model, {
     act,
     snapshotPng: () => snapshotPng(page.model, page.shown, (grey) => page.rows.palette(grey)),
