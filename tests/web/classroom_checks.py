@@ -1,11 +1,15 @@
 """The page as a class meets it: a prepared view handed out as a link and opened again (every
 control, and a wrong link read as far as it goes with one note), the keys that keep to the
 picture (a radio chosen by keyboard, R on a button, Left on the picture after typing a field),
-a direction no number can hold, and the page opened without the network after one visit, its
-information in both languages included. Each check returns its failures, one line each."""
+a direction no number can hold, the page opened without the network after one visit, its
+information in both languages included, and axe-core's audit of the page in its states. Each
+check returns its failures, one line each."""
 import functools
 import http.server
 import math
+import os
+import shutil
+import subprocess
 import threading
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -190,9 +194,64 @@ def offline_after_first_visit(driver, site):
     return failures
 
 
-def run(driver, url, site):
+AXE_VERSION = "4.14.1"
+# axe's violations that keep someone from the page (critical or serious), one line each.
+AXE_RUN = """
+const done = arguments[arguments.length - 1];
+axe.run(document, { resultTypes: ['violations'] }).then((result) => done(result.violations
+  .filter((v) => v.impact === 'critical' || v.impact === 'serious')
+  .map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`)));
+"""
+
+
+def axe_source(folder):
+    """axe-core at its pinned version from the npm registry, kept in folder; None when npm or
+    the registry cannot be reached."""
+    path = os.path.join(folder, "node_modules", "axe-core", "axe.min.js")
+    if not os.path.exists(path) and shutil.which("npm"):
+        try:
+            subprocess.run(["npm", "install", "--no-save", "--no-audit", "--no-fund", "--prefix",
+                            folder, f"axe-core@{AXE_VERSION}"], check=True, timeout=180,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except (subprocess.SubprocessError, OSError):
+            return None
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def axe_violations(driver, axe, state):
+    if not driver.execute_script("return typeof axe === 'object'"):
+        driver.execute_script(axe)
+    driver.set_script_timeout(120)
+    return [f"axe, {state}: {v}" for v in driver.execute_async_script(AXE_RUN)]
+
+
+def axe_audit(driver, url, axe):
+    """The normal page, Information open, Compare, and a phone's width."""
+    fresh_page(driver, url)
+    failures = axe_violations(driver, axe, "normal")
+    driver.find_element(By.ID, "show-info").click()
+    wait_for(lambda: driver.find_element(By.ID, "info-text").text or None, "the information")
+    failures += axe_violations(driver, axe, "information")
+    driver.execute_script("document.getElementById('info').close()")
+    driver.find_element(By.ID, "compare").click()
+    failures += axe_violations(driver, axe, "compare")
+    size = driver.get_window_size()
+    driver.set_window_size(390, 844)
+    try:
+        failures += axe_violations(driver, axe, "phone")
+    finally:
+        driver.set_window_size(size["width"], size["height"])
+    return failures
+
+
+def run(driver, url, site, axe=None):
     failures = []
     for check in (link_round_trip, keyboard_walk, bad_direction):
         failures += [f"{check.__name__}: {f}" for f in check(driver, url)]
     failures += [f"offline: {f}" for f in offline_after_first_visit(driver, site)]
+    if axe:
+        failures += axe_audit(driver, url, axe)
     return failures
