@@ -343,7 +343,8 @@ function setLanguage(language) {
 }
 
 async function showInfo() {
-  const name = page.language === 1 ? 'LichtuhrB.txt' : 'eLichtuhrB.txt';
+  // The page's own information: what it shows, its controls, keys, links and sequences.
+  const name = page.language === 1 ? 'info_de.txt' : 'info_en.txt';
   try {
     $('info-text').textContent = await (await fetch(name)).text();
   } catch (error) {

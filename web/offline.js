@@ -9,7 +9,7 @@ const PageFiles = [
   'page_texts.js', 'render_worker.js', 'sequence_panel.js', 'vendor/fflate.js',
   'relcam_engine.js', 'relcam_engine.wasm',
   // Both languages' information texts, whichever the page shows first.
-  'LichtuhrB.txt', 'eLichtuhrB.txt',
+  'info_de.txt', 'info_en.txt',
 ];
 
 self.addEventListener('install', (event) => {
