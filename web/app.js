@@ -81,14 +81,24 @@ function pictureDescription() {
   const c = page.state?.controls;
   if (!c) return text('picture');
   const words = [c['first-word'].text, c['second-word'].text].filter((w) => w).join(' ');
-  const mode = [c.relativistic.checked ? text('relativisticPicture') : text('classical'),
-                text(c['words-move'].checked ? 'wordsMove' : 'cameraMoves')].join(', ');
+  // In a comparison each picture's label says which physics it shows.
+  const physics = c.compare.checked ? []
+    : [c.relativistic.checked ? text('relativisticPicture') : text('classical')];
+  const mode = [...physics, text(c['words-move'].checked ? 'wordsMove' : 'cameraMoves')].join(', ');
   return tr('pictureShows', page.language, words || tr('runWords', page.language),
             c.speed.text, c.direction.text, mode);
 }
 
 function labelPictures(labels = page.shown?.frame.labels ?? ['']) {
   const shows = pictureDescription();
+  // A comparison names its pictures above them too.
+  const named = $('picture-labels');
+  named.hidden = labels.length < 2;
+  labels.forEach((label, i) => {
+    if (named.children[i] && named.children[i].textContent !== label) {
+      named.children[i].textContent = label;
+    }
+  });
   labels.forEach((label, i) => $(`picture${i}`).setAttribute(
     'aria-label', label ? `${label}: ${shows}` : `${text('picture')}: ${shows}`));
 }
