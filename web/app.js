@@ -166,9 +166,13 @@ function decodedHash() {
   try { return decodeURIComponent(hash); } catch (error) { return hash; }
 }
 
-function showLinkNote(note) {
+// What a link left out stays until the next link; "copied" goes after a few seconds.
+let noteTimer = 0;
+function showLinkNote(note, seconds = 0) {
+  clearTimeout(noteTimer);
   $('link-note').textContent = note;
   $('link-note').hidden = note === '';
+  if (seconds) noteTimer = setTimeout(() => showLinkNote(''), seconds * 1000);
 }
 
 // The view in the address (on load, on reload, or a link pasted into the address bar of the
@@ -201,7 +205,7 @@ async function copyLink() {
     field.remove();
     $('link').focus();
   }
-  showLinkNote(tr(copied ? 'linkCopied' : 'linkInAddress', page.language));
+  showLinkNote(tr(copied ? 'linkCopied' : 'linkInAddress', page.language), 5);
 }
 
 // Dragging the picture (mouse, pen or finger) turns the look as if the scene were held; the
