@@ -5,7 +5,7 @@
 #    processor time per frame (a shared machine's other work stretches wall times unevenly);
 #  - the size of the .wasm;
 #  - in headless Chromium: the time to the first picture and the full frames a second during a
-#    slider drag (bench/web_browser.py).
+#    slider drag, and the page's own cost while nothing changes (bench/web_browser.py).
 # Usage: bench/web.sh NATIVE_RELEASE_BUILD [SECONDS_PER_SCENE]
 # (the native build needs the benchmarks: bench_web_frame; the page is built here in build/web.)
 set -euo pipefail

@@ -3,7 +3,8 @@
 picture, and the full frames a second while a script drags the speed slider (60 moves a second,
 8 positions each, so that every move changes the picture: the page renders a frame only for a new
 picture, and near 0.8 c some 7 positions of the rapidity slider share one speed) in the moving
-scenes. Usage: web_browser.py SITE_DIR [SECONDS]"""
+scenes; then the page's cost while nothing changes (its main thread's task time per second of
+idling, as a share of one core). Usage: web_browser.py SITE_DIR [SECONDS]"""
 import functools
 import http.server
 import shutil
@@ -99,6 +100,19 @@ def main():
             print(f"{name}: {figures[0]:.1f} full frames a second while the slider moves "
                   f"{figures[1]:.0f} times a second (a frame: rows {figures[3]:.1f} ms in all "
                   f"Workers together, painting about {figures[2]:.1f} ms)")
+
+        # Idle: nothing changes for a while, then the page's own task time is read over SECONDS.
+        driver.execute_cdp_cmd("Performance.enable", {})
+        time.sleep(2)
+
+        def task_seconds():
+            metrics = driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+            return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
+        before, started = task_seconds(), time.time()
+        time.sleep(seconds)
+        idle = (task_seconds() - before) / (time.time() - started)
+        print(f"idle: the page's main thread busy {100 * idle:.2f} % of a core while nothing "
+              f"changes")
     finally:
         driver.quit()
         server.shutdown()

@@ -15,16 +15,16 @@ struct LinkKey {
     LiveControl control;
 };
 constexpr std::array<LinkKey, 20> LinkKeys{{
-    {"rel", LiveControl::Relativistic},  {"words", LiveControl::WordsMove},
-    {"exact", LiveControl::Exact},       {"colour", LiveControl::Colour},
-    {"doppler", LiveControl::Doppler},   {"turn", LiveControl::Turn},
-    {"around", LiveControl::AllAround},  {"compare", LiveControl::Compare},
-    {"full", LiveControl::FullSize},     {"speed", LiveControl::Speed},
-    {"dir", LiveControl::Direction},     {"vz", LiveControl::Vz},
-    {"x", LiveControl::WordX},           {"y", LiveControl::WordY},
-    {"z", LiveControl::WordZ},           {"focal", LiveControl::FocalLength},
-    {"heading", LiveControl::Heading},   {"pitch", LiveControl::Pitch},
-    {"word1", LiveControl::FirstWord},   {"word2", LiveControl::SecondWord},
+    {"rel", LiveControl::Relativistic}, {"words", LiveControl::WordsMove},
+    {"exact", LiveControl::Exact},      {"colour", LiveControl::Colour},
+    {"doppler", LiveControl::Doppler},  {"turn", LiveControl::Turn},
+    {"around", LiveControl::AllAround}, {"compare", LiveControl::Compare},
+    {"full", LiveControl::FullSize},    {"speed", LiveControl::Speed},
+    {"dir", LiveControl::Direction},    {"vz", LiveControl::Vz},
+    {"x", LiveControl::WordX},          {"y", LiveControl::WordY},
+    {"z", LiveControl::WordZ},          {"focal", LiveControl::FocalLength},
+    {"heading", LiveControl::Heading},  {"pitch", LiveControl::Pitch},
+    {"word1", LiveControl::FirstWord},  {"word2", LiveControl::SecondWord},
 }};
 
 // A word in a link: its letters with "-" where it splits (no blanks in an address).
@@ -54,7 +54,9 @@ bool Take(LiveModel& m, LiveControl control, std::string_view value) {
             return true;
         case ControlKind::Number:
             TypeNumber(m, control, value);
-            return m.notes[static_cast<std::size_t>(control)] == FieldNote::None;
+            // A value held within its field's limits is taken as typed.
+            return m.notes[static_cast<std::size_t>(control)] == FieldNote::None ||
+                   m.notes[static_cast<std::size_t>(control)] == FieldNote::Range;
         case ControlKind::Word: {
             const int index = control == LiveControl::FirstWord ? 0 : 1;
             TypeWord(m, index, value);
@@ -67,6 +69,29 @@ bool Take(LiveModel& m, LiveControl control, std::string_view value) {
         default:
             return false;
     }
+}
+
+// A link copied from a browser's address bar has its letters beyond ASCII as "%C3%9C": the
+// bytes back as they were. A "%" without two hex digits stays as it is.
+std::string PercentDecoded(std::string_view text) {
+    const auto hex = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    };
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 &&
+            hex(text[i + 2]) >= 0) {
+            decoded += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
+    return decoded;
 }
 
 }  // namespace
@@ -94,7 +119,9 @@ std::string ViewLinkQuery(const LiveModel& m) {
 LinkReading OpenViewLink(LiveModel& m, std::string_view link) {
     LinkReading r;
     const auto mark = link.find_first_of("#?");
-    std::string_view query = mark == std::string_view::npos ? link : link.substr(mark + 1);
+    const std::string decoded =
+        PercentDecoded(mark == std::string_view::npos ? link : link.substr(mark + 1));
+    std::string_view query = decoded;
     // The parts by key, so that they are taken in the table's order whatever the link's is.
     std::vector<std::pair<std::string_view, std::string_view>> parts;
     while (!query.empty()) {

@@ -203,10 +203,17 @@ void TypeNumber(LiveModel& m, LiveControl control, std::string_view text) {
         return;
     }
     const ControlSpec& spec = SpecOf(control);
+    const double asked = value;
     if (control != LiveControl::FieldOfView) {
         value = std::clamp(value, spec.low, spec.high);
     }
     SetNumber(m, control, value);
+    // The speeds say what was asked for with their own limits; every other field says it was held.
+    FieldNote& note = m.notes[Slot(control)];
+    if (value != asked && note == FieldNote::None && control != LiveControl::Speed &&
+        control != LiveControl::Vz) {
+        note = FieldNote::Range;
+    }
 }
 
 void SetSwitch(LiveModel& m, LiveControl control, bool on) {
@@ -391,10 +398,15 @@ std::string HintOf(const LiveModel& m, LiveControl control) {
             return DialogueHint(TextKey::FocalLengthHint, language);
         case FieldNote::FieldOfViewLimit:
             return std::string(LiveTr(LiveText::FieldOfViewLimit, language));
+        case FieldNote::Range: {
+            const ControlSpec& spec = SpecOf(control);
+            return LiveTr(
+                LiveText::RangeLimit, language,
+                Decimal(spec.low, spec.decimals) + " … " + Decimal(spec.high, spec.decimals));
+        }
         case FieldNote::Word:
             return DialogueHint(
-                RefusalHint(m.words[control == LiveControl::FirstWord ? 0 : 1].refusal),
-                language);
+                RefusalHint(m.words[control == LiveControl::FirstWord ? 0 : 1].refusal), language);
         case FieldNote::None:
             break;
     }

@@ -25,6 +25,7 @@ enum class FieldNote {
     FocalLengthZero,   // a focal length of 0: the value stays
     FieldOfViewLimit,  // held within (0, 150] degrees
     Word,              // a word refused (WordField::refusal says why): the picture's word stays
+    Range,             // held within the field's limits (a typed 1e308 is no direction)
 };
 
 // A word field: the text in it and the word it stands for.

@@ -116,6 +116,7 @@ constexpr std::array<LiveTextRow, static_cast<std::size_t>(LiveText::Count)> Liv
      "Copies a link to exactly this view, for the web page or relcam --view."},
     {LiveText::LinkIgnored, "linkIgnored", "Aus dem Link nicht übernommen: %1",
      "Not taken from the link: %1"},
+    {LiveText::RangeLimit, "rangeLimit", "Gehalten im Bereich %1.", "Held within %1."},
 }};
 
 constexpr bool RowsInKeyOrder() {

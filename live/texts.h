@@ -72,6 +72,7 @@ enum class LiveText {
     Link,
     LinkHint,
     LinkIgnored,
+    RangeLimit,
     Count
 };
 

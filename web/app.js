@@ -75,9 +75,42 @@ function applyTexts() {
   }
 }
 
-// The pictures' names for screen readers: in a comparison the classical one is left.
+// What the pictures show, for screen readers: the words, the speed, the direction and the mode,
+// each picture of a comparison named by its label (the classical one is left).
+function pictureDescription() {
+  const c = page.state?.controls;
+  if (!c) return text('picture');
+  const words = [c['first-word'].text, c['second-word'].text].filter((w) => w).join(' ');
+  // In a comparison each picture's label says which physics it shows.
+  const physics = c.compare.checked ? []
+    : [c.relativistic.checked ? text('relativisticPicture') : text('classical')];
+  const mode = [...physics, text(c['words-move'].checked ? 'wordsMove' : 'cameraMoves')].join(', ');
+  return tr('pictureShows', page.language, words || tr('runWords', page.language),
+            c.speed.text, c.direction.text, mode);
+}
+
 function labelPictures(labels = page.shown?.frame.labels ?? ['']) {
-  labels.forEach((label, i) => $(`picture${i}`).setAttribute('aria-label', label || text('picture')));
+  const shows = pictureDescription();
+  // A comparison names its pictures above them too.
+  const named = $('picture-labels');
+  named.hidden = labels.length < 2;
+  labels.forEach((label, i) => {
+    if (named.children[i] && named.children[i].textContent !== label) {
+      named.children[i].textContent = label;
+    }
+  });
+  labels.forEach((label, i) => $(`picture${i}`).setAttribute(
+    'aria-label', label ? `${label}: ${shows}` : `${text('picture')}: ${shows}`));
+}
+
+// The read-outs are said once a change has settled, not at every frame of a drag.
+let announceTimer = 0;
+function announceSettled() {
+  clearTimeout(announceTimer);
+  announceTimer = setTimeout(() => {
+    const said = `${pictureDescription()}. ${page.state.gamma}`;
+    if ($('announce').textContent !== said) $('announce').textContent = said;
+  }, 1000);
 }
 
 // --- The model ------------------------------------------------------------------------------
@@ -86,6 +119,8 @@ function labelPictures(labels = page.shown?.frame.labels ?? ['']) {
 function act(call) {
   page.state = call();
   page.controls.show(page.state);
+  settleAddress();
+  announceSettled();
   if ($('gamma').textContent !== page.state.gamma) $('gamma').textContent = page.state.gamma;
   const compare = page.state.controls.compare.checked;
   $('picture1').hidden = !compare;
@@ -93,20 +128,84 @@ function act(call) {
   requestFrame();
 }
 
-// The keys of the picture, wherever they do not edit a field.
+// The view's keys act on the picture that has the focus; everywhere else the page's radios,
+// sliders, buttons and fields keep their own keys (arrows choose a radio or scroll the page, R on
+// a button is no reset).
 function wireKeys() {
-  document.addEventListener('keydown', (event) => {
-    const target = event.target;
-    const typing = target instanceof HTMLInputElement &&
-        (target.type === 'text' || target.type === 'range');
-    if (typing || target instanceof HTMLSelectElement || event.ctrlKey || event.altKey ||
-        event.metaKey || target.closest?.('#sequences') ||
-        !page.description.keys.includes(event.key)) {
-      return;
-    }
-    event.preventDefault();
-    act(() => page.model.pressKey(event.key, event.shiftKey));
-  });
+  for (const canvas of [$('picture0'), $('picture1')]) {
+    canvas.addEventListener('keydown', (event) => {
+      if (event.ctrlKey || event.altKey || event.metaKey ||
+          !page.description.keys.includes(event.key)) {
+        return;
+      }
+      event.preventDefault();
+      act(() => page.model.pressKey(event.key, event.shiftKey));
+    });
+  }
+}
+
+// --- The view as a link -----------------------------------------------------------------------
+
+// The address carries the view once it has settled (not at every step of a drag), so that a
+// reload or a bookmark keeps it; replaceState adds no history entry per change.
+let addressTimer = 0;
+function settleAddress() {
+  clearTimeout(addressTimer);
+  addressTimer = setTimeout(writeAddress, 300);
+}
+
+function writeAddress() {
+  clearTimeout(addressTimer);
+  const hash = '#' + page.model.link();
+  if (decodedHash() !== hash.slice(1)) history.replaceState(history.state, '', hash);
+  return `${location.origin}${location.pathname}${hash}`;
+}
+
+function decodedHash() {
+  const hash = location.hash.slice(1);
+  try { return decodeURIComponent(hash); } catch (error) { return hash; }
+}
+
+// What a link left out stays until the next link; "copied" goes after a few seconds.
+let noteTimer = 0;
+function showLinkNote(note, seconds = 0) {
+  clearTimeout(noteTimer);
+  $('link-note').textContent = note;
+  $('link-note').hidden = note === '';
+  if (seconds) noteTimer = setTimeout(() => showLinkNote(''), seconds * 1000);
+}
+
+// The view in the address (on load, on reload, or a link pasted into the address bar of the
+// open page), read as far as it goes; what was ignored is named once.
+function openAddress() {
+  // The model reads the address as it stands, percent-encoded letters included.
+  const hash = location.hash.slice(1);
+  if (hash === '') return;
+  showLinkNote(page.model.openLink(hash));
+}
+
+// The Link button: the full address of the view as it is now, on the clipboard (the address
+// bar holds it too where the clipboard is not open to the page).
+async function copyLink() {
+  const link = writeAddress();
+  page.copiedLink = link;
+  let copied = false;
+  try {
+    await navigator.clipboard.writeText(link);
+    copied = true;
+  } catch (error) {
+    const field = document.createElement('textarea');
+    field.value = link;
+    field.setAttribute('readonly', '');
+    field.style.position = 'fixed';
+    field.style.opacity = '0';
+    document.body.append(field);
+    field.select();
+    try { copied = document.execCommand('copy'); } catch (e) { copied = false; }
+    field.remove();
+    $('link').focus();
+  }
+  showLinkNote(tr(copied ? 'linkCopied' : 'linkInAddress', page.language), 5);
 }
 
 // Dragging the picture (mouse, pen or finger) turns the look as if the scene were held; the
@@ -116,6 +215,7 @@ function wireLookDrag() {
   for (const canvas of [$('picture0'), $('picture1')]) {
     canvas.addEventListener('pointerdown', (event) => {
       if (event.button !== 0) return;
+      canvas.focus({ preventScroll: true });  // its keys follow the click or the tap
       canvas.setPointerCapture(event.pointerId);
       drag = { id: event.pointerId, x: event.clientX, y: event.clientY, canvas };
       act(() => page.model.startDrag());
@@ -177,6 +277,7 @@ function paint(frame) {
   labelPictures(frame.labels);
   page.lastFrameMs = frame.waitMs;
   ++page.frames;
+  watchReadouts();
   const now = performance.now();
   page.frameTimes.push(now);
   while (page.frameTimes[0] < now - 1000) page.frameTimes.shift();
@@ -204,6 +305,21 @@ function paintFirstPicture() {
   const ms = performance.now() - started;
   paint({ ...frame, serial: 0, text, indices, pixels, requested: started, frameMs: ms,
           waitMs: ms, renderMs: ms });
+}
+
+// The frame rate and time are shown while frames come; when nothing changes no timer runs.
+let readoutTimer = 0;
+function watchReadouts() {
+  if (readoutTimer || !page.description) return;
+  readoutTimer = setInterval(() => {
+    const now = performance.now();
+    while (page.frameTimes.length && page.frameTimes[0] < now - 1000) page.frameTimes.shift();
+    showReadouts();
+    if (page.frameTimes.length === 0 && !page.recorder.active) {
+      clearInterval(readoutTimer);
+      readoutTimer = 0;
+    }
+  }, 250);
 }
 
 function showReadouts() {
@@ -241,7 +357,8 @@ function setLanguage(language) {
 }
 
 async function showInfo() {
-  const name = page.language === 1 ? 'LichtuhrB.txt' : 'eLichtuhrB.txt';
+  // The page's own information: what it shows, its controls, keys, links and sequences.
+  const name = page.language === 1 ? 'info_de.txt' : 'info_en.txt';
   try {
     $('info-text').textContent = await (await fetch(name)).text();
   } catch (error) {
@@ -294,11 +411,13 @@ async function main() {
     canvas.style.aspectRatio = `${picture.width} / ${picture.height}`;
   }
   document.documentElement.style.setProperty('--largest-picture', `${2 * picture.width}px`);
+  document.documentElement.style.setProperty('--picture-aspect', picture.width / picture.height);
   page.controls = new LiveControls($('controls'), page.description, page.model, {
     act,
     snapshotPng: () => snapshotPng(page.model, page.shown, (grey) => page.rows.palette(grey)),
     snapshotGif: () => snapshotGif(page.model, page.shown),
     record: toggleRecording,
+    link: copyLink,
   });
   applyTexts();
   wireKeys();
@@ -308,11 +427,16 @@ async function main() {
   window.addEventListener('resize', measureRoom);
   window.addEventListener('scroll', measureRoom, { passive: true });
   measureRoom();
+  openAddress();
+  window.addEventListener('hashchange', () => {
+    openAddress();
+    act(() => page.model.current());
+  });
   act(() => page.model.current());
   page.sequences = new SequencePanel(page, download);
   paintFirstPicture();
   await Promise.all(workers);
-  setInterval(showReadouts, 250);
+  watchReadouts();
   if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
     navigator.serviceWorker.register('offline.js').catch(() => {});
   }

@@ -20,6 +20,7 @@
 #include "kernel/gif.h"
 #include "kernel/palette.h"
 #include "live/controls.h"
+#include "live/link.h"
 #include "live/model.h"
 #include "live/overlay.h"
 #include "live/picture.h"
@@ -125,6 +126,18 @@ EMSCRIPTEN_KEEPALIVE const char* relcam_live_press_key(LiveEngine* e, const char
 EMSCRIPTEN_KEEPALIVE const char* relcam_live_reset(LiveEngine* e) {
     ResetToStart(e->model);
     return State(*e);
+}
+
+// The view as a link: the part of the page's address after "#" (ViewLinkQuery).
+EMSCRIPTEN_KEEPALIVE const char* relcam_live_link(LiveEngine* e) {
+    return Handed(*e, ViewLinkQuery(e->model));
+}
+
+// The view a link holds, read as far as it goes: the note of what was ignored (empty when
+// everything was taken, or when the text holds no view and the model stays as it was).
+EMSCRIPTEN_KEEPALIVE const char* relcam_live_open_link(LiveEngine* e, const char* link) {
+    const LinkReading reading = OpenViewLink(e->model, link);
+    return Handed(*e, IgnoredNote(reading, e->model.language));
 }
 
 // A text typed into a number field and taken (Enter, or the field left).

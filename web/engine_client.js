@@ -96,6 +96,12 @@ export class LiveModel {
     return this.e.withString(name, (n) =>
       this.e.json(this.e.m._relcam_live_drop_word_typing(this.state, n)));
   }
+  // The view as the part of an address after "#", and a link's view opened: the note of what
+  // it ignored ('' when nothing).
+  link() { return this.e.string(this.e.m._relcam_live_link(this.state)); }
+  openLink(link) {
+    return this.e.withString(link, (l) => this.e.string(this.e.m._relcam_live_open_link(this.state, l)));
+  }
   startDrag() { return this.e.json(this.e.m._relcam_live_start_drag(this.state)); }
   dragLook(dx, dy, shownWidth) {
     return this.e.json(this.e.m._relcam_live_drag_look(this.state, dx, dy, shownWidth));

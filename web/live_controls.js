@@ -138,7 +138,8 @@ export class LiveControls {
         type: 'button', id: `snapshot-${format.toLowerCase()}`,
         'data-live-text': `snapshot${format}` }));
     }
-    return [element('button', { type: 'button', id: spec.name, 'data-live-text': spec.label })];
+    return [element('button', { type: 'button', id: spec.name, 'data-live-text': spec.label,
+                                'data-live-title': spec.tip || undefined })];
   }
 
   wireControl(spec) {
@@ -178,6 +179,8 @@ export class LiveControls {
       $('snapshot-gif').addEventListener('click', this.actions.snapshotGif);
     } else if (spec.name === 'record') {
       input.addEventListener('click', this.actions.record);
+    } else if (spec.name === 'link') {
+      input.addEventListener('click', this.actions.link);
     } else if (spec.name === 'reset') {
       input.addEventListener('click', () => act(() => m.reset()));
     }

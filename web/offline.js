@@ -1,8 +1,22 @@
-// Keeps the page's files so that it opens again without the network once it has been loaded:
-// the network first (a new build is taken at once), the kept copy when there is none.
+// Keeps the page's files so that it opens without the network from the first visit on: every
+// file the page and its Workers need is kept when this script is installed, before the page is
+// used offline; after that the network comes first (a new build is taken at once) and the kept
+// copy stands in when there is none.
 const Kept = 'relcam-page';
+const PageFiles = [
+  './', 'index.html', 'style.css', 'manifest.webmanifest', 'relcam.svg',
+  'app.js', 'engine_client.js', 'files.js', 'live_controls.js', 'live_renderer.js',
+  'page_texts.js', 'render_worker.js', 'sequence_panel.js', 'vendor/fflate.js',
+  'relcam_engine.js', 'relcam_engine.wasm',
+  // Both languages' information texts, whichever the page shows first.
+  'info_de.txt', 'info_en.txt',
+];
 
-self.addEventListener('install', () => self.skipWaiting());
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(Kept)
+    .then((cache) => cache.addAll(PageFiles.map((file) => new Request(file, { cache: 'reload' }))))
+    .then(() => self.skipWaiting()));
+});
 self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
@@ -13,5 +27,5 @@ self.addEventListener('fetch', (event) => {
         caches.open(Kept).then((cache) => cache.put(event.request, copy));
       }
       return response;
-    }).catch(() => caches.match(event.request)));
+    }).catch(() => caches.match(event.request, { ignoreSearch: true })));
 });

@@ -20,6 +20,12 @@ export const PageTexts = {
   loading: ['Lade …', 'Loading …'],
   noWasm: ['Dieser Browser kann WebAssembly nicht ausführen.', 'This browser cannot run WebAssembly.'],
   close: ['Schließen', 'Close'],
+  pictureShows: ['Wörter %1, Geschwindigkeit %2 c, Richtung %3°, %4',
+                 'words %1, speed %2 c, direction %3°, %4'],
+  runWords: ['des Laufs', 'of the run'],
+  linkCopied: ['Link auf diese Ansicht kopiert.', 'Link to this view copied.'],
+  linkInAddress: ['Der Link auf diese Ansicht steht in der Adresszeile.',
+                  'The link to this view is in the address bar.'],
 };
 
 export function tr(key, language, ...args) {

@@ -1,6 +1,8 @@
 // The live model's pieces that the behaviour table does not show: the values' text round trip
 // and what a bad text leaves, the controls' description for the web page, the recording's frame
 // delays, and the overlay lines with the exact label.
+#include "live/model.h"
+
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 #include "experiment/run_answers.h"
 #include "live/controls.h"
 #include "live/link.h"
-#include "live/model.h"
 #include "live/overlay.h"
 #include "live/recording.h"
 #include "live/value_text.h"
@@ -64,14 +65,13 @@ TEST(LiveValueText, RoundTripsEveryValueExactly) {
 TEST(LiveValueText, TakesWhatItCanAndNamesTheRest) {
     const LiveValues base = MakeLiveModel(StartAnswers(), 1).values;
     const ValuesReading read = ReadValuesText(
-        "v=1&speed=0.5&direction=1e400&zzz=1&exact=2&word1=AB1-C&heading=NaN&x=-70&&pitch",
-        base);
+        "v=1&speed=0.5&direction=1e400&zzz=1&exact=2&word1=AB1-C&heading=NaN&x=-70&&pitch", base);
     EXPECT_EQ(read.values.speed, 0.5);
     EXPECT_EQ(read.values.wordX, -70);
     EXPECT_EQ(read.values.direction, base.direction);
     EXPECT_EQ(read.values.heading, base.heading);
     EXPECT_EQ(read.ignored, (std::vector<std::string>{"direction=1e400", "zzz=1", "exact=2",
-                                                       "word1=AB1-C", "heading=NaN", "pitch"}));
+                                                      "word1=AB1-C", "heading=NaN", "pitch"}));
 }
 
 TEST(LiveControls, DescriptionNamesEveryControlWithItsTexts) {
@@ -97,8 +97,8 @@ TEST(LiveRecordingTest, EachFrameKeepsItsOwnTimeOnScreen) {
     LiveRecording recording;
     ASSERT_TRUE(recording.Start(name, 4, 2, false));
     for (const auto& [colour, at] : {std::pair{1, 0}, {2, 100}, {3, 350}}) {
-        ASSERT_TRUE(recording.AddFrame(std::vector<std::uint8_t>(8, static_cast<std::uint8_t>(colour)),
-                                       4, 2, false, at));
+        ASSERT_TRUE(recording.AddFrame(
+            std::vector<std::uint8_t>(8, static_cast<std::uint8_t>(colour)), 4, 2, false, at));
     }
     ASSERT_TRUE(recording.Stop());
     int error = 0;
@@ -164,6 +164,9 @@ TEST(LiveLink, CarriesEveryControlAndNamesWhatItIgnored) {
         EXPECT_EQ(Checked(opened, spec.control), Checked(prepared, spec.control)) << spec.name;
     }
     EXPECT_TRUE(opened.values.firstWord == prepared.values.firstWord);
+    // Written by hand and copied from a browser's address bar: letters beyond ASCII encoded.
+    OpenViewLink(opened, "https://school.example/relcam/#v=1&word1=STRA%C3%9F-E");
+    EXPECT_EQ(opened.values.firstWord.Letters, "STRASSE");
 
     const LinkReading bad =
         OpenViewLink(opened, "#v=2&rel=1&speed=abc&dir=1e308&zzz=1&word2=X1&speed=1.5");
@@ -174,4 +177,20 @@ TEST(LiveLink, CarriesEveryControlAndNamesWhatItIgnored) {
     const LiveValues before = opened.values;
     EXPECT_FALSE(OpenViewLink(opened, "some text on the clipboard").found);
     EXPECT_EQ(opened.values.speed, before.speed);
+}
+
+// A number beyond a field's limits is held there and says so; the start values clear it.
+TEST(LiveModelInput, AValueBeyondItsFieldIsHeldWithAHint) {
+    LiveModel m = MakeLiveModel(StartAnswers(), 2);
+    SetSwitch(m, LiveControl::Relativistic, true);
+    TypeNumber(m, LiveControl::Speed, "0.5");
+    TypeNumber(m, LiveControl::Direction, "1e308");
+    EXPECT_TRUE(std::isfinite(m.values.velocity.X) && std::isfinite(m.values.velocity.Y));
+    EXPECT_EQ(HintOf(m, LiveControl::Direction), "Held within -1000000 … 1000000.");
+    TypeNumber(m, LiveControl::Direction, "30");
+    EXPECT_EQ(HintOf(m, LiveControl::Direction), "");
+    TypeNumber(m, LiveControl::WordX, "-1e9");
+    EXPECT_NE(HintOf(m, LiveControl::WordX), "");
+    ResetToStart(m);
+    EXPECT_EQ(HintOf(m, LiveControl::WordX), "");
 }

@@ -6,7 +6,10 @@ Usage: web_e2e.py SITE_DIR RELCAM_BATCH ARTIFACTS_DIR
 Serves the built page from a plain static server and checks: no console error while loading; the
 first picture (its GIF snapshot) equals relcam-batch's first picture for the same answers outside
 the overlay lines; every case of the live view's behaviour table, played through the page's
-controls, ends in its values, hints and frame (behaviour_table.py); the slider changes the picture; a typed word changes it and a refused word
+controls, ends in its values, hints and frame (behaviour_table.py); a prepared view comes back
+from its link, a wrong link is read as far as it goes, the view's keys act only on the picture
+and a direction of 1e308 is held with a hint, the page opens offline after one visit, axe-core
+finds nothing critical or serious in the page's states (classroom_checks.py); the slider changes the picture; a typed word changes it and a refused word
 shows its hint; a drag in the picture turns the look; Compare shows two pictures; a PNG snapshot
 downloads and decodes; a recording gives a film of the frames shown; the language switch changes the labels; a 4-picture sequence, shared among
 the page's Workers, gives a film of 4 frames and a ZIP of relcam-batch's 4 pictures; refused
@@ -33,6 +36,7 @@ try:
     from selenium.webdriver.support.ui import Select, WebDriverWait
 
     import behaviour_table
+    import classroom_checks
 except ImportError as missing:
     print(f"skipped: {missing}")
     sys.exit(77)
@@ -202,6 +206,13 @@ def main():
             failures = behaviour_table.run(driver, url, table)
             check(not failures, "behaviour table:\n  " + "\n  ".join(failures))
             print(f"web e2e: {len(table)} cases of the behaviour table passed")
+        # The view as a link, the keys that keep to the picture, a direction beyond any number,
+        # offline after a first visit, and axe-core's audit (skipped without the registry).
+        axe = classroom_checks.axe_source(os.path.join(artifacts, "axe"))
+        if axe is None:
+            print("web e2e: axe-core could not be installed from npm; its audit skipped")
+        failures = classroom_checks.run(driver, url, site, axe)
+        check(not failures, "links and keys:\n  " + "\n  ".join(failures))
         behaviour_table.fresh_page(driver, url)
         speed_label = driver.find_element(By.CSS_SELECTOR, "label[for=speed]")
 
@@ -394,6 +405,9 @@ def main():
                 check(not differing, f"{name}: {len(differing)} pixels differ from "
                                      f"relcam-batch's, the first at {differing[:5]}")
         driver.save_screenshot(os.path.join(artifacts, "web-e2e-sequence.png"))
+        if axe:
+            failures = classroom_checks.axe_violations(driver, axe, "sequence")
+            check(not failures, "\n  ".join(failures))
 
         errors = console_errors(driver)
         check(not errors, f"console errors: {errors}")
