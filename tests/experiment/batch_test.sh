@@ -213,8 +213,8 @@ exact)
 measured_probe)
     # --measured draws another picture of moving words; --probe prints one line of JSON per
     # picture with exactly the story's keys, its light travelling at c in the camera's frame.
-    # Answers: one large relativistic picture, words moving at (0.6, 0.5, 0) c.
-    printf '1\nn\nn\nj\nj\nj\nn\nn\n-50\n0\n0\n0.025\nn\n-50\n0\n0\n0\n0.6\n0.5\n0\n' >in.txt
+    # Answers: the first large picture of a uniform relativistic sequence, words moving at (0.6, 0.5, 0) c.
+    printf '1\nn\nn\nj\nj\nj\nn\nn\n-50\n0\n0\n0.025\nn\n-40\n10\n0\n0\n0.6\n0.5\n0\n' >in.txt
     for flag in photo measured; do
         mkdir -p "$flag"
         (cd "$flag" && "$batch" --area 800x600 --max-pictures 1 --probe 300,230 \
