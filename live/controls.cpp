@@ -7,9 +7,9 @@
 namespace relcam {
 
 LiveControl ControlNamed(std::string_view name) {
-    for (const ControlSpec& spec : LiveControls) {
-        if (spec.name == name) {
-            return spec.control;
+    for (const ControlRow& row : LiveControls) {
+        if (row.name == name) {
+            return row.control;
         }
     }
     return LiveControl::Count;
@@ -72,19 +72,19 @@ constexpr std::string_view GroupName(ControlGroup group) {
 
 std::string DescribeControls() {
     std::string json = "{\"controls\":[";
-    for (const ControlSpec& spec : LiveControls) {
-        json += spec.control == LiveControl::SpeedSlider ? "{" : ",{";
-        json += "\"name\":" + JsonQuoted(spec.name) +
-                ",\"kind\":" + JsonQuoted(KindName(spec.kind)) +
-                ",\"group\":" + JsonQuoted(GroupName(spec.group)) +
-                ",\"label\":" + JsonQuoted(LiveTextName(spec.label));
-        if (spec.tip != LiveText::None) {
-            json += ",\"tip\":" + JsonQuoted(LiveTextName(spec.tip));
+    for (const ControlRow& row : LiveControls) {
+        json += row.control == LiveControl::SpeedSlider ? "{" : ",{";
+        json += "\"name\":" + JsonQuoted(row.name) +
+                ",\"kind\":" + JsonQuoted(KindName(row.kind)) +
+                ",\"group\":" + JsonQuoted(GroupName(row.group)) +
+                ",\"label\":" + JsonQuoted(LiveTextName(row.label));
+        if (row.tip != LiveText::None) {
+            json += ",\"tip\":" + JsonQuoted(LiveTextName(row.tip));
         }
-        if (spec.kind == ControlKind::Number || spec.kind == ControlKind::Slider) {
-            json += ",\"decimals\":" + std::to_string(spec.decimals) +
-                    ",\"min\":" + JsonNumber(spec.low) + ",\"max\":" + JsonNumber(spec.high) +
-                    ",\"step\":" + JsonNumber(spec.step);
+        if (row.kind == ControlKind::Number || row.kind == ControlKind::Slider) {
+            json += ",\"decimals\":" + std::to_string(row.decimals) +
+                    ",\"min\":" + JsonNumber(row.low) + ",\"max\":" + JsonNumber(row.high) +
+                    ",\"step\":" + JsonNumber(row.step);
         }
         json += "}";
     }

@@ -49,7 +49,7 @@ constexpr std::size_t LiveControlCount = static_cast<std::size_t>(LiveControl::C
 enum class ControlKind { Slider, Number, Radio, Switch, Word, Button };
 enum class ControlGroup { Motion, Scene, Look, Picture };
 
-struct ControlSpec {
+struct ControlRow {
     LiveControl control;
     std::string_view name;  // the page's element id and the desktop's object name stem
     ControlKind kind;
@@ -68,7 +68,7 @@ constexpr double MinFieldOfView = 0.1;
 constexpr double MaxPosition = 1e6;
 
 // Row i holds the control with value i, in the order the controls are shown.
-constexpr std::array<ControlSpec, LiveControlCount> LiveControls{{
+constexpr std::array<ControlRow, LiveControlCount> LiveControls{{
     {LiveControl::SpeedSlider, "speed-slider", ControlKind::Slider, ControlGroup::Motion,
      LiveText::SpeedSlider, LiveText::None, 0, 0, SliderSteps, 1},
     {LiveControl::Speed, "speed", ControlKind::Number, ControlGroup::Motion, LiveText::Speed,
@@ -122,7 +122,7 @@ constexpr std::array<ControlSpec, LiveControlCount> LiveControls{{
     {LiveControl::Reset, "reset", ControlKind::Button, ControlGroup::Picture, LiveText::Reset},
 }};
 
-constexpr const ControlSpec& SpecOf(LiveControl control) {
+constexpr const ControlRow& RowOf(LiveControl control) {
     return LiveControls[static_cast<std::size_t>(control)];
 }
 // The control of a name (Count for none).
@@ -132,11 +132,11 @@ LiveText GroupTitle(ControlGroup group);
 
 // The keys of the picture (the web page's key names) and what they do.
 enum class LiveKey { Left, Right, Up, Down, Reset };
-struct KeySpec {
+struct KeyRow {
     LiveKey key;
     std::string_view name;  // KeyboardEvent.key
 };
-constexpr std::array<KeySpec, 6> LiveKeys{{{LiveKey::Left, "ArrowLeft"},
+constexpr std::array<KeyRow, 6> LiveKeys{{{LiveKey::Left, "ArrowLeft"},
                                            {LiveKey::Right, "ArrowRight"},
                                            {LiveKey::Up, "ArrowUp"},
                                            {LiveKey::Down, "ArrowDown"},

@@ -38,8 +38,8 @@ std::string WordInLink(const LiveModel& m, int index) {
 }
 
 bool Take(LiveModel& m, LiveControl control, std::string_view value) {
-    const ControlSpec& spec = SpecOf(control);
-    switch (spec.kind) {
+    const ControlRow& row = RowOf(control);
+    switch (row.kind) {
         case ControlKind::Switch:
         case ControlKind::Radio:
             if (value != "0" && value != "1") {
@@ -99,11 +99,11 @@ std::string PercentDecoded(std::string_view text) {
 std::string ViewLinkQuery(const LiveModel& m) {
     std::string query = "v=" + std::to_string(ViewLinkVersion);
     for (const LinkKey& k : LinkKeys) {
-        const ControlSpec& spec = SpecOf(k.control);
+        const ControlRow& row = RowOf(k.control);
         std::string value;
-        if (spec.kind == ControlKind::Number) {
+        if (row.kind == ControlKind::Number) {
             value = NumberText(m, k.control);
-        } else if (spec.kind == ControlKind::Word) {
+        } else if (row.kind == ControlKind::Word) {
             value = WordInLink(m, k.control == LiveControl::FirstWord ? 0 : 1);
             if (value.empty()) {
                 continue;  // the run's word

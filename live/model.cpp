@@ -202,10 +202,10 @@ void TypeNumber(LiveModel& m, LiveControl control, std::string_view text) {
         m.notes[Slot(control)] = FieldNote::NotANumber;
         return;
     }
-    const ControlSpec& spec = SpecOf(control);
+    const ControlRow& row = RowOf(control);
     const double asked = value;
     if (control != LiveControl::FieldOfView) {
-        value = std::clamp(value, spec.low, spec.high);
+        value = std::clamp(value, row.low, row.high);
     }
     SetNumber(m, control, value);
     // The speeds say what was asked for with their own limits; every other field says it was held.
@@ -345,7 +345,7 @@ double NumberOf(const LiveModel& m, LiveControl control) {
 }
 
 std::string NumberText(const LiveModel& m, LiveControl control) {
-    return Decimal(NumberOf(m, control), SpecOf(control).decimals);
+    return Decimal(NumberOf(m, control), RowOf(control).decimals);
 }
 
 bool Checked(const LiveModel& m, LiveControl control) {
@@ -399,10 +399,10 @@ std::string HintOf(const LiveModel& m, LiveControl control) {
         case FieldNote::FieldOfViewLimit:
             return std::string(LiveTr(LiveText::FieldOfViewLimit, language));
         case FieldNote::Range: {
-            const ControlSpec& spec = SpecOf(control);
+            const ControlRow& row = RowOf(control);
             return LiveTr(
                 LiveText::RangeLimit, language,
-                Decimal(spec.low, spec.decimals) + " … " + Decimal(spec.high, spec.decimals));
+                Decimal(row.low, row.decimals) + " … " + Decimal(row.high, row.decimals));
         }
         case FieldNote::Word:
             return DialogueHint(

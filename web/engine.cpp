@@ -113,9 +113,9 @@ EMSCRIPTEN_KEEPALIVE const char* relcam_live_set_language(LiveEngine* e, int lan
 
 // A key of the picture by its KeyboardEvent.key (the description's keys); others do nothing.
 EMSCRIPTEN_KEEPALIVE const char* relcam_live_press_key(LiveEngine* e, const char* key, int shift) {
-    for (const KeySpec& spec : LiveKeys) {
-        if (spec.name == std::string_view(key)) {
-            PressKey(e->model, spec.key, shift != 0);
+    for (const KeyRow& row : LiveKeys) {
+        if (row.name == std::string_view(key)) {
+            PressKey(e->model, row.key, shift != 0);
             break;
         }
     }
@@ -144,7 +144,7 @@ EMSCRIPTEN_KEEPALIVE const char* relcam_live_open_link(LiveEngine* e, const char
 EMSCRIPTEN_KEEPALIVE const char* relcam_live_type_number(LiveEngine* e, const char* name,
                                                          const char* text) {
     const LiveControl control = ControlNamed(name);
-    if (control != LiveControl::Count && SpecOf(control).kind == ControlKind::Number) {
+    if (control != LiveControl::Count && RowOf(control).kind == ControlKind::Number) {
         TypeNumber(e->model, control, text);
     }
     return State(*e);

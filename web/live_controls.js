@@ -37,13 +37,13 @@ export class LiveControls {
     this.description = description;
     this.model = model;
     this.actions = actions;
-    this.specs = new Map(description.controls.map((spec) => [spec.name, spec]));
+    this.rows = new Map(description.controls.map((row) => [row.name, row]));
     this.edited = new Set();  // number fields typed into and not yet taken
     this.shown = new Map();   // each control's state as shown last (JSON)
     for (const group of description.groups) {
       const controls = description.controls.filter((c) => c.group === group.name);
       form.append(this.buildGroup(group, controls));
-      for (const spec of controls) this.wireControl(spec);
+      for (const row of controls) this.wireControl(row);
     }
   }
 
@@ -51,22 +51,22 @@ export class LiveControls {
     const fieldset = element('fieldset', {}, element('legend', { 'data-live-text': group.title }));
     let choices = null, buttons = null, radios = null;
     const shared = new Map();  // number fields under one label
-    controls.forEach((spec, i) => {
+    controls.forEach((row, i) => {
       const next = controls[i + 1];
-      if (spec.kind !== 'switch') choices = null;
-      if (spec.kind !== 'radio') radios = null;
-      if (spec.kind !== 'button') buttons = null;
+      if (row.kind !== 'switch') choices = null;
+      if (row.kind !== 'radio') radios = null;
+      if (row.kind !== 'button') buttons = null;
       // Fields that share a tip share one note below the last of them.
-      const noteId = spec.tip && (spec.kind === 'number' || spec.kind === 'word')
-        ? `${group.name}-${spec.tip}` : null;
-      if (spec.kind === 'slider') {
-        fieldset.append(element('label', { for: spec.name, 'data-live-text': spec.label }),
-          element('input', { id: spec.name, type: 'range', min: spec.min, max: spec.max,
-                             step: spec.step }));
-      } else if (spec.kind === 'number' || spec.kind === 'word') {
-        const input = element('input', { id: spec.name, type: 'text', size: 9,
+      const noteId = row.tip && (row.kind === 'number' || row.kind === 'word')
+        ? `${group.name}-${row.tip}` : null;
+      if (row.kind === 'slider') {
+        fieldset.append(element('label', { for: row.name, 'data-live-text': row.label }),
+          element('input', { id: row.name, type: 'range', min: row.min, max: row.max,
+                             step: row.step }));
+      } else if (row.kind === 'number' || row.kind === 'word') {
+        const input = element('input', { id: row.name, type: 'text', size: 9,
                                          'aria-describedby': noteId ?? undefined });
-        if (spec.kind === 'number') {
+        if (row.kind === 'number') {
           input.setAttribute('inputmode', 'decimal');
         } else {
           for (const [key, value] of [['size', 12], ['maxlength', 40], ['spellcheck', 'false'],
@@ -74,114 +74,114 @@ export class LiveControls {
             input.setAttribute(key, value);
           }
         }
-        const sameLabel = (other) => other && other.kind === spec.kind && other.label === spec.label;
-        if (sameLabel(next) || shared.get(spec.label)) {
+        const sameLabel = (other) => other && other.kind === row.kind && other.label === row.label;
+        if (sameLabel(next) || shared.get(row.label)) {
           // Fields under one label (x, y, z): one row, each named by its axis for screen readers.
-          let row = shared.get(spec.label);
-          if (!row) {
-            const labelId = `${spec.name}-label`;
+          let group = shared.get(row.label);
+          if (!group) {
+            const labelId = `${row.name}-label`;
             fieldset.append(element('span', { class: 'label', id: labelId,
-                                              'data-live-text': spec.label }));
-            row = element('div', { class: 'row three', role: 'group', 'aria-labelledby': labelId });
-            shared.set(spec.label, row);
-            fieldset.append(row);
+                                              'data-live-text': row.label }));
+            group = element('div', { class: 'row three', role: 'group', 'aria-labelledby': labelId });
+            shared.set(row.label, group);
+            fieldset.append(group);
           }
-          input.setAttribute('aria-label', spec.name.split('-').pop());
+          input.setAttribute('aria-label', row.name.split('-').pop());
           input.setAttribute('size', 6);
-          row.append(input);
+          group.append(input);
           if (!sameLabel(next)) {
-            for (const field of row.querySelectorAll('input')) fieldset.append(hint(field.id));
-            shared.delete(spec.label);
+            for (const field of group.querySelectorAll('input')) fieldset.append(hint(field.id));
+            shared.delete(row.label);
           }
         } else {
           fieldset.append(element('div', { class: 'row' },
-            element('label', { for: spec.name, 'data-live-text': spec.label }), input),
-            hint(spec.name));
+            element('label', { for: row.name, 'data-live-text': row.label }), input),
+            hint(row.name));
         }
-        if (noteId && !(next && next.tip === spec.tip)) {
-          fieldset.append(element('p', { class: 'note', id: noteId, 'data-live-text': spec.tip }));
+        if (noteId && !(next && next.tip === row.tip)) {
+          fieldset.append(element('p', { class: 'note', id: noteId, 'data-live-text': row.tip }));
         }
-      } else if (spec.kind === 'radio') {
+      } else if (row.kind === 'radio') {
         if (!radios) {
           radios = element('div', { class: 'choices', role: 'radiogroup',
                                     'data-live-label': 'movingBody' });
           fieldset.append(radios);
         }
         radios.append(element('label', {},
-          element('input', { type: 'radio', name: `${group.name}-mover`, id: spec.name }), ' ',
-          textOf(spec.label)));
-      } else if (spec.kind === 'switch') {
+          element('input', { type: 'radio', name: `${group.name}-mover`, id: row.name }), ' ',
+          textOf(row.label)));
+      } else if (row.kind === 'switch') {
         if (!choices) {
           choices = element('div', { class: 'choices' });
           fieldset.append(choices);
         }
-        choices.append(element('label', { 'data-live-title': spec.tip },
-          element('input', { type: 'checkbox', id: spec.name }), ' ', textOf(spec.label)));
-      } else if (spec.kind === 'button') {
+        choices.append(element('label', { 'data-live-title': row.tip },
+          element('input', { type: 'checkbox', id: row.name }), ' ', textOf(row.label)));
+      } else if (row.kind === 'button') {
         if (!buttons) {
           buttons = element('div', { class: 'buttons' });
           fieldset.append(buttons);
         }
-        buttons.append(...this.buttons(spec));
+        buttons.append(...this.buttons(row));
       }
     });
-    if (controls.some((spec) => spec.kind === 'button')) {
+    if (controls.some((row) => row.kind === 'button')) {
       fieldset.append(element('p', { class: 'keys', 'data-live-text': 'keys' }));
     }
     return fieldset;
   }
 
   // A snapshot is downloaded as PNG or as GIF: two buttons.
-  buttons(spec) {
-    if (spec.name === 'snapshot') {
+  buttons(row) {
+    if (row.name === 'snapshot') {
       return ['Png', 'Gif'].map((format) => element('button', {
         type: 'button', id: `snapshot-${format.toLowerCase()}`,
         'data-live-text': `snapshot${format}` }));
     }
-    return [element('button', { type: 'button', id: spec.name, 'data-live-text': spec.label,
-                                'data-live-title': spec.tip || undefined })];
+    return [element('button', { type: 'button', id: row.name, 'data-live-text': row.label,
+                                'data-live-title': row.tip || undefined })];
   }
 
-  wireControl(spec) {
+  wireControl(row) {
     const act = this.actions.act;
     const m = this.model;
-    const input = $(spec.name);
-    if (spec.kind === 'slider') {
+    const input = $(row.name);
+    if (row.kind === 'slider') {
       input.addEventListener('input', () => act(() => m.setSlider(Number(input.value))));
-    } else if (spec.kind === 'number') {
+    } else if (row.kind === 'number') {
       const take = () => {
-        if (!this.edited.delete(spec.name)) return;
-        this.shown.delete(spec.name);  // the field shows the value again, even the same one
-        act(() => m.typeNumber(spec.name, input.value));
+        if (!this.edited.delete(row.name)) return;
+        this.shown.delete(row.name);  // the field shows the value again, even the same one
+        act(() => m.typeNumber(row.name, input.value));
       };
-      input.addEventListener('input', () => this.edited.add(spec.name));
+      input.addEventListener('input', () => this.edited.add(row.name));
       input.addEventListener('change', take);
       input.addEventListener('keydown', (event) => {
         if (event.key === 'Enter') {
-          this.edited.add(spec.name);
+          this.edited.add(row.name);
           take();
-        } else if (event.key === 'Escape' && this.edited.delete(spec.name)) {
-          this.shown.delete(spec.name);
+        } else if (event.key === 'Escape' && this.edited.delete(row.name)) {
+          this.shown.delete(row.name);
           act(() => m.current());  // the typing dropped: the field shows the value again
         }
       });
-    } else if (spec.kind === 'word') {
-      input.addEventListener('input', () => act(() => m.typeWord(spec.name, input.value)));
+    } else if (row.kind === 'word') {
+      input.addEventListener('input', () => act(() => m.typeWord(row.name, input.value)));
       input.addEventListener('keydown', (event) => {
-        if (event.key === 'Escape') act(() => m.dropWordTyping(spec.name));
+        if (event.key === 'Escape') act(() => m.dropWordTyping(row.name));
       });
-    } else if (spec.kind === 'radio') {
-      input.addEventListener('change', () => act(() => m.setSwitch(spec.name, true)));
-    } else if (spec.kind === 'switch') {
-      input.addEventListener('change', () => act(() => m.setSwitch(spec.name, input.checked)));
-    } else if (spec.name === 'snapshot') {
+    } else if (row.kind === 'radio') {
+      input.addEventListener('change', () => act(() => m.setSwitch(row.name, true)));
+    } else if (row.kind === 'switch') {
+      input.addEventListener('change', () => act(() => m.setSwitch(row.name, input.checked)));
+    } else if (row.name === 'snapshot') {
       $('snapshot-png').addEventListener('click', this.actions.snapshotPng);
       $('snapshot-gif').addEventListener('click', this.actions.snapshotGif);
-    } else if (spec.name === 'record') {
+    } else if (row.name === 'record') {
       input.addEventListener('click', this.actions.record);
-    } else if (spec.name === 'link') {
+    } else if (row.name === 'link') {
       input.addEventListener('click', this.actions.link);
-    } else if (spec.name === 'reset') {
+    } else if (row.name === 'reset') {
       input.addEventListener('click', () => act(() => m.reset()));
     }
   }
@@ -207,20 +207,20 @@ export class LiveControls {
       const shown = JSON.stringify(c);
       if (this.shown.get(name) === shown) continue;
       this.shown.set(name, shown);
-      const spec = this.specs.get(name);
+      const row = this.rows.get(name);
       const input = $(name);
       if (!input) continue;
       input.disabled = !c.enabled;
-      if (spec.kind === 'number' || spec.kind === 'word') {
+      if (row.kind === 'number' || row.kind === 'word') {
         if (!this.edited.has(name) && input.value !== c.text) input.value = c.text;
         // A hint is an alert: set only when it changes, so that it is not read out again.
         const hint = $(`${name}-hint`);
         if (hint.textContent !== c.hint) hint.textContent = c.hint;
-        if (spec.kind === 'word') input.setAttribute('aria-invalid', c.invalid ? 'true' : 'false');
-      } else if (spec.kind === 'slider') {
+        if (row.kind === 'word') input.setAttribute('aria-invalid', c.invalid ? 'true' : 'false');
+      } else if (row.kind === 'slider') {
         input.value = String(c.position);
         input.setAttribute('aria-valuetext', c.text);
-      } else if (spec.kind === 'radio' || spec.kind === 'switch') {
+      } else if (row.kind === 'radio' || row.kind === 'switch') {
         input.checked = c.checked;
       }
     }

@@ -13,13 +13,13 @@ std::string Flag(bool on) {
     return on ? "true" : "false";
 }
 
-std::string ControlState(const LiveModel& m, const ControlSpec& spec) {
-    std::string json = "{\"enabled\":" + Flag(Enabled(m, spec.control));
-    switch (spec.kind) {
+std::string ControlState(const LiveModel& m, const ControlRow& row) {
+    std::string json = "{\"enabled\":" + Flag(Enabled(m, row.control));
+    switch (row.kind) {
         case ControlKind::Number:
-            json += ",\"text\":" + JsonQuoted(NumberText(m, spec.control)) +
-                    ",\"number\":" + JsonNumber(NumberOf(m, spec.control)) +
-                    ",\"hint\":" + JsonQuoted(HintOf(m, spec.control));
+            json += ",\"text\":" + JsonQuoted(NumberText(m, row.control)) +
+                    ",\"number\":" + JsonNumber(NumberOf(m, row.control)) +
+                    ",\"hint\":" + JsonQuoted(HintOf(m, row.control));
             break;
         case ControlKind::Slider:
             // A screen reader says the speed the position stands for.
@@ -28,12 +28,12 @@ std::string ControlState(const LiveModel& m, const ControlSpec& spec) {
             break;
         case ControlKind::Radio:
         case ControlKind::Switch:
-            json += ",\"checked\":" + Flag(Checked(m, spec.control));
+            json += ",\"checked\":" + Flag(Checked(m, row.control));
             break;
         case ControlKind::Word: {
-            const WordField& word = m.words[spec.control == LiveControl::FirstWord ? 0 : 1];
+            const WordField& word = m.words[row.control == LiveControl::FirstWord ? 0 : 1];
             json += ",\"text\":" + JsonQuoted(word.text) +
-                    ",\"hint\":" + JsonQuoted(HintOf(m, spec.control)) +
+                    ",\"hint\":" + JsonQuoted(HintOf(m, row.control)) +
                     ",\"invalid\":" + Flag(word.refusal != WordRefusal::None);
             break;
         }
@@ -49,9 +49,9 @@ std::string DescribeLiveState(const LiveModel& m) {
     std::string json = "{\"values\":" + JsonQuoted(ValuesText(m.values)) +
                        ",\"language\":" + std::to_string(m.language) +
                        ",\"gamma\":" + JsonQuoted(GammaText(m)) + ",\"controls\":{";
-    for (const ControlSpec& spec : LiveControls) {
-        json += (spec.control == LiveControls.front().control ? "" : ",") + JsonQuoted(spec.name) +
-                ":" + ControlState(m, spec);
+    for (const ControlRow& row : LiveControls) {
+        json += (row.control == LiveControls.front().control ? "" : ",") + JsonQuoted(row.name) +
+                ":" + ControlState(m, row);
     }
     return json + "}}";
 }

@@ -53,12 +53,12 @@ QWidget* LiveView::Control(LiveControl control) const {
 
 void LiveView::CreateControls() {
     picture_ = new LivePicture(this);
-    for (const ControlSpec& spec : LiveControls) {
-        ControlWidgets& w = controls_[static_cast<std::size_t>(spec.control)];
-        switch (spec.kind) {
+    for (const ControlRow& row : LiveControls) {
+        ControlWidgets& w = controls_[static_cast<std::size_t>(row.control)];
+        switch (row.kind) {
             case ControlKind::Slider: {
                 auto* slider = new QSlider(Qt::Horizontal);
-                slider->setRange(static_cast<int>(spec.low), static_cast<int>(spec.high));
+                slider->setRange(static_cast<int>(row.low), static_cast<int>(row.high));
                 slider->setPageStep(SliderSteps / 20);
                 slider->setTickPosition(QSlider::TicksBelow);
                 slider->setTickInterval(SliderSteps / 10);
@@ -71,12 +71,12 @@ void LiveView::CreateControls() {
                 // given and the hints beside them say so. The field of view box shows the angle
                 // of any focal length.
                 auto* box = new LiveNumberBox;
-                box->setDecimals(spec.decimals);
-                box->setRange(spec.low,
-                              spec.control == LiveControl::FieldOfView ? 179.9 : spec.high);
-                box->setSingleStep(spec.step);
+                box->setDecimals(row.decimals);
+                box->setRange(row.low,
+                              row.control == LiveControl::FieldOfView ? 179.9 : row.high);
+                box->setSingleStep(row.step);
                 w.widget = box;
-                w.hint = MakeHint(spec.name);
+                w.hint = MakeHint(row.name);
                 break;
             }
             case ControlKind::Radio:
@@ -89,7 +89,7 @@ void LiveView::CreateControls() {
                 auto* field = new QLineEdit;
                 field->setMaxLength(WordFieldLength);
                 w.widget = field;
-                w.hint = MakeHint(spec.name);
+                w.hint = MakeHint(row.name);
                 break;
             }
             case ControlKind::Button:
@@ -97,9 +97,9 @@ void LiveView::CreateControls() {
                 break;
         }
         w.widget->setObjectName(
-            QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
-        if (spec.kind == ControlKind::Number || spec.kind == ControlKind::Word) {
-            if (!IsPosition(spec.control)) {
+            QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())));
+        if (row.kind == ControlKind::Number || row.kind == ControlKind::Word) {
+            if (!IsPosition(row.control)) {
                 w.label = new QLabel;
                 w.label->setBuddy(w.widget);
             }
@@ -123,71 +123,71 @@ void LiveView::CreateControls() {
     for (std::size_t g = 0; g < groups_.size(); ++g) {
         groups_[g] = new QGroupBox;
         auto* form = new QFormLayout(groups_[g]);
-        QHBoxLayout* row = nullptr;
+        QHBoxLayout* line = nullptr;
         ControlKind rowKind = ControlKind::Slider;
         int inRow = 0;
         std::vector<QLabel*> rowHints;
         const auto endRow = [&] {
-            if (row) {
-                form->addRow(row);
+            if (line) {
+                form->addRow(line);
                 for (QLabel* hint : rowHints) {
                     form->addRow(hint);
                 }
             }
-            row = nullptr;
+            line = nullptr;
             inRow = 0;
             rowHints.clear();
         };
-        for (const ControlSpec& spec : LiveControls) {
-            if (static_cast<std::size_t>(spec.group) != g) {
+        for (const ControlRow& row : LiveControls) {
+            if (static_cast<std::size_t>(row.group) != g) {
                 continue;
             }
-            const ControlWidgets& w = controls_[static_cast<std::size_t>(spec.control)];
-            if (spec.control == LiveControl::Speed) {
-                row->addWidget(w.widget);  // beside the slider
+            const ControlWidgets& w = controls_[static_cast<std::size_t>(row.control)];
+            if (row.control == LiveControl::Speed) {
+                line->addWidget(w.widget);  // beside the slider
                 rowHints.push_back(w.hint);
                 endRow();
                 continue;
             }
-            if (spec.kind == ControlKind::Slider) {
+            if (row.kind == ControlKind::Slider) {
                 endRow();
                 form->addRow(controls_[static_cast<std::size_t>(LiveControl::Speed)].label);
-                row = new QHBoxLayout;
-                row->addWidget(w.widget, 1);
+                line = new QHBoxLayout;
+                line->addWidget(w.widget, 1);
                 continue;
             }
-            if (IsPosition(spec.control)) {
-                if (spec.control == LiveControl::WordX) {
+            if (IsPosition(row.control)) {
+                if (row.control == LiveControl::WordX) {
                     endRow();
                     form->addRow(positionLabel_);
-                    row = new QHBoxLayout;
+                    line = new QHBoxLayout;
                     rowKind = ControlKind::Number;
                 }
-                row->addWidget(w.widget);
+                line->addWidget(w.widget);
                 rowHints.push_back(w.hint);
                 continue;
             }
-            if (spec.kind == ControlKind::Number || spec.kind == ControlKind::Word) {
+            if (row.kind == ControlKind::Number || row.kind == ControlKind::Word) {
                 endRow();
                 form->addRow(w.label, w.widget);
                 form->addRow(w.hint);
                 continue;
             }
             const int perRow = 2;
-            if (row && (rowKind != spec.kind || inRow >= perRow) &&
-                !(rowKind == ControlKind::Radio && spec.kind == ControlKind::Radio)) {
+            if (line && (rowKind != row.kind || inRow >= perRow) &&
+                !(rowKind == ControlKind::Radio && row.kind == ControlKind::Radio)) {
                 endRow();
             }
-            if (!row) {
-                row = new QHBoxLayout;
-                rowKind = spec.kind;
+            if (!line) {
+                line = new QHBoxLayout;
+                rowKind = row.kind;
             }
-            row->addWidget(w.widget);
+            line->addWidget(w.widget);
             ++inRow;
             // The moving body's radio buttons and the physics switch stand on their own rows.
-            if (spec.control == LiveControl::WordsMove || spec.control == LiveControl::Relativistic ||
-                spec.control == LiveControl::Exact || spec.control == LiveControl::Turn ||
-                spec.control == LiveControl::AllAround) {
+            if (row.control == LiveControl::WordsMove || row.control == LiveControl::Relativistic ||
+                row.control == LiveControl::Exact || row.control == LiveControl::Turn ||
+                row.control == LiveControl::AllAround) {
                 endRow();
             }
         }
@@ -215,10 +215,10 @@ void LiveView::ConnectControls() {
     connect(slider, &QSlider::sliderPressed, this, [this] { frames_->DragStarted(); });
     // The frame in flight ends in a full frame anyway: releasing the slider asks for none.
     connect(slider, &QSlider::sliderReleased, this, [this] { frames_->DragEnded(); });
-    for (const ControlSpec& spec : LiveControls) {
-        const LiveControl c = spec.control;
+    for (const ControlRow& row : LiveControls) {
+        const LiveControl c = row.control;
         QWidget* widget = Control(c);
-        switch (spec.kind) {
+        switch (row.kind) {
             case ControlKind::Number: {
                 auto* box = static_cast<LiveNumberBox*>(widget);
                 connect(box, &QDoubleSpinBox::valueChanged, this, [this, c](double value) {
@@ -272,11 +272,11 @@ void LiveView::ConnectControls() {
 
 // The controls show the model; no control reports this as a change.
 void LiveView::ShowModel() {
-    for (const ControlSpec& spec : LiveControls) {
-        QWidget* widget = Control(spec.control);
+    for (const ControlRow& row : LiveControls) {
+        QWidget* widget = Control(row.control);
         const QSignalBlocker block(widget);
-        widget->setEnabled(Enabled(model_, spec.control));
-        switch (spec.kind) {
+        widget->setEnabled(Enabled(model_, row.control));
+        switch (row.kind) {
             case ControlKind::Slider: {
                 // A dragged slider keeps its place; elsewhere it shows the speed.
                 auto* slider = static_cast<QSlider*>(widget);
@@ -288,18 +288,18 @@ void LiveView::ShowModel() {
             case ControlKind::Number: {
                 auto* box = static_cast<LiveNumberBox*>(widget);
                 if (!box->Typing()) {
-                    box->setValue(NumberOf(model_, spec.control));
+                    box->setValue(NumberOf(model_, row.control));
                 }
                 break;
             }
             case ControlKind::Radio:
             case ControlKind::Switch:
-                static_cast<QAbstractButton*>(widget)->setChecked(Checked(model_, spec.control));
+                static_cast<QAbstractButton*>(widget)->setChecked(Checked(model_, row.control));
                 break;
             case ControlKind::Word: {
                 auto* field = static_cast<QLineEdit*>(widget);
                 const QString text = QString::fromStdString(
-                    model_.words[spec.control == LiveControl::FirstWord ? 0 : 1].text);
+                    model_.words[row.control == LiveControl::FirstWord ? 0 : 1].text);
                 if (field->text() != text) {
                     field->setText(text);
                 }
@@ -315,10 +315,10 @@ void LiveView::ShowModel() {
 
 // Beside a box whose value holds less than was asked for, or that refused what was typed: why.
 void LiveView::ShowHints() {
-    for (const ControlSpec& spec : LiveControls) {
-        QLabel* hint = controls_[static_cast<std::size_t>(spec.control)].hint;
+    for (const ControlRow& row : LiveControls) {
+        QLabel* hint = controls_[static_cast<std::size_t>(row.control)].hint;
         if (hint != nullptr) {
-            const QString text = QString::fromStdString(HintOf(model_, spec.control));
+            const QString text = QString::fromStdString(HintOf(model_, row.control));
             hint->setText(text);
             hint->setVisible(!text.isEmpty());
         }
@@ -333,10 +333,10 @@ void LiveView::Retranslate() {
         groups_[g]->setTitle(Tr(GroupTitle(static_cast<ControlGroup>(g)), language));
     }
     positionLabel_->setText(Tr(LiveText::Position, language));
-    for (const ControlSpec& spec : LiveControls) {
-        const ControlWidgets& w = controls_[static_cast<std::size_t>(spec.control)];
-        const QString text = Tr(spec.label, language);
-        const QString tip = Tr(spec.tip, language);
+    for (const ControlRow& row : LiveControls) {
+        const ControlWidgets& w = controls_[static_cast<std::size_t>(row.control)];
+        const QString text = Tr(row.label, language);
+        const QString tip = Tr(row.tip, language);
         if (w.label != nullptr) {
             w.label->setText(text);
             w.label->setToolTip(tip);
@@ -345,7 +345,7 @@ void LiveView::Retranslate() {
         }
         // Not on the picture itself: a tooltip there would cover what the class looks at.
         w.widget->setToolTip(tip);
-        if (spec.kind == ControlKind::Slider) {
+        if (row.kind == ControlKind::Slider) {
             w.widget->setAccessibleName(text);
         }
     }

@@ -25,7 +25,7 @@ constexpr double DragWidth = 544;
 void Play(LiveModel& model, const Step& step) {
     switch (step.kind) {
         case Step::Kind::Key:
-            for (const KeySpec& key : LiveKeys) {
+            for (const KeyRow& key : LiveKeys) {
                 if (key.name == step.control) {
                     PressKey(model, key.key, step.on);
                 }
@@ -77,7 +77,7 @@ TEST(LiveBehaviour, EveryCaseEndsInItsValuesAndFrame) {
             const LiveControl control = ControlNamed(name);
             ASSERT_NE(control, LiveControl::Count) << name;
             // To the decimals the field shows, or the case's own tolerance.
-            const double shown = 0.5 * std::pow(10.0, -SpecOf(control).decimals);
+            const double shown = 0.5 * std::pow(10.0, -RowOf(control).decimals);
             EXPECT_NEAR(NumberOf(model, control), value, std::max(shown, c.tolerance)) << name;
         }
         for (const std::string& name : c.hints) {

@@ -158,10 +158,10 @@ TEST(LiveLink, CarriesEveryControlAndNamesWhatItIgnored) {
         OpenViewLink(opened, "https://school.example/relcam/#" + ViewLinkQuery(prepared));
     EXPECT_TRUE(read.found);
     EXPECT_TRUE(read.ignored.empty()) << IgnoredNote(read, 2);
-    for (const ControlSpec& spec : LiveControls) {
-        EXPECT_EQ(NumberText(opened, spec.control), NumberText(prepared, spec.control))
-            << spec.name;
-        EXPECT_EQ(Checked(opened, spec.control), Checked(prepared, spec.control)) << spec.name;
+    for (const ControlRow& row : LiveControls) {
+        EXPECT_EQ(NumberText(opened, row.control), NumberText(prepared, row.control))
+            << row.name;
+        EXPECT_EQ(Checked(opened, row.control), Checked(prepared, row.control)) << row.name;
     }
     EXPECT_TRUE(opened.values.firstWord == prepared.values.firstWord);
     // Written by hand and copied from a browser's address bar: letters beyond ASCII encoded.

@@ -110,7 +110,7 @@ class LiveBehaviourTest : public QObject {
         }
         for (const auto& [name, value] : c.expect) {
             const LiveControl control = ControlNamed(name);
-            const double shown = 0.5 * std::pow(10.0, -SpecOf(control).decimals);
+            const double shown = 0.5 * std::pow(10.0, -RowOf(control).decimals);
             QVERIFY2(std::fabs(NumberOf(view.Model(), control) - value) <=
                          std::max(shown, c.tolerance),
                      qPrintable(QStringLiteral("%1 = %2")
