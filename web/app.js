@@ -19,7 +19,7 @@ const page = {
   description: null,  // the controls, texts, keys and sizes (DescribeControls)
   controls: null,
   state: null,        // the model's state shown last
-  rows: null,         // RowRenderer of the page's own instance: the first picture, the palettes
+  rows: null,         // RowRenderer of the page's own instance: the palettes of a PNG snapshot
   renderer: null,
   recorder: null,
   wanted: '',         // the text of the frame asked for last
@@ -257,7 +257,11 @@ function requestFrame() {
   const wanted = page.model.frame(...page.room, 0);
   if (wanted === page.wanted) return;
   page.wanted = wanted;
-  page.renderer.request(JSON.parse(wanted), wanted);
+  const frame = JSON.parse(wanted);
+  page.renderer.request(frame, wanted);
+  // Named at once for what they are about to show: Compare's second picture has its name before
+  // its first frame comes.
+  labelPictures(frame.labels);
 }
 
 function paint(frame) {
@@ -290,21 +294,6 @@ function paint(frame) {
   if (!page.recorder.frame(page.shown, now)) showRecording();
   page.paintMs = performance.now() - started;
   page.renderMs = frame.renderMs;
-}
-
-// The first picture, made by the page's own instance while the Workers are still starting: the
-// page shows something as soon as it can (the Workers render every picture after it).
-function paintFirstPicture() {
-  if (page.renderer.threads > 0 || page.firstPicture !== null) return;
-  const started = performance.now();
-  const text = page.wanted;
-  const frame = JSON.parse(text);
-  const indices = frame.panels.map((values) =>
-    page.rows.rows(values, frame.language, frame.width, frame.height, 0, frame.height - 1));
-  const pixels = indices.map((rows) => page.rows.pixels(rows, frame.grey));
-  const ms = performance.now() - started;
-  paint({ ...frame, serial: 0, text, indices, pixels, requested: started, frameMs: ms,
-          waitMs: ms, renderMs: ms });
 }
 
 // The frame rate and time are shown while frames come; when nothing changes no timer runs.
@@ -379,6 +368,37 @@ function startLanguage() {
   return 2;
 }
 
+// The run's palettes as the canvas's pixels, for a PNG snapshot.
+function palette(grey) {
+  page.rows ??= new RowRenderer(page.engine);
+  return page.rows.palette(grey);
+}
+
+// The sequences' form is made when it comes near the view or at the user's first key or touch
+// (a Tab reaches its fields then): asking the dialogue for the first time is work a phone's
+// start need not wait for. The section shows once the live view's controls above it are in
+// place, so nothing moves.
+function prepareSequences() {
+  $('sequences').hidden = false;
+  const events = ['keydown', 'pointerdown'];
+  const make = () => {
+    near.disconnect();
+    for (const type of events) document.removeEventListener(type, make, true);
+    page.sequences ??= new SequencePanel(page, download);
+  };
+  const near = new IntersectionObserver((entries) => {
+    if (entries.some((entry) => entry.isIntersecting)) make();
+  }, { rootMargin: '50% 0px' });
+  near.observe($('sequences'));
+  for (const type of events) document.addEventListener(type, make, true);
+}
+
+// Lets the browser paint and answer the user between two steps of the start, so that neither
+// holds the page for long on a slow phone.
+function yieldToPage() {
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
 async function main() {
   page.language = startLanguage();
   applyTexts();
@@ -388,20 +408,22 @@ async function main() {
     $('status').textContent = tr('noWasm', page.language);
     return;
   }
-  page.module = await compileEngine();
-  page.timeline.compiled = performance.now();
-  // One Worker per core renders the live view; the page's own thread only paints. They start
-  // while the page's own instance is made, and each takes rows as soon as it is ready.
+  // One Worker per core renders the live view, the first picture too; the page's own thread only
+  // paints. They load their scripts while the module is fetched and compiled, make their own
+  // instances from it, and each takes rows as soon as it is ready.
+  const compiling = compileEngine();
   const cores = Math.min(Math.max(navigator.hardwareConcurrency || 2, 1), 16);
   page.renderer = new LiveRenderer(cores, paint);
   const workers = Array.from({ length: cores }, () =>
-    startWorker(page.module, page.language).then((worker) => {
+    startWorker(compiling, page.language).then((worker) => {
       page.renderer.add(worker);
       page.timeline.workers = performance.now();
     }));
+  page.module = await compiling;
+  page.timeline.compiled = performance.now();
   page.engine = new Engine(await instantiateEngine(page.module));
+  await yieldToPage();
   page.model = new LiveModel(page.engine, page.language);
-  page.rows = new RowRenderer(page.engine);
   page.recorder = new Recorder(page.model);
   page.description = page.model.describe();
   const picture = page.description.picture;
@@ -414,7 +436,7 @@ async function main() {
   document.documentElement.style.setProperty('--picture-aspect', picture.width / picture.height);
   page.controls = new LiveControls($('controls'), page.description, page.model, {
     act,
-    snapshotPng: () => snapshotPng(page.model, page.shown, (grey) => page.rows.palette(grey)),
+    snapshotPng: () => snapshotPng(page.model, page.shown, palette),
     snapshotGif: () => snapshotGif(page.model, page.shown),
     record: toggleRecording,
     link: copyLink,
@@ -433,8 +455,9 @@ async function main() {
     act(() => page.model.current());
   });
   act(() => page.model.current());
-  page.sequences = new SequencePanel(page, download);
-  paintFirstPicture();
+  showReadouts();
+  prepareSequences();
+  page.timeline.controls = performance.now();
   await Promise.all(workers);
   watchReadouts();
   if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {

@@ -3,9 +3,24 @@
 // relcam_render_* for the rows of a picture) so that the rest of the page speaks JSON and arrays.
 import RelcamEngine from './relcam_engine.js';
 
+export const PackedEngine = 'relcam_engine.wasm.gz';
+
 // Loads the engine once: the compiled module is handed to every Worker, so each makes its own
-// instance without fetching or compiling the .wasm again.
+// instance without fetching or compiling the .wasm again. The .wasm comes gzipped (a third of its
+// size, from any static server) where the browser can unpack it, else as it is.
 export async function compileEngine() {
+  if (typeof DecompressionStream === 'function') {
+    try {
+      const packed = await fetch(PackedEngine);
+      if (packed.ok) {
+        const unpacked = packed.body.pipeThrough(new DecompressionStream('gzip'));
+        return await WebAssembly.compileStreaming(
+          new Response(unpacked, { headers: { 'Content-Type': 'application/wasm' } }));
+      }
+    } catch (error) {
+      // A server that unpacked the file already (or none of it): the plain file below.
+    }
+  }
   const response = fetch('relcam_engine.wasm');
   try {
     return await WebAssembly.compileStreaming(response);
@@ -24,7 +39,8 @@ export function instantiateEngine(module) {
   });
 }
 
-// A Worker with its own engine; resolves once it is ready.
+// A Worker with its own engine; resolves once it is ready. module may be a promise of it: the
+// Worker loads its scripts meanwhile.
 export function startWorker(module, language) {
   const worker = new Worker('render_worker.js', { type: 'module' });
   return new Promise((resolve, reject) => {
@@ -33,7 +49,8 @@ export function startWorker(module, language) {
       else if (event.data.type === 'error') reject(new Error(event.data.message));
     };
     worker.onerror = (event) => reject(new Error(event.message));
-    worker.postMessage({ type: 'init', module, language });
+    Promise.resolve(module).then((compiled) =>
+      worker.postMessage({ type: 'init', module: compiled, language }), reject);
   });
 }
 

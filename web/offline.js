@@ -7,7 +7,9 @@ const PageFiles = [
   './', 'index.html', 'style.css', 'manifest.webmanifest', 'relcam.svg',
   'app.js', 'engine_client.js', 'files.js', 'live_controls.js', 'live_renderer.js',
   'page_texts.js', 'render_worker.js', 'sequence_panel.js', 'vendor/fflate.js',
-  'relcam_engine.js', 'relcam_engine.wasm',
+  'relcam_engine.js',
+  // The engine as the page fetches it: gzipped where the browser unpacks it.
+  typeof DecompressionStream === 'function' ? 'relcam_engine.wasm.gz' : 'relcam_engine.wasm',
   // Both languages' information texts, whichever the page shows first.
   'info_de.txt', 'info_en.txt',
 ];

@@ -4,10 +4,11 @@
 // offered as the looping GIF film and a ZIP of the numbered pictures.
 import { startWorker } from './engine_client.js';
 import { tr } from './page_texts.js';
-import { zipSync } from './vendor/fflate.js';
 
 const $ = (id) => document.getElementById(id);
 const FilmDelayCs = 10;  // 10 pictures a second, as the desktop's film
+// The ZIP library is needed only for a run's pictures: loaded when a run starts, not with the page.
+const zipLibrary = () => import('./vendor/fflate.js');
 
 // Hints the dialogue shows in the status bar while it asks a group of questions.
 const GroupHints = {
@@ -154,6 +155,7 @@ export class SequencePanel {
   // the film of them all (a single picture, or a run too long to count, stays in one Worker).
   async start() {
     if (this.refused || this.workers) return;
+    this.zip ??= zipLibrary();
     this.result = { pictures: [], film: null, ended: false, stopped: false };
     this.showResult();
     $('sequence-start').disabled = true;
@@ -313,7 +315,8 @@ export class SequencePanel {
       const first = r.pictures[0].name, last = r.pictures[r.pictures.length - 1].name;
       const zipName = r.film ? r.film.name.replace(/\.gif$/i, '.zip')
                              : `${first.replace(/\.gif$/i, '')}${first === last ? '' : '-' + last.replace(/\.gif$/i, '')}.zip`;
-      button(`${tr('zip', language)}: ${zipName}`, 'sequence-zip', () => {
+      button(`${tr('zip', language)}: ${zipName}`, 'sequence-zip', async () => {
+        const { zipSync } = await (this.zip ??= zipLibrary());
         const files = {};
         for (const p of r.pictures) files[p.name] = [p.gif, { level: 0 }];
         this.download(zipSync(files), zipName, 'application/zip');

@@ -341,7 +341,10 @@ def main():
         Select(driver.find_element(By.ID, "language")).select_by_value("2")
         check(speed_label.text == "Speed |v| (c)", f"English label: {speed_label.text}")
 
-        # The sequence form refuses what the dialogue refuses, with the dialogue's hint.
+        # The sequence form is made when it comes near the view; it refuses what the dialogue
+        # refuses, with the dialogue's hint.
+        driver.execute_script("document.getElementById('sequences').scrollIntoView()")
+        wait_for(lambda: driver.find_elements(By.ID, "seq-RelativisticAnswer"), "the sequence form")
         Select(driver.find_element(By.ID, "seq-RelativisticAnswer")).select_by_value("y")
         field = driver.find_element(By.ID, "seq-FocalLengthText")
         field.clear()
