@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """The web page's figures in headless Chromium: the time from loading the page to its first
-picture, and the full frames a second while a script drags the speed slider (60 moves a second,
-8 positions each, so that every move changes the picture: the page renders a frame only for a new
+picture; the full frames a second while a script drags the speed slider 150 times a second (8
+positions each, so that every move changes the picture: the page renders a frame only for a new
 picture, and near 0.8 c some 7 positions of the rapidity slider share one speed) in the moving
-scenes; then the page's cost while nothing changes (its main thread's task time per second of
-idling, as a share of one core). Usage: web_browser.py SITE_DIR [SECONDS]"""
+scenes, at the picture's own size (544 x 352) and at the page's largest picture in a 1920 x 1080
+window (full size), each against its target (60 and 30 frames a second); then the page's cost
+while nothing changes (its main thread's task time per second of idling, as a share of one core,
+against at most 1 %). Usage: web_browser.py SITE_DIR [SECONDS]"""
 import functools
 import http.server
+import os
 import shutil
 import sys
 import threading
@@ -15,6 +18,74 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service as ChromeService
 from selenium.webdriver.common.by import By
+
+
+MOVES_PER_SECOND = 150
+# Drags the speed slider for SECONDS at MOVES a second and counts the frames painted meanwhile:
+# [frames a second, moves a second, painting ms, rows ms per frame, picture width, height].
+DRIVE = """
+const done = arguments[arguments.length - 1];
+const page = window.relcam, slider = document.getElementById('speed-slider');
+const centre = Number(slider.value), frames = page.frames, seconds = arguments[0];
+let moves = 0, paint = 0, render = 0, last = page.frames;
+const sample = setInterval(() => {
+  if (page.frames !== last) { paint += page.paintMs; render += page.renderMs; }
+  last = page.frames;
+}, 5);
+const started = performance.now();
+// The moves are spread evenly in time, however late a timer fires: back and forth over 400
+// positions in strides of 8, every move a new speed.
+const drag = setInterval(() => {
+  const due = Math.floor((performance.now() - started) * arguments[1] / 1000);
+  while (moves < due) {
+    const k = moves % 100;
+    slider.value = String(centre + 8 * (k < 50 ? k - 25 : 75 - k));
+    slider.dispatchEvent(new Event('input'));
+    ++moves;
+  }
+}, 2);
+setTimeout(() => {
+  clearInterval(drag);
+  clearInterval(sample);
+  const elapsed = (performance.now() - started) / 1000;
+  const count = page.frames - frames;
+  const shown = page.shown;
+  done([count / elapsed, moves / elapsed, paint / count, render / count, shown.frame.width,
+        shown.frame.height]);
+}, seconds * 1000);
+"""
+
+
+def processor_ticks(root):
+    """Processor time (clock ticks) of the browser's processes under root, by thread: the page's
+    own thread, its Workers, and everything else (compositing, the browser)."""
+    children = {}
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                parent = int(f.read().rsplit(")", 1)[1].split()[1])
+            children.setdefault(parent, []).append(int(pid))
+        except OSError:
+            pass
+    ticks = {"page": 0, "workers": 0, "other": 0}
+    todo = list(children.get(root, []))
+    while todo:
+        pid = todo.pop()
+        todo += children.get(pid, [])
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                renderer = b"--type=renderer" in f.read()
+            for tid in os.listdir(f"/proc/{pid}/task"):
+                with open(f"/proc/{pid}/task/{tid}/stat") as f:
+                    stat = f.read()
+                name = stat[stat.index("(") + 1:stat.rindex(")")]
+                fields = stat.rsplit(")", 1)[1].split()
+                kind = ("workers" if name.startswith("DedicatedWorker") else
+                        "page" if renderer and tid == str(pid) else "other")
+                ticks[kind] += int(fields[11]) + int(fields[12])
+        except OSError:
+            pass
+    return ticks
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -64,55 +135,61 @@ def main():
             ("words at 0.8 c, Doppler", "words-move", True, "0.8", "0"),
             ("camera at 0.99 c", "camera-moves", False, "0.99", "180"),
         ]
-        for name, mover, doppler, speed, direction in scenes:
-            driver.find_element(By.ID, mover).click()
-            set_box("relativistic", True)
-            set_box("colour", True)
-            set_box("doppler", doppler)
-            set_text("speed", speed)
-            set_text("direction", direction)
-            time.sleep(0.5)
-            figures = driver.execute_async_script("""
-                const done = arguments[arguments.length - 1];
-                const page = window.relcam, slider = document.getElementById('speed-slider');
-                const centre = Number(slider.value), frames = page.frames, seconds = arguments[0];
-                let moves = 0, paint = 0, render = 0, last = page.frames;
-                const sample = setInterval(() => {
-                  if (page.frames !== last) { paint += page.paintMs; render += page.renderMs; }
-                  last = page.frames;
-                }, 5);
-                const drag = setInterval(() => {
-                  // Back and forth over 400 positions in strides of 8: every move a new speed.
-                  const k = moves % 100;
-                  slider.value = String(centre + 8 * (k < 50 ? k - 25 : 75 - k));
-                  slider.dispatchEvent(new Event('input'));
-                  ++moves;
-                }, 1000 / 60);
-                const started = performance.now();
-                setTimeout(() => {
-                  clearInterval(drag);
-                  clearInterval(sample);
-                  const elapsed = (performance.now() - started) / 1000;
-                  const count = page.frames - frames;
-                  done([count / elapsed, moves / elapsed, paint / count, render / count]);
-                }, seconds * 1000);
-            """, seconds)
-            print(f"{name}: {figures[0]:.1f} full frames a second while the slider moves "
-                  f"{figures[1]:.0f} times a second (a frame: rows {figures[3]:.1f} ms in all "
-                  f"Workers together, painting about {figures[2]:.1f} ms)")
+        # The picture's own size in a laptop's window, and the largest picture the page shows
+        # in a 1920 x 1080 window: full size, as large as the window leaves room for.
+        sizes = [("own size", (1280, 1000), False, 60), ("largest", (1920, 1080), True, 30)]
+        shortfalls = []
+        for size_name, window, full, target in sizes:
+            driver.set_window_size(*window)
+            set_box("full-size", full)
+            for name, mover, doppler, speed, direction in scenes:
+                driver.find_element(By.ID, mover).click()
+                set_box("relativistic", True)
+                set_box("colour", True)
+                set_box("doppler", doppler)
+                set_text("speed", speed)
+                set_text("direction", direction)
+                time.sleep(0.5)
+                before = processor_ticks(driver.service.process.pid)
+                figures = driver.execute_async_script(DRIVE, seconds, MOVES_PER_SECOND)
+                after = processor_ticks(driver.service.process.pid)
+                fps, moves, paint, render, width, height = figures
+                # Processor time a frame: what the frame rate would be on 2 cores of its own
+                # (this machine's other work takes cores from the page, not processor time).
+                tick_ms = 1000 / os.sysconf("SC_CLK_TCK")
+                per_frame = {k: (after[k] - before[k]) * tick_ms / (fps * seconds) for k in after}
+                met = "met" if fps >= target else "NOT met"
+                if fps < target:
+                    shortfalls.append(f"{size_name}, {name}")
+                print(f"{name}, {width} x {height}: {fps:.1f} full frames a second while the "
+                      f"slider moves {moves:.0f} times a second (target {target}: {met}; a "
+                      f"frame: rows {render:.1f} ms in all Workers together, painting about "
+                      f"{paint:.1f} ms)")
+                print(f"    processor time a frame {sum(per_frame.values()):.1f} ms: the page's "
+                      f"thread {per_frame['page']:.1f}, Workers {per_frame['workers']:.1f}, "
+                      f"compositing and the browser {per_frame['other']:.1f}")
+        set_box("full-size", False)
+        driver.set_window_size(1280, 1000)
+        print(f"frame targets on {driver.execute_script('return navigator.hardwareConcurrency')} "
+              f"cores: {'met' if not shortfalls else 'NOT met: ' + '; '.join(shortfalls)}")
 
-        # Idle: nothing changes for a while, then the page's own task time is read over SECONDS.
+        # Idle: nothing changes for a while, then the page's own task time is read over SECONDS:
+        # with the picture focused (as after a drag or a key), and with a text field focused,
+        # where the browser's blinking caret is drawn twice a second.
         driver.execute_cdp_cmd("Performance.enable", {})
-        time.sleep(2)
 
         def task_seconds():
             metrics = driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
             return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
-        before, started = task_seconds(), time.time()
-        time.sleep(seconds)
-        idle = (task_seconds() - before) / (time.time() - started)
-        print(f"idle: the page's main thread busy {100 * idle:.2f} % of a core while nothing "
-              f"changes")
+        for focus, where in (("picture0", "the picture"), ("direction", "a text field")):
+            driver.execute_script("document.getElementById(arguments[0]).focus()", focus)
+            time.sleep(2)
+            before, started = task_seconds(), time.time()
+            time.sleep(seconds)
+            idle = (task_seconds() - before) / (time.time() - started)
+            print(f"idle, {where} focused: the page's main thread busy {100 * idle:.2f} % of a "
+                  f"core while nothing changes (target at most 1 %: "
+                  f"{'met' if idle <= 0.01 else 'NOT met'})")
     finally:
         driver.quit()
         server.shutdown()

@@ -259,23 +259,26 @@ function requestFrame() {
   page.wanted = wanted;
   const frame = JSON.parse(wanted);
   page.renderer.request(frame, wanted);
-  // Named at once for what they are about to show: Compare's second picture has its name before
-  // its first frame comes.
-  labelPictures(frame.labels);
+  // Compare's second picture is named as it appears, before its first frame comes.
+  if (frame.labels.length !== (page.shown?.frame.labels.length ?? 1)) labelPictures(frame.labels);
 }
 
 function paint(frame) {
   const started = performance.now();
   const { width, height } = frame;
-  frame.indices.forEach((indices, i) => {
-    const image = new ImageData(new Uint8ClampedArray(frame.pixels[i].buffer), width, height);
+  frame.bands.forEach((bands, i) => {
     const canvas = $(`picture${i}`);
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
       canvas.style.aspectRatio = `${width} / ${height}`;
     }
-    canvas.getContext('2d').putImageData(image, 0, 0);
+    // Opaque: the compositor need not blend the picture with the page behind it.
+    const context = canvas.getContext('2d', { alpha: false });
+    for (const band of bands) {
+      const image = new ImageData(new Uint8ClampedArray(band.pixels.buffer), width, band.rows);
+      context.putImageData(image, 0, band.first);
+    }
   });
   page.shown = new ShownFrame(frame);
   labelPictures(frame.labels);

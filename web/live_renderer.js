@@ -1,6 +1,6 @@
 // The live view's Workers: every request (the values of one picture, or two side by side) is
 // cut into shares of rows that the idle Workers take one at a time; each share comes back as
-// palette indices and as the canvas's pixels. The frame goes to the page when its last share is
+// palette indices and as the canvas's pixels (a band of the picture). The frame goes to the page when its last share is
 // back. Requests that come while a frame is rendered wait, and only the
 // newest of them is rendered next: a drag never queues up old pictures. A request is what the
 // engine says the frame shows (relcam_live_frame): every picture's values as text, its size, the
@@ -54,7 +54,7 @@ export class LiveRenderer {
       started: performance.now(),
       renderMs: 0,
       indices: r.panels.map(() => new Uint8Array(r.width * r.height)),
-      pixels: r.panels.map(() => new Uint32Array(r.width * r.height)),
+      bands: r.panels.map(() => []),
     };
     for (const w of this.workers) this.feed(w);
   }
@@ -78,7 +78,8 @@ export class LiveRenderer {
     const job = this.job;
     if (m.type !== 'rows' || !job || m.job !== job.serial) return;
     job.indices[m.panel].set(m.rows, m.first * job.width);
-    job.pixels[m.panel].set(m.pixels, m.first * job.width);
+    // The pixels are painted share by share as they came: no copy into one picture.
+    job.bands[m.panel].push({ first: m.first, rows: m.last - m.first + 1, pixels: m.pixels });
     job.renderMs += m.ms;
     if (--job.left === 0) {
       // The next frame is begun before this one is painted.
@@ -87,7 +88,7 @@ export class LiveRenderer {
       this.startNext();
       this.onFrame({ serial: job.serial, text: job.text, width: job.width, height: job.height,
                      grey: job.grey, labels: job.labels, indices: job.indices,
-                     pixels: job.pixels, requested: job.requested,
+                     bands: job.bands, requested: job.requested,
                      frameMs: now - job.started, waitMs: now - job.requested,
                      renderMs: job.renderMs });
     } else {
