@@ -23,6 +23,22 @@ export const PageTexts = {
   pictureShows: ['Wörter %1, Geschwindigkeit %2 c, Richtung %3°, %4',
                  'words %1, speed %2 c, direction %3°, %4'],
   runWords: ['des Laufs', 'of the run'],
+  // The sequence form's fields that their questions do not explain.
+  x2Uniform: ['Die Folge endet, sobald x des Wortes (relativ zur Kamera) größer als x2 ist.',
+              'The sequence ends once the word\'s x (relative to the camera) passes x2.'],
+  deltax: ['deltax: um so viel rückt das Wort von Bild zu Bild in x-Richtung weiter.',
+           'deltax: how far the word moves along x from one picture to the next.'],
+  y2: ['Die Folge endet auch, sobald y des Wortes kleiner als y2 ist.',
+       'The sequence also ends once the word\'s y falls below y2.'],
+  deltay: ['deltay: um so viel rückt das Wort von Bild zu Bild in y-Richtung weiter.',
+           'deltay: how far the word moves along y from one picture to the next.'],
+  x2Accelerated: ['x2: dort hat die Bewegung, die beim x des Wortes aus der Ruhe beginnt, die ' +
+                  'Endgeschwindigkeit erreicht.',
+                  'x2: where the motion, begun at rest at the word\'s x, reaches the final speed.'],
+  pictureSize: ['Nein: kleine Bilder von 160 × 112 Punkten, die Filmgröße der Läufe – schnell ' +
+                'berechnet, auch viele; ja: 544 × 352.',
+                'No: small pictures of 160 × 112 pixels, the runs\' film size – quick to compute, ' +
+                'many of them too; yes: 544 × 352.'],
   linkCopied: ['Link auf diese Ansicht kopiert.', 'Link to this view copied.'],
   linkInAddress: ['Der Link auf diese Ansicht steht in der Adresszeile.',
                   'The link to this view is in the address bar.'],

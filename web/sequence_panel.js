@@ -18,6 +18,21 @@ const GroupHints = {
     (isYes(answers.CameraAnswer) ? 'CameraFinalSpeedHint' : 'WordFinalSpeedHint'),
 };
 
+// What a field means where its question alone does not say (the page's own texts): the end and
+// the steps of a uniform sequence, the end of an accelerated one, and the pictures' size.
+const FieldNotes = {
+  X2Text: (answers) => (isYes(answers.AcceleratedAnswer) ? 'x2Accelerated' : 'x2Uniform'),
+  DeltaXText: () => 'deltax',
+  Y2Text: () => 'y2',
+  DeltaYText: () => 'deltay',
+  LargeAnswer: () => 'pictureSize',
+};
+
+// A yes/no question without its "(j/n)": the form offers yes and no to choose from.
+function withoutLetters(prompt) {
+  return prompt.replace(/\s*\((j\/n|y\/n)\)\s*/i, '').replace(/\s+\?/, '?').trim();
+}
+
 function isYes(letter) {
   return /^[jJyY]$/.test(letter || '');
 }
@@ -67,7 +82,7 @@ export class SequencePanel {
       note.id = `seq-note-${f.field}`;
       const label = document.createElement('label');
       label.htmlFor = `seq-${f.field}`;
-      label.textContent = f.prompt.trim();
+      label.textContent = f.field.endsWith('Answer') ? withoutLetters(f.prompt) : f.prompt.trim();
       let input;
       if (f.field.endsWith('Answer')) {
         input = document.createElement('select');
@@ -96,7 +111,11 @@ export class SequencePanel {
       hint.className = 'hint';
       hint.id = `seq-hint-${f.field}`;
       hint.setAttribute('role', 'alert');
-      row.append(note, label, input, hint);
+      const meaning = document.createElement('p');
+      meaning.className = 'note';
+      meaning.id = `seq-meaning-${f.field}`;
+      if (FieldNotes[f.field]) input.setAttribute('aria-describedby', meaning.id);
+      row.append(note, label, input, meaning, hint);
       form.append(row);
     }
     this.check();
@@ -132,6 +151,11 @@ export class SequencePanel {
       $(`seq-${f.field}`).setAttribute('aria-invalid', refusedHere ? 'true' : 'false');
       const group = GroupHints[f.field];
       $(`seq-note-${f.field}`).textContent = group ? this.hints[group(this.answers)] || '' : '';
+      const meaning = FieldNotes[f.field];
+      const explained = meaning ? tr(meaning(this.answers), this.page.language) : '';
+      if ($(`seq-meaning-${f.field}`).textContent !== explained) {
+        $(`seq-meaning-${f.field}`).textContent = explained;
+      }
       if (refusedHere) beyondRefusal = true;
     }
     this.refused = refused;

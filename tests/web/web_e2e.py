@@ -377,6 +377,15 @@ def main():
               "an endless sequence can be started")
         field.clear()
         field.send_keys("10")
+        # The form's own words: yes and no are chosen, not typed as letters; what x2 means
+        # follows the kind of sequence.
+        label = driver.find_element(By.CSS_SELECTOR, "label[for=seq-SingleAnswer]").text
+        check("(y/n)" not in label, f"a choice still asks for letters: {label!r}")
+        uniform = driver.find_element(By.ID, "seq-meaning-X2Text").text
+        Select(driver.find_element(By.ID, "seq-AcceleratedAnswer")).select_by_value("y")
+        accelerated = driver.find_element(By.ID, "seq-meaning-X2Text").text
+        check(uniform and accelerated and uniform != accelerated,
+              f"x2 is not explained for both kinds of sequence: {uniform!r}, {accelerated!r}")
 
         # A sequence of 4 pictures, shared among the page's Workers: its film, and its ZIP with
         # relcam-batch's pictures for the same answers.
