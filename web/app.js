@@ -396,8 +396,8 @@ function prepareSequences() {
   for (const type of events) document.addEventListener(type, make, true);
 }
 
-// Lets the browser paint and answer the user between two steps of the start, so that neither
-// holds the page for long on a slow phone.
+// Lets the browser paint and answer the user between the steps of the start, so that none holds
+// the page for long on a slow phone.
 function yieldToPage() {
   return new Promise((resolve) => setTimeout(resolve, 0));
 }
@@ -447,11 +447,8 @@ async function main() {
   applyTexts();
   wireKeys();
   wireLookDrag();
-  // In full size a picture of another size follows the page's.
-  new ResizeObserver(measureRoom).observe($('pictures'));
-  window.addEventListener('resize', measureRoom);
-  window.addEventListener('scroll', measureRoom, { passive: true });
-  measureRoom();
+  // The controls show the model's state in a step of their own.
+  await yieldToPage();
   openAddress();
   window.addEventListener('hashchange', () => {
     openAddress();
@@ -461,6 +458,14 @@ async function main() {
   showReadouts();
   prepareSequences();
   page.timeline.controls = performance.now();
+  // The room for the pictures is measured in a step of its own, once the browser has laid out
+  // the new controls; the first frame is asked for then. In full size a picture of another size
+  // follows the page's.
+  await yieldToPage();
+  new ResizeObserver(measureRoom).observe($('pictures'));
+  window.addEventListener('resize', measureRoom);
+  window.addEventListener('scroll', measureRoom, { passive: true });
+  measureRoom();
   await Promise.all(workers);
   watchReadouts();
   if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
