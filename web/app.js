@@ -253,14 +253,18 @@ function measureRoom() {
 }
 
 function requestFrame() {
-  if (!page.renderer || !page.room) return;
+  if (page.renderer && page.room) page.renderer.request(nextFrame);
+}
+
+// The frame the view shows now, when the Workers can start it (null when it is the last one).
+function nextFrame() {
   const wanted = page.model.frame(...page.room, 0);
-  if (wanted === page.wanted) return;
+  if (wanted === page.wanted) return null;
   page.wanted = wanted;
-  const frame = JSON.parse(wanted);
-  page.renderer.request(frame, wanted);
+  const frame = { ...JSON.parse(wanted), text: wanted };
   // Compare's second picture is named as it appears, before its first frame comes.
   if (frame.labels.length !== (page.shown?.frame.labels.length ?? 1)) labelPictures(frame.labels);
+  return frame;
 }
 
 function paint(frame) {

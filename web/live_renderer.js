@@ -1,10 +1,12 @@
-// The live view's Workers: every request (the values of one picture, or two side by side) is
-// cut into shares of rows that the idle Workers take one at a time; each share comes back as
-// palette indices and as the canvas's pixels (a band of the picture). The frame goes to the page when its last share is
-// back. Requests that come while a frame is rendered wait, and only the
-// newest of them is rendered next: a drag never queues up old pictures. A request is what the
-// engine says the frame shows (relcam_live_frame): every picture's values as text, its size, the
-// palette and the overlay's language, so a Worker needs nothing else to render it.
+// The live view's Workers: every frame (the values of one picture, or two side by side) is cut
+// into shares of rows that the idle Workers take one at a time; each share comes back as palette
+// indices and as the canvas's pixels (a band of the picture). The frame goes to the page when
+// its last share is back. The page asks for a frame when the view changes; while a frame is
+// rendered, the asking waits, and the next frame is worked out only when the Workers can start
+// it: a drag never queues up old pictures, and the page works out one frame per frame rendered,
+// not one per move. A frame is what the engine says it shows (relcam_live_frame): every
+// picture's values as text, its size, the palette and the overlay's language, so a Worker needs
+// nothing else to render it.
 
 export class LiveRenderer {
   // Workers join with add() as they become ready; frames start with the first.
@@ -13,7 +15,8 @@ export class LiveRenderer {
     this.workers = [];
     this.onFrame = onFrame;
     this.job = null;      // the frame being rendered
-    this.pending = null;  // the newest request after it
+    this.pending = null;  // the page's call that works out the next frame, while one is asked for
+    this.asked = 0;       // when the view changed first since the frame being rendered began
     this.serial = 0;
   }
 
@@ -27,17 +30,20 @@ export class LiveRenderer {
 
   get threads() { return this.workers.length; }
 
-  // frame: the engine's frame text, parsed ({width, height, grey, language, panels, labels}).
-  request(frame, text) {
-    this.pending = { ...frame, text, serial: ++this.serial, requested: performance.now() };
+  // next(): the frame to render now, as the engine's frame text and its parse ({text, width,
+  // height, grey, language, panels, labels}), or null when it would show nothing new.
+  request(next) {
+    if (!this.pending) this.asked = performance.now();
+    this.pending = next;
     if (!this.job) this.startNext();
   }
 
   startNext() {
-    if (this.workers.length === 0) return;
-    const r = this.pending;
+    if (this.workers.length === 0 || !this.pending) return;
+    const frame = this.pending();
     this.pending = null;
-    if (!r) return;
+    if (!frame) return;
+    const r = { ...frame, serial: ++this.serial, requested: this.asked };
     // Shares of a few rows: small enough that the Workers end together, large enough that the
     // messages cost little.
     const shares = [];
