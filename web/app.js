@@ -116,10 +116,11 @@ function announceSettled() {
 // --- The model ------------------------------------------------------------------------------
 
 // An action on the model; its answer is shown, and the picture follows.
-function act(call) {
+// address: false leaves the address as it is (the start without a link in it).
+function act(call, address = true) {
   page.state = call();
   page.controls.show(page.state);
-  settleAddress();
+  if (address) settleAddress();
   announceSettled();
   if ($('gamma').textContent !== page.state.gamma) $('gamma').textContent = page.state.gamma;
   const compare = page.state.controls.compare.checked;
@@ -433,6 +434,7 @@ async function main() {
   page.model = new LiveModel(page.engine, page.language);
   page.recorder = new Recorder(page.model);
   page.description = page.model.describe();
+  await yieldToPage();
   const picture = page.description.picture;
   for (const canvas of [$('picture0'), $('picture1')]) {
     canvas.width = picture.width;
@@ -458,7 +460,8 @@ async function main() {
     openAddress();
     act(() => page.model.current());
   });
-  act(() => page.model.current());
+  // A link in the address is written back as it was taken; a bare address stays bare.
+  act(() => page.model.current(), location.hash !== '');
   showReadouts();
   prepareSequences();
   page.timeline.controls = performance.now();
