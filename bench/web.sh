@@ -4,8 +4,11 @@
 #    it) and WebAssembly under Node, alternating three times: the least of each run's median
 #    processor time per frame (a shared machine's other work stretches wall times unevenly);
 #  - the size of the .wasm;
-#  - in headless Chromium: the time to the first picture and the full frames a second during a
-#    slider drag, and the page's own cost while nothing changes (bench/web_browser.py).
+#  - in headless Chromium: the time to the first picture, the full frames a second while the
+#    speed slider moves 150 times a second at the picture's own size and at the largest picture
+#    of a 1920 x 1080 window, each against its target (60 and 30), with the processor time a
+#    frame, and the page's own cost while nothing changes (bench/web_browser.py).
+# Lighthouse's audit is bench/web_lighthouse.py (it needs the npm registry once).
 # Usage: bench/web.sh NATIVE_RELEASE_BUILD [SECONDS_PER_SCENE]
 # (the native build needs the benchmarks: bench_web_frame; the page is built here in build/web.)
 set -euo pipefail

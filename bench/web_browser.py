@@ -154,8 +154,8 @@ def main():
                 figures = driver.execute_async_script(DRIVE, seconds, MOVES_PER_SECOND)
                 after = processor_ticks(driver.service.process.pid)
                 fps, moves, paint, render, width, height = figures
-                # Processor time a frame: what the frame rate would be on 2 cores of its own
-                # (this machine's other work takes cores from the page, not processor time).
+                # Processor time a frame, which the machine's other work hardly changes: the
+                # frame rate 2 cores of the browser's own could give at most.
                 tick_ms = 1000 / os.sysconf("SC_CLK_TCK")
                 per_frame = {k: (after[k] - before[k]) * tick_ms / (fps * seconds) for k in after}
                 met = "met" if fps >= target else "NOT met"
@@ -165,9 +165,11 @@ def main():
                       f"slider moves {moves:.0f} times a second (target {target}: {met}; a "
                       f"frame: rows {render:.1f} ms in all Workers together, painting about "
                       f"{paint:.1f} ms)")
-                print(f"    processor time a frame {sum(per_frame.values()):.1f} ms: the page's "
-                      f"thread {per_frame['page']:.1f}, Workers {per_frame['workers']:.1f}, "
-                      f"compositing and the browser {per_frame['other']:.1f}")
+                total = sum(per_frame.values())
+                print(f"    processor time a frame {total:.1f} ms: the page's thread "
+                      f"{per_frame['page']:.1f}, Workers {per_frame['workers']:.1f}, compositing "
+                      f"and the browser {per_frame['other']:.1f} (2 cores of its own: at most "
+                      f"{2000 / total:.0f} frames a second)")
         set_box("full-size", False)
         driver.set_window_size(1280, 1000)
         print(f"frame targets on {driver.execute_script('return navigator.hardwareConcurrency')} "
