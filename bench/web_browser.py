@@ -155,7 +155,7 @@ def main():
                 after = processor_ticks(driver.service.process.pid)
                 fps, moves, paint, render, width, height = figures
                 # Processor time a frame, which the machine's other work hardly changes: the
-                # frame rate 2 cores of the browser's own could give at most.
+                # frame rate 2 cores of the browser's own would give, about.
                 tick_ms = 1000 / os.sysconf("SC_CLK_TCK")
                 per_frame = {k: (after[k] - before[k]) * tick_ms / (fps * seconds) for k in after}
                 met = "met" if fps >= target else "NOT met"
@@ -168,7 +168,7 @@ def main():
                 total = sum(per_frame.values())
                 print(f"    processor time a frame {total:.1f} ms: the page's thread "
                       f"{per_frame['page']:.1f}, Workers {per_frame['workers']:.1f}, compositing "
-                      f"and the browser {per_frame['other']:.1f} (2 cores of its own: at most "
+                      f"and the browser {per_frame['other']:.1f} (2 cores of its own: about "
                       f"{2000 / total:.0f} frames a second)")
         set_box("full-size", False)
         driver.set_window_size(1280, 1000)
