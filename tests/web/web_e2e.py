@@ -4,7 +4,7 @@
 Usage: web_e2e.py SITE_DIR RELCAM_BATCH ARTIFACTS_DIR
 
 Serves the built page from a plain static server and checks: no console error while loading; the
-first picture (its GIF snapshot) equals relcam-batch's first picture for the same answers outside
+first picture (rendered by the Workers, not the page's own thread; its GIF snapshot) equals relcam-batch's first picture for the same answers outside
 the overlay lines; every case of the live view's behaviour table, played through the page's
 controls, ends in its values, hints and frame (behaviour_table.py); a prepared view comes back
 from its link, a wrong link is read as far as it goes, the view's keys act only on the picture
@@ -189,6 +189,9 @@ def main():
         check(speed_label.text == "Geschwindigkeit |v| (c)", f"German label: {speed_label.text}")
         errors = console_errors(driver)
         check(not errors, f"console errors while loading: {errors}")
+        # The first picture came from the Workers: the page's own thread rendered no rows.
+        check(driver.execute_script("return window.relcam.rows === null"),
+              "the page's own thread rendered the first picture")
 
         # The first picture as a GIF snapshot against relcam-batch's first picture.
         driver.find_element(By.ID, "snapshot-gif").click()
