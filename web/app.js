@@ -93,7 +93,7 @@ function labelPictures(labels = page.shown?.frame.labels ?? ['']) {
   const shows = pictureDescription();
   // A comparison names its pictures above them too.
   const named = $('picture-labels');
-  named.hidden = labels.length < 2;
+  show(named, labels.length >= 2);
   labels.forEach((label, i) => {
     if (named.children[i] && named.children[i].textContent !== label) {
       named.children[i].textContent = label;
@@ -115,6 +115,16 @@ function announceSettled() {
 
 // --- The model ------------------------------------------------------------------------------
 
+// Shows or hides an element, or writes its text. Only a change is written: even the same value
+// written again makes the browser work out the page's styles and layout anew (the layout asks
+// whether a second picture shows), and a drag writes at every move.
+function show(element, shown) {
+  if (element.hidden === shown) element.hidden = !shown;
+}
+function write(element, text) {
+  if (element.textContent !== text) element.textContent = text;
+}
+
 // An action on the model; its answer is shown, and the picture follows.
 // address: false leaves the address as it is (the start without a link in it).
 function act(call, address = true) {
@@ -122,10 +132,12 @@ function act(call, address = true) {
   page.controls.show(page.state);
   if (address) settleAddress();
   announceSettled();
-  if ($('gamma').textContent !== page.state.gamma) $('gamma').textContent = page.state.gamma;
-  const compare = page.state.controls.compare.checked;
-  $('picture1').hidden = !compare;
-  $('pictures').classList.toggle('full-size', page.state.controls['full-size'].checked);
+  write($('gamma'), page.state.gamma);
+  show($('picture1'), page.state.controls.compare.checked);
+  const full = page.state.controls['full-size'].checked;
+  if ($('pictures').classList.contains('full-size') !== full) {
+    $('pictures').classList.toggle('full-size', full);
+  }
   requestFrame();
 }
 
@@ -320,8 +332,8 @@ function watchReadouts() {
 }
 
 function showReadouts() {
-  $('fps').textContent = text('fps', page.frameTimes.length);
-  $('frame-time').textContent = text('frameTime', page.lastFrameMs.toFixed(1));
+  write($('fps'), text('fps', page.frameTimes.length));
+  write($('frame-time'), text('frameTime', page.lastFrameMs.toFixed(1)));
   showRecording();
 }
 
@@ -329,9 +341,9 @@ function showReadouts() {
 
 function showRecording() {
   const recording = page.recorder?.active;
-  $('record').textContent = text(recording ? 'stopRecord' : 'record');
-  if (recording) $('status').textContent = text('recording', page.recorder.frames);
-  else if (page.firstPicture !== null) $('status').textContent = '';
+  write($('record'), text(recording ? 'stopRecord' : 'record'));
+  if (recording) write($('status'), text('recording', page.recorder.frames));
+  else if (page.firstPicture !== null) write($('status'), '');
 }
 
 function toggleRecording() {
