@@ -474,7 +474,6 @@ async function main() {
   });
   // A link in the address is written back as it was taken; a bare address stays bare.
   act(() => page.model.current(), location.hash !== '');
-  showReadouts();
   prepareSequences();
   page.timeline.controls = performance.now();
   // The room for the pictures is measured in a step of its own, once the browser has laid out
