@@ -432,6 +432,7 @@ async function main() {
   // paints. They load their scripts while the module is fetched and compiled, make their own
   // instances from it, and each takes rows as soon as it is ready.
   const compiling = compileEngine();
+  await yieldToPage();
   const cores = Math.min(Math.max(navigator.hardwareConcurrency || 2, 1), 16);
   page.renderer = new LiveRenderer(cores, paint);
   const workers = Array.from({ length: cores }, () =>
