@@ -177,7 +177,9 @@ def main():
 
         # Idle: nothing changes for a while, then the page's own task time is read over SECONDS:
         # with the picture focused (as after a drag or a key), and with a text field focused,
-        # where the browser's blinking caret is drawn twice a second.
+        # where the browser's blinking caret is drawn twice a second. The while lets the last
+        # change settle: its frame, the address written and the read-outs announced after it,
+        # and the script engine's collection of the drags' garbage.
         driver.execute_cdp_cmd("Performance.enable", {})
 
         def task_seconds():
@@ -185,7 +187,7 @@ def main():
             return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
         for focus, where in (("picture0", "the picture"), ("direction", "a text field")):
             driver.execute_script("document.getElementById(arguments[0]).focus()", focus)
-            time.sleep(2)
+            time.sleep(5)
             before, started = task_seconds(), time.time()
             time.sleep(seconds)
             idle = (task_seconds() - before) / (time.time() - started)
