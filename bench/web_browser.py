@@ -179,7 +179,8 @@ def main():
         # with the picture focused (as after a drag or a key), and with a text field focused,
         # where the browser's blinking caret is drawn twice a second. The while lets the last
         # change settle: its frame, the address written and the read-outs announced after it,
-        # and the script engine's collection of the drags' garbage.
+        # and the script engine's collection of the drags' garbage (it waits some 8 seconds
+        # after the last busy moment).
         driver.execute_cdp_cmd("Performance.enable", {})
 
         def task_seconds():
@@ -187,7 +188,7 @@ def main():
             return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
         for focus, where in (("picture0", "the picture"), ("direction", "a text field")):
             driver.execute_script("document.getElementById(arguments[0]).focus()", focus)
-            time.sleep(5)
+            time.sleep(10)
             before, started = task_seconds(), time.time()
             time.sleep(seconds)
             idle = (task_seconds() - before) / (time.time() - started)
