@@ -51,7 +51,11 @@ struct Motion {
     }
     // The event of the other frame (W when shown in C, C when shown in W) as shown.
     DiagramPoint ShownFromOther(Event e) const {
-        return frame == DiagramFrame::Words ? DiagramPoint{e.s, e.tau} : Shown(FromWords(e));
+        if (frame == DiagramFrame::Words) {
+            return Shown(e);
+        }
+        const Event c = FromWords(e);
+        return {c.s, c.tau};
     }
 };
 
@@ -317,9 +321,9 @@ struct Builder {
             RgbOf(palette[static_cast<std::size_t>(colours.plusX)]);
         d.inks[static_cast<std::size_t>(DiagramInk::Word2)] =
             RgbOf(palette[static_cast<std::size_t>(colours.plusX + colours.secondWordOffset)]);
-        d.inks[static_cast<std::size_t>(DiagramInk::Light)] = {230, 150, 0};
-        d.inks[static_cast<std::size_t>(DiagramInk::SecondImage)] = {200, 0, 160};
-        d.inks[static_cast<std::size_t>(DiagramInk::Other)] = {0, 130, 120};
+        d.inks[static_cast<std::size_t>(DiagramInk::Light)] = {0, 150, 0};
+        d.inks[static_cast<std::size_t>(DiagramInk::SecondImage)] = {0, 160, 170};
+        d.inks[static_cast<std::size_t>(DiagramInk::Other)] = {140, 60, 170};
         d.inks[static_cast<std::size_t>(DiagramInk::Probe)] = {220, 0, 0};
     }
 
@@ -402,9 +406,12 @@ struct Builder {
         // simultaneity, tilted symmetrically about the light's 45 degrees.
         const std::string otherName =
             inCamera ? (language == 2 ? "words" : "Wörter") : (language == 2 ? "camera" : "Kamera");
-        const DiagramPoint timeAxis = m.ShownFromOther({0, 1});
-        Line(DiagramRole::OtherAxis, DiagramInk::Other, {0, 0}, timeAxis, -Reach(), Reach(),
-             Tr(DiagramText::OtherTime, otherName), LabelSide::Right);
+        // Shown in the words' frame, the camera's time axis is its worldline.
+        if (inCamera) {
+            const DiagramPoint timeAxis = m.ShownFromOther({0, 1});
+            Line(DiagramRole::OtherAxis, DiagramInk::Other, {0, 0}, timeAxis, -Reach(), Reach(),
+                 Tr(DiagramText::OtherTime, otherName), LabelSide::Right);
+        }
         if (m.relativistic) {
             const DiagramPoint placeAxis = m.ShownFromOther({1, 0});
             Line(DiagramRole::Simultaneity, DiagramInk::Other, {0, 0}, placeAxis, -Reach(), Reach(),
@@ -445,12 +452,16 @@ struct Builder {
             }
             Dot(DiagramRole::Calibration, DiagramInk::Other, m.ShownFromOther({length, 0}), true);
             Dot(DiagramRole::Calibration, DiagramInk::Black, {length, 0}, true);
+            if (std::abs(k) > 2) {
+                continue;  // a few hyperbolae show the calibration; more would hide the light
+            }
             // Arcs of the hyperbolae through the marks: tau = k cosh(phi), s = k sinh(phi).
             const double rapidity = std::atanh(std::min(m.beta, 0.999999999));
             const double sign = m.frame == DiagramFrame::Camera ? 1 : -1;
             std::vector<DiagramPoint> time, place;
+            // From the own axis's mark to the other's and a little beyond.
             for (int i = -12; i <= 12; ++i) {
-                const double phi = i / 12.0 * (rapidity + 0.3) + sign * rapidity / 2;
+                const double phi = sign * (rapidity / 2 + i / 12.0 * (rapidity / 2 + 0.15));
                 time.push_back({length * std::sinh(phi), length * std::cosh(phi)});
                 place.push_back({length * std::cosh(phi), length * std::sinh(phi)});
             }
@@ -462,7 +473,9 @@ struct Builder {
     void Camera() {
         const DiagramPoint up = m.Shown({0, 1});
         Line(DiagramRole::Camera, DiagramInk::Camera, {0, 0}, up, -Reach(), Reach(),
-             Tr(DiagramText::Camera), LabelSide::Left, false, true);
+             m.frame == DiagramFrame::Words && m.beta > 0 ? Tr(DiagramText::CameraAxis)
+                                                          : Tr(DiagramText::Camera),
+             LabelSide::Left, false, true);
     }
 
     void Words() {
@@ -487,9 +500,9 @@ struct Builder {
             }
             const bool left = front.x > back.x;
             Line(DiagramRole::WordFront, ink, front, up, -reach, reach,
-                 Tr(DiagramText::Word, std::to_string(word)) + " " + Tr(DiagramText::Front),
+                 Tr(DiagramText::WordBand, std::to_string(word)),
                  left ? LabelSide::Right : LabelSide::Left, false, true, word);
-            Line(DiagramRole::WordBack, ink, back, up, -reach, reach, Tr(DiagramText::Back),
+            Line(DiagramRole::WordBack, ink, back, up, -reach, reach, {},
                  left ? LabelSide::Left : LabelSide::Right, false, true, word);
             // The letters' ends, where they lie apart by more than a two hundredth of the window.
             const double apart = (w.right - w.left) / 200;
@@ -601,7 +614,7 @@ struct Builder {
              false, true);
         // The point's worldline from its emission to where it is at the picture's moment.
         Line(DiagramRole::Probe, DiagramInk::Probe, e, {p.x - e.x, p.ct - e.ct}, 0, 1,
-             Tr(DiagramText::Now), LabelSide::Right, true);
+             Tr(DiagramText::ProbePath), LabelSide::Right, true);
         Dot(DiagramRole::Probe, DiagramInk::Probe, e, false,
             Tr(DiagramText::Probe, std::to_string(story.Column), std::to_string(story.Row)) + ": " +
                 Tr(DiagramText::ProbeNow, Fixed(story.EmittedAt * 1e9, 1)),
@@ -666,7 +679,6 @@ Diagram MakeDiagram(const PictureSetup& setup, LiveLanguage language, DiagramFra
     if (probed) {
         keep.push_back(
             m.Shown({DotProduct(probe->EmittedFrom, b.n), probe->EmittedAt * LightSpeed}));
-        keep.push_back(m.Shown({DotProduct(probe->NowAt, b.n), 0}));
     }
     b.FitWindow(keep);
     b.Words();

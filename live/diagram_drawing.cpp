@@ -1,5 +1,6 @@
 // The diagram laid out in pixels, and written as SVG and as JSON.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -13,10 +14,19 @@ namespace {
 constexpr double FontSize = 11, TitleSize = 13, Gap = 4, LineHeight = 14;
 constexpr double MarginLeft = 58, MarginRight = 14, MarginBottom = 38;
 constexpr double ThinLine = 1, ThickLine = 2.5, DotRadius = 3.5, MarkRadius = 2;
-constexpr double BandOpacity = 0.22;
+constexpr double BandOpacity = 0.22, SampleWidth = 22;
 
 const Rgb& InkOf(const Diagram& d, DiagramInk ink) {
     return d.inks[static_cast<std::size_t>(ink)];
+}
+
+// About how wide a text is drawn: most letters of a sans-serif font take 0.6 of its size.
+double TextWidth(std::string_view text, double size) {
+    double characters = 0;
+    for (const char c : text) {
+        characters += (static_cast<unsigned char>(c) & 0xc0) != 0x80;  // UTF-8 code points
+    }
+    return characters * 0.6 * size;
 }
 
 std::string TickText(double metres) {
@@ -37,8 +47,23 @@ DiagramDrawing DrawDiagram(const Diagram& d, int width, int height) {
     out.height = height;
     const Rgb black = InkOf(d, DiagramInk::Black);
 
+    // The legend's lines, each text once, in one column or, where there is room, two.
+    std::vector<const DiagramLine*> legend;
+    for (const DiagramLine& line : d.lines) {
+        const bool known = std::any_of(legend.begin(), legend.end(), [&](const DiagramLine* l) {
+            return l->label == line.label;
+        });
+        if (!line.label.empty() && !known) {
+            legend.push_back(&line);
+        }
+    }
+    const std::size_t columns = width >= 560 ? 2 : 1;
+    const double columnWidth = (width - 2 * Gap) / static_cast<double>(columns);
+    const double legendTop = Gap + TitleSize + LineHeight * static_cast<double>(d.notes.size());
+    const std::size_t legendRows = (legend.size() + columns - 1) / columns;
+
     // The plot: the room left by the texts, the window in it at one scale, centred.
-    const double top = Gap + TitleSize + LineHeight * static_cast<double>(d.notes.size()) + 2 * Gap;
+    const double top = legendTop + LineHeight * static_cast<double>(legendRows) + 2 * Gap;
     const double roomWidth = std::max(10.0, width - MarginLeft - MarginRight);
     const double roomHeight = std::max(10.0, height - top - MarginBottom);
     const double spanX = d.right - d.left, spanCt = d.top - d.bottom;
@@ -63,28 +88,53 @@ DiagramDrawing DrawDiagram(const Diagram& d, int width, int height) {
         }
         out.paths.push_back(std::move(path));
     }
-    const auto label = [&](const std::string& text, DiagramPoint at, LabelSide side, bool below,
-                           DiagramInk ink) {
-        if (text.empty()) {
-            return;
-        }
-        const bool right = side == LabelSide::Right;
-        out.texts.push_back({X(at.x) + (right ? Gap : -Gap),
-                             Y(at.ct) + (below ? FontSize + Gap : -Gap), text, InkOf(d, ink),
-                             FontSize, false, right ? TextAnchor::Start : TextAnchor::End});
-    };
     for (const DiagramLine& line : d.lines) {
         DrawnPath path{{}, InkOf(d, line.ink), line.thick ? ThickLine : ThinLine, line.dashed};
         for (const DiagramPoint& p : line.points) {
             path.points.insert(path.points.end(), {X(p.x), Y(p.ct)});
         }
         out.paths.push_back(std::move(path));
-        label(line.label, line.points.back(), line.side, line.below, line.ink);
+    }
+    // The events' labels beside them, none over another: the probe's first, then the light's.
+    std::vector<std::array<double, 4>> taken;  // left, top, right, bottom
+    const auto label = [&](const DiagramDot& dot) {
+        const double x = X(dot.at.x), y = Y(dot.at.ct) + (dot.below ? FontSize + Gap : -Gap);
+        const double width = TextWidth(dot.label, FontSize);
+        const bool right = dot.side == LabelSide::Right;
+        const std::array<double, 4> box{right ? x + Gap : x - Gap - width, y - FontSize,
+                                        right ? x + Gap + width : x - Gap, y + 2};
+        for (const auto& other : taken) {
+            if (box[0] < other[2] && other[0] < box[2] && box[1] < other[3] && other[1] < box[3]) {
+                return;
+            }
+        }
+        taken.push_back(box);
+        out.texts.push_back({right ? x + Gap : x - Gap, y, dot.label, InkOf(d, dot.ink), FontSize,
+                             false, right ? TextAnchor::Start : TextAnchor::End});
+    };
+    for (const DiagramRole role :
+         {DiagramRole::Probe, DiagramRole::Event, DiagramRole::Calibration}) {
+        for (const DiagramDot& dot : d.dots) {
+            if (dot.role == role && !dot.label.empty()) {
+                label(dot);
+            }
+        }
     }
     for (const DiagramDot& dot : d.dots) {
         out.dots.push_back(
             {X(dot.at.x), Y(dot.at.ct), dot.small ? MarkRadius : DotRadius, InkOf(d, dot.ink)});
-        label(dot.label, dot.at, dot.side, dot.below, dot.ink);
+    }
+
+    // The legend: what each line is, once, in columns under the notes.
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        const DiagramLine& line = *legend[i];
+        const double x = Gap + static_cast<double>(i % columns) * columnWidth;
+        const double y = legendTop + LineHeight * static_cast<double>(i / columns) + LineHeight;
+        out.frame.push_back({{x, y - FontSize / 3, x + SampleWidth, y - FontSize / 3},
+                             InkOf(d, line.ink),
+                             line.thick ? ThickLine : ThinLine,
+                             line.dashed});
+        out.texts.push_back({x + SampleWidth + Gap, y, line.label, InkOf(d, line.ink), FontSize});
     }
 
     // The border with its ticks and their metres, and the axes' names.

@@ -17,12 +17,13 @@ constexpr std::array<Pair, static_cast<std::size_t>(DiagramText::Count)> Texts{{
     {"x längs der Bewegung (m)", "x along the motion (m)"},
     {"ct (m)", "ct (m)"},
     {"Kamera", "camera"},
+    {"Kamera (ihre Weltlinie ist die ct′-Achse)", "camera (its worldline is the ct′ axis)"},
     {"Wort %1", "word %1"},
+    {"Wort %1: Vorder- und Rückseite", "word %1: front and back"},
     {"vorn", "front"},
     {"hinten", "back"},
     {"Lichtkegel des Bildes", "light cone of the picture"},
-    {"Lichtkegel im Abstand %1 m von der Bewegungslinie",
-     "light cone at %1 m from the line of motion"},
+    {"Lichtkegel %1 m neben der Bewegungslinie", "light cone %1 m off the line of motion"},
     {"Licht verlässt Wort %1: %2 ns", "light leaves word %1: %2 ns"},
     {"Licht des zweiten Bildes", "light of the second image"},
     {"gleichzeitig für die Kamera", "simultaneous for the camera"},
@@ -40,7 +41,8 @@ constexpr std::array<Pair, static_cast<std::size_t>(DiagramText::Count)> Texts{{
     {"Kamera schneller als das Licht: zweites Bild", "camera faster than light: second image"},
     {"Pixel (%1, %2)", "pixel (%1, %2)"},
     {"%1 ns vor dem Bild", "%1 ns before the picture"},
-    {"jetzt", "now"},
+    {"Weltlinie des Punktes bis t = 0 der Kamera",
+     "the point's worldline up to the camera's t = 0"},
 }};
 
 }  // namespace

@@ -15,7 +15,9 @@ enum class DiagramText {
     Place,
     Time,
     Camera,
+    CameraAxis,
     Word,
+    WordBand,
     Front,
     Back,
     Cone,
@@ -36,7 +38,7 @@ enum class DiagramText {
     FasterThanLight,
     Probe,
     ProbeNow,
-    Now,
+    ProbePath,
     Count
 };
 
