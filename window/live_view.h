@@ -81,7 +81,7 @@ class LiveView : public QWidget {
     bool Recording() const { return recording_.Active(); }
     // The spacetime diagram beside the picture (shown while its switch is on) as an SVG file.
     bool SaveDiagram(const QString& fileName);
-    const LiveDiagram* DiagramView() const { return diagram_; }
+    LiveDiagram* DiagramView() const { return diagram_; }
     // How far a drag in the picture turns the look: the angle across one picture over its
     // width on the screen (360 degrees in the all-around picture).
     double DegreesPerDragPixel() const;
