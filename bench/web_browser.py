@@ -22,6 +22,35 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+# Drags the speed slider for SECONDS: full frames a second, moves a second, painting and rows
+# per frame.
+DRAG = """
+const done = arguments[arguments.length - 1];
+const page = window.relcam, slider = document.getElementById('speed-slider');
+const centre = Number(slider.value), frames = page.frames, seconds = arguments[0];
+let moves = 0, paint = 0, render = 0, last = page.frames;
+const sample = setInterval(() => {
+  if (page.frames !== last) { paint += page.paintMs; render += page.renderMs; }
+  last = page.frames;
+}, 5);
+const drag = setInterval(() => {
+  // Back and forth over 400 positions in strides of 8: every move a new speed.
+  const k = moves % 100;
+  slider.value = String(centre + 8 * (k < 50 ? k - 25 : 75 - k));
+  slider.dispatchEvent(new Event('input'));
+  ++moves;
+}, 1000 / 60);
+const started = performance.now();
+setTimeout(() => {
+  clearInterval(drag);
+  clearInterval(sample);
+  const elapsed = (performance.now() - started) / 1000;
+  const count = page.frames - frames;
+  done([count / elapsed, moves / elapsed, paint / count, render / count]);
+}, seconds * 1000);
+"""
+
+
 def main():
     site = sys.argv[1]
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10
@@ -71,35 +100,19 @@ def main():
             set_box("doppler", doppler)
             set_text("speed", speed)
             set_text("direction", direction)
-            time.sleep(0.5)
-            figures = driver.execute_async_script("""
-                const done = arguments[arguments.length - 1];
-                const page = window.relcam, slider = document.getElementById('speed-slider');
-                const centre = Number(slider.value), frames = page.frames, seconds = arguments[0];
-                let moves = 0, paint = 0, render = 0, last = page.frames;
-                const sample = setInterval(() => {
-                  if (page.frames !== last) { paint += page.paintMs; render += page.renderMs; }
-                  last = page.frames;
-                }, 5);
-                const drag = setInterval(() => {
-                  // Back and forth over 400 positions in strides of 8: every move a new speed.
-                  const k = moves % 100;
-                  slider.value = String(centre + 8 * (k < 50 ? k - 25 : 75 - k));
-                  slider.dispatchEvent(new Event('input'));
-                  ++moves;
-                }, 1000 / 60);
-                const started = performance.now();
-                setTimeout(() => {
-                  clearInterval(drag);
-                  clearInterval(sample);
-                  const elapsed = (performance.now() - started) / 1000;
-                  const count = page.frames - frames;
-                  done([count / elapsed, moves / elapsed, paint / count, render / count]);
-                }, seconds * 1000);
-            """, seconds)
-            print(f"{name}: {figures[0]:.1f} full frames a second while the slider moves "
-                  f"{figures[1]:.0f} times a second (a frame: rows {figures[3]:.1f} ms in all "
-                  f"Workers together, painting about {figures[2]:.1f} ms)")
+            rates = []
+            # Without and with the spacetime diagram beside the picture, one after the other.
+            for diagram in (False, True):
+                set_box("diagram", diagram)
+                time.sleep(0.5)
+                figures = driver.execute_async_script(DRAG, seconds)
+                rates.append(figures[0])
+                print(f"{name}{' + diagram' if diagram else ''}: {figures[0]:.1f} full frames a "
+                      f"second while the slider moves {figures[1]:.0f} times a second (a frame: "
+                      f"rows {figures[3]:.1f} ms in all Workers together, painting about "
+                      f"{figures[2]:.1f} ms)")
+            print(f"{name}: with the diagram {rates[1] / rates[0]:.2f} of the frames a second")
+            set_box("diagram", False)
 
         # Idle: nothing changes for a while, then the page's own task time is read over SECONDS.
         driver.execute_cdp_cmd("Performance.enable", {})

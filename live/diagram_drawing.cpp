@@ -161,10 +161,17 @@ DiagramDrawing DrawDiagram(const Diagram& d, int width, int height) {
 
 namespace {
 
-std::string Px(double value) {
+// A pixel coordinate with one decimal, appended.
+void AppendPx(std::string& out, double value) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f", value);
-    return buffer;
+    const int length = std::snprintf(buffer, sizeof buffer, "%.1f", value);
+    out.append(buffer, static_cast<std::size_t>(std::max(0, length)));
+}
+
+std::string Px(double value) {
+    std::string out;
+    AppendPx(out, value);
+    return out;
 }
 
 std::string Hex(const Rgb& c) {
@@ -199,7 +206,12 @@ std::string Escaped(std::string_view text) {
 std::string PathSvg(const DrawnPath& p) {
     std::string points;
     for (std::size_t i = 0; i + 1 < p.points.size(); i += 2) {
-        points += (i == 0 ? "" : " ") + Px(p.points[i]) + "," + Px(p.points[i + 1]);
+        if (i != 0) {
+            points += ' ';
+        }
+        AppendPx(points, p.points[i]);
+        points += ',';
+        AppendPx(points, p.points[i + 1]);
     }
     if (p.fill > 0) {
         return "<polygon points=\"" + points + "\" fill=\"" + Hex(p.ink) + "\" fill-opacity=\"" +
@@ -252,13 +264,16 @@ std::string DiagramSvg(const DiagramDrawing& g) {
 
 namespace {
 
-std::string PathJson(const DrawnPath& p) {
-    std::string points;
+void AppendPathJson(std::string& json, const DrawnPath& p) {
+    json += "{\"points\":[";
     for (std::size_t i = 0; i < p.points.size(); ++i) {
-        points += (i == 0 ? "" : ",") + Px(p.points[i]);
+        if (i != 0) {
+            json += ',';
+        }
+        AppendPx(json, p.points[i]);
     }
-    return "{\"points\":[" + points + "],\"ink\":\"" + Hex(p.ink) + "\",\"width\":" + Px(p.width) +
-           ",\"dashed\":" + (p.dashed ? "true" : "false") + ",\"fill\":" + Px(p.fill) + "}";
+    json += "],\"ink\":\"" + Hex(p.ink) + "\",\"width\":" + Px(p.width) +
+            ",\"dashed\":" + (p.dashed ? "true" : "false") + ",\"fill\":" + Px(p.fill) + "}";
 }
 
 }  // namespace
@@ -268,8 +283,12 @@ std::string DiagramJson(const DiagramDrawing& g) {
                        ",\"height\":" + std::to_string(g.height) + ",\"plot\":[" + Px(g.plotLeft) +
                        "," + Px(g.plotTop) + "," + Px(g.plotWidth) + "," + Px(g.plotHeight) +
                        "],\"paths\":[";
+    json.reserve(64 * 1024);
     for (std::size_t i = 0; i < g.paths.size(); ++i) {
-        json += (i == 0 ? "" : ",") + PathJson(g.paths[i]);
+        if (i != 0) {
+            json += ',';
+        }
+        AppendPathJson(json, g.paths[i]);
     }
     json += "],\"dots\":[";
     for (std::size_t i = 0; i < g.dots.size(); ++i) {
@@ -279,7 +298,10 @@ std::string DiagramJson(const DiagramDrawing& g) {
     }
     json += "],\"frame\":[";
     for (std::size_t i = 0; i < g.frame.size(); ++i) {
-        json += (i == 0 ? "" : ",") + PathJson(g.frame[i]);
+        if (i != 0) {
+            json += ',';
+        }
+        AppendPathJson(json, g.frame[i]);
     }
     json += "],\"texts\":[";
     for (std::size_t i = 0; i < g.texts.size(); ++i) {
