@@ -62,7 +62,7 @@ DiagramDrawing DrawDiagram(const Diagram& d, int width, int height) {
     const double legendTop = Gap + TitleSize + LineHeight * static_cast<double>(d.notes.size());
     const std::size_t legendRows = (legend.size() + columns - 1) / columns;
 
-    // The plot: the room left by the texts, the window in it at one scale, centred.
+    // The plot: the room left by the texts, the window in it at one scale, centred across.
     const double top = legendTop + LineHeight * static_cast<double>(legendRows) + 2 * Gap;
     const double roomWidth = std::max(10.0, width - MarginLeft - MarginRight);
     const double roomHeight = std::max(10.0, height - top - MarginBottom);
@@ -71,7 +71,7 @@ DiagramDrawing DrawDiagram(const Diagram& d, int width, int height) {
     out.plotWidth = spanX * scale;
     out.plotHeight = spanCt * scale;
     out.plotLeft = MarginLeft + (roomWidth - out.plotWidth) / 2;
-    out.plotTop = top + (roomHeight - out.plotHeight) / 2;
+    out.plotTop = top;  // under the legend; room to spare stays below
     const auto X = [&](double x) { return out.plotLeft + (x - d.left) * scale; };
     const auto Y = [&](double ct) { return out.plotTop + (d.top - ct) * scale; };
 

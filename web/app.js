@@ -406,7 +406,7 @@ async function main() {
   page.model = new LiveModel(page.engine, page.language);
   page.rows = new RowRenderer(page.engine);
   page.recorder = new Recorder(page.model);
-  page.diagram = new DiagramPanel($('diagram'), page.model);
+  page.diagram = new DiagramPanel($('diagram-view'), page.model);
   page.description = page.model.describe();
   const picture = page.description.picture;
   for (const canvas of [$('picture0'), $('picture1')]) {

@@ -205,8 +205,8 @@ void LiveView::CreateControls() {
     panel->addStretch(1);
 
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(picture_, 1);
-    layout->addWidget(diagram_, 1);
+    layout->addWidget(picture_, 3);
+    layout->addWidget(diagram_, 2);
     layout->addLayout(panel);
 }
 

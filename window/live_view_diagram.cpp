@@ -2,6 +2,8 @@
 // every change of the model, and saved as an SVG file.
 #include <QFile>
 #include <QFileDialog>
+#include <QScreen>
+#include <algorithm>
 
 #include "live/model_diagram.h"
 #include "live/picture.h"
@@ -12,10 +14,12 @@ namespace relcam {
 
 void LiveView::ShowDiagram() {
     const bool shown = model_.diagram;
-    if (shown != diagram_->isVisible() && isVisible()) {
-        // The window grows by the diagram's room, so that the picture keeps its own.
+    if (shown != diagram_->isVisible() && isVisible() && !isMaximized() && !isFullScreen()) {
+        // The window grows by the diagram's room as far as the screen allows, so that the picture
+        // keeps its own; the rest the two share.
         const int room = diagram_->isVisible() ? diagram_->width() : DiagramViewWidth;
-        resize(width() + (shown ? room : -room), height());
+        const int most = screen() ? screen()->availableGeometry().width() : width() + room;
+        resize(std::min(most, width() + (shown ? room : -room)), height());
     }
     diagram_->setVisible(shown);
     if (shown) {

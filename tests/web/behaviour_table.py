@@ -141,7 +141,7 @@ def run_case(driver, url, case):
     if "diagram" in case:
         expected = case["diagram"]
         drawn = driver.execute_script(
-            "const d = window.relcam.diagram, c = document.getElementById('diagram');"
+            "const d = window.relcam.diagram, c = document.getElementById('diagram-view');"
             "return { shown: !c.hidden && c.getBoundingClientRect().width > 0,"
             "         texts: d.drawing ? d.drawing.texts.map((t) => t.text) : [] };")
         if drawn["shown"] != expected["shown"]:
