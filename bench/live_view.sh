@@ -154,7 +154,7 @@ done
         row "$mode 150/s diagram" "build$((b + 1))" "$with"
         awk -v a="$with" -v b="$without" 'BEGIN {
             split(a, x, " "); split(b, y, " ")
-            for (i = 1; i < length(x); i += 2) { p[x[i]] = x[i + 1]; q[y[i]] = y[i + 1] }
+            for (i = 2; i < length(x); i += 2) { p[x[i]] = x[i + 1]; q[y[i]] = y[i + 1] }
             if (q["fps"] > 0) printf "  with the diagram: %.2f of the full frames a second\n", p["fps"] / q["fps"]
         }'
         close_view

@@ -74,6 +74,7 @@ export class DiagramPanel {
     this.model = model;
     this.size = null;
     this.shown = false;
+    this.scheduled = false;
     new ResizeObserver((entries) => {
       const box = entries[entries.length - 1].contentRect;
       if (box.width > 0 && box.height > 0) {
@@ -83,13 +84,18 @@ export class DiagramPanel {
     }).observe(canvas);
   }
 
+  // Drawn once before the next paint of the page, however many states come until then.
   show(state) {
     this.shown = state.controls.diagram.checked;
     this.canvas.hidden = !this.shown;
-    this.draw();
+    if (this.shown && !this.scheduled) {
+      this.scheduled = true;
+      requestAnimationFrame(() => this.draw());
+    }
   }
 
   draw() {
+    this.scheduled = false;
     if (!this.shown || !this.size) return;
     const [width, height] = this.size;
     const ratio = window.devicePixelRatio || 1;

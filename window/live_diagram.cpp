@@ -24,9 +24,12 @@ void PaintPath(QPainter& painter, const DrawnPath& path) {
     if (path.fill > 0) {
         QColor colour = ColourOf(path.ink);
         colour.setAlphaF(static_cast<float>(path.fill));
+        // The bands are light fills under the lines: their edges need no smoothing.
+        painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawPolygon(polygon);
+        painter.setRenderHint(QPainter::Antialiasing, true);
         return;
     }
     QPen pen(ColourOf(path.ink), path.width);
@@ -59,24 +62,39 @@ void PaintDiagram(QPainter& painter, const DiagramDrawing& g) {
     for (const DrawnPath& path : g.frame) {
         PaintPath(painter, path);
     }
+    // One font per size and weight; each text placed by its anchor, measured by the painter.
+    QFont font = painter.font();
+    double fontSize = 0;
+    bool fontBold = false;
     for (const DrawnText& t : g.texts) {
-        QFont font = painter.font();
-        font.setPixelSize(static_cast<int>(t.size));
-        font.setBold(t.bold);
-        painter.setFont(font);
+        if (t.size != fontSize || t.bold != fontBold) {
+            fontSize = t.size;
+            fontBold = t.bold;
+            font.setPixelSize(static_cast<int>(t.size));
+            font.setBold(t.bold);
+            painter.setFont(font);
+        }
         painter.setPen(ColourOf(t.ink));
         const QString text = QString::fromStdString(t.text);
-        const double width = QFontMetricsF(font).horizontalAdvance(text);
-        const double shift = t.anchor == TextAnchor::Start    ? 0
-                             : t.anchor == TextAnchor::Middle ? -width / 2
-                                                              : -width;
-        painter.save();
-        painter.translate(t.x, t.y);
+        constexpr double Wide = 2000;  // room for any label on either side of its anchor
+        const Qt::Alignment along = t.anchor == TextAnchor::Start    ? Qt::AlignLeft
+                                    : t.anchor == TextAnchor::Middle ? Qt::AlignHCenter
+                                                                     : Qt::AlignRight;
+        const double left = t.anchor == TextAnchor::Start    ? 0
+                            : t.anchor == TextAnchor::Middle ? -Wide / 2
+                                                             : -Wide;
+        // The baseline at the point: the text's box ends its descent below it.
+        const double descent = painter.fontMetrics().descent();
+        const QRectF box(left, -2 * t.size, Wide, 2 * t.size + descent);
         if (t.vertical) {
+            painter.save();
+            painter.translate(t.x, t.y);
             painter.rotate(-90);
+            painter.drawText(box, along | Qt::AlignBottom, text);
+            painter.restore();
+        } else {
+            painter.drawText(box.translated(t.x, t.y), along | Qt::AlignBottom, text);
         }
-        painter.drawText(QPointF(shift, 0), text);
-        painter.restore();
     }
     painter.restore();
 }
@@ -86,19 +104,26 @@ LiveDiagram::LiveDiagram(QWidget* parent) : QWidget(parent) {
     setMinimumSize(320, 320);
 }
 
-void LiveDiagram::SetDiagram(Diagram diagram) {
-    diagram_ = std::move(diagram);
-    empty_ = false;
+void LiveDiagram::Changed() {
+    stale_ = true;
     update();
+}
+
+const Diagram& LiveDiagram::Shown() const {
+    if (stale_ && source) {
+        diagram_ = source();
+        stale_ = false;
+    }
+    return diagram_;
 }
 
 void LiveDiagram::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (empty_) {
+    if (!source) {
         painter.fillRect(rect(), Qt::white);
         return;
     }
-    PaintDiagram(painter, DrawDiagram(diagram_, width(), height()));
+    PaintDiagram(painter, DrawDiagram(Shown(), width(), height()));
 }
 
 }  // namespace relcam

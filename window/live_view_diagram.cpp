@@ -22,8 +22,11 @@ void LiveView::ShowDiagram() {
         resize(std::min(most, width() + (shown ? room : -room)), height());
     }
     diagram_->setVisible(shown);
+    if (!diagram_->source) {
+        diagram_->source = [this] { return ModelDiagram(answers_, model_, nullptr); };
+    }
     if (shown) {
-        diagram_->SetDiagram(ModelDiagram(answers_, model_, nullptr));
+        diagram_->Changed();
     }
 }
 
