@@ -121,8 +121,8 @@ constexpr std::array<LiveTextRow, static_cast<std::size_t>(LiveText::Count)> Liv
     {LiveText::DiagramHint, "diagramHint",
      "Zeigt neben dem Bild, wo der Lichtkegel des Bildes die Weltlinien der Wörter trifft.",
      "Shows beside the picture where the picture's light cone meets the words' worldlines."},
-    {LiveText::DiagramWordsFrame, "diagramWordsFrame", "Diagramm im System der Wörter",
-     "diagram in the words' frame"},
+    {LiveText::DiagramWordsFrame, "diagramWordsFrame", "im System der Wörter",
+     "in the words' frame"},
     {LiveText::DiagramSvg, "diagramSvg", "SVG", "SVG"},
     {LiveText::DiagramSvgFilter, "diagramSvgFilter", "SVG-Bild (*.svg)", "SVG picture (*.svg)"},
 }};
