@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "experiment/run_answers.h"
@@ -231,4 +233,53 @@ TEST(Diagram, SecondImageOfACameraFasterThanLight) {
                           line.label.find("second image") != std::string::npos);
     }
     EXPECT_TRUE(drawn);
+}
+
+// Whatever the motion, place and physics, everything drawn lies inside the window (the clipping
+// holds) and is a number, in both frames, and the SVG holds every text once escaped.
+TEST(Diagram, EveryPieceLiesInsideItsWindow) {
+    std::mt19937 random(35);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int i = 0; i < 60; ++i) {
+        const bool relativistic = i % 3 != 0;
+        const double most = relativistic ? 0.999 : 2.9;
+        const double speed = i % 10 == 0 ? 0 : most * std::fabs(unit(random));
+        const double angle = 3.2 * unit(random), up = relativistic ? 0.3 * unit(random) : 0;
+        const double across = std::sqrt(std::max(0.0, 1 - up * up));
+        const Case c{"random",
+                     relativistic,
+                     i % 2 == 0,
+                     i % 4 == 1,
+                     MakeVector(speed * across * std::cos(angle), speed * across * std::sin(angle),
+                                speed * up),
+                     -300 * std::fabs(unit(random)) + 100 * unit(random),
+                     80 * unit(random),
+                     20 * unit(random)};
+        const PictureSetup s = SetupOf(c);
+        for (const DiagramFrame frame : {DiagramFrame::Camera, DiagramFrame::Words}) {
+            const Diagram d = MakeDiagram(s, 1 + i % 2, frame, nullptr);
+            ASSERT_TRUE(d.left < d.right && d.bottom < d.top) << i;
+            const auto inside = [&](DiagramPoint p) {
+                const double slack = 1e-9 * (d.right - d.left + d.top - d.bottom);
+                return std::isfinite(p.x) && std::isfinite(p.ct) && p.x >= d.left - slack &&
+                       p.x <= d.right + slack && p.ct >= d.bottom - slack && p.ct <= d.top + slack;
+            };
+            for (const DiagramLine& line : d.lines) {
+                for (const DiagramPoint& p : line.points) {
+                    ASSERT_TRUE(inside(p)) << i << " role " << static_cast<int>(line.role);
+                }
+            }
+            for (const DiagramBand& band : d.bands) {
+                for (const DiagramPoint& p : band.outline) {
+                    ASSERT_TRUE(inside(p)) << i << " band";
+                }
+            }
+            for (const DiagramDot& dot : d.dots) {
+                ASSERT_TRUE(inside(dot.at)) << i << " dot";
+            }
+            const std::string svg = DiagramSvg(DrawDiagram(d, 500, 480));
+            EXPECT_EQ(svg.find("nan"), std::string::npos) << i;
+            EXPECT_NE(svg.find(d.title), std::string::npos) << i;
+        }
+    }
 }
