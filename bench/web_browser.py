@@ -112,6 +112,12 @@ def main():
                       f"rows {figures[3]:.1f} ms in all Workers together, painting about "
                       f"{figures[2]:.1f} ms)")
             print(f"{name}: with the diagram {rates[1] / rates[0]:.2f} of the frames a second")
+            # What the diagram takes of the page's own thread: made, laid out and drawn once.
+            draw_ms = driver.execute_script("""
+                const d = window.relcam.diagram, started = performance.now();
+                for (let i = 0; i < 50; ++i) d.draw();
+                return (performance.now() - started) / 50;""")
+            print(f"{name}: the diagram made and drawn in {draw_ms:.2f} ms on the page's thread")
             set_box("diagram", False)
 
         # Idle: nothing changes for a while, then the page's own task time is read over SECONDS.

@@ -552,8 +552,8 @@ struct Builder {
             drawn = rho;
             std::vector<DiagramPoint> points;
             const double far = std::asinh(Reach() / rho);
-            for (int i = -80; i <= 80; ++i) {
-                const double t = far * i / 80;
+            for (int i = -48; i <= 48; ++i) {
+                const double t = far * i / 48;
                 Event e{rho * std::sinh(t), -rho * std::cosh(t)};
                 if (m.lightInWords) {
                     e = {e.s + m.beta * e.tau, e.tau};

@@ -52,16 +52,22 @@ export function drawDiagram(canvas, drawing) {
   context.restore();
   for (const p of drawing.frame) stroke(context, p);
   context.setLineDash([]);
+  context.textBaseline = 'alphabetic';
+  let font = '';  // a font is set only when it changes: the canvas parses every one it is given
   for (const t of drawing.texts) {
-    context.font = `${t.bold ? 'bold ' : ''}${t.size}px "DejaVu Sans", Arial, sans-serif`;
+    const wanted = `${t.bold ? 'bold ' : ''}${t.size}px "DejaVu Sans", Arial, sans-serif`;
+    if (wanted !== font) context.font = font = wanted;
     context.fillStyle = t.ink;
     context.textAlign = t.anchor === 'middle' ? 'center' : t.anchor;
-    context.textBaseline = 'alphabetic';
-    context.save();
-    context.translate(t.x, t.y);
-    if (t.vertical) context.rotate(-Math.PI / 2);
-    context.fillText(t.text, 0, 0);
-    context.restore();
+    if (t.vertical) {
+      context.save();
+      context.translate(t.x, t.y);
+      context.rotate(-Math.PI / 2);
+      context.fillText(t.text, 0, 0);
+      context.restore();
+    } else {
+      context.fillText(t.text, t.x, t.y);
+    }
   }
 }
 
