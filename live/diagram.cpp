@@ -285,20 +285,18 @@ struct Builder {
     // A straight line through the shown point p along the shown direction dir, for parameters
     // t0 .. t1, clipped; its label at the end of larger t.
     void Line(DiagramRole role, DiagramInk ink, DiagramPoint p, DiagramPoint dir, double t0,
-              double t1, std::string label = {}, LabelSide side = LabelSide::Right,
-              bool dashed = false, bool thick = false, int word = 0) {
+              double t1, std::string label = {}, bool dashed = false, bool thick = false,
+              int word = 0) {
         DiagramPoint a, b;
         if (!ClipLine(w, p, dir, t0, t1, a, b)) {
             return;
         }
-        d.lines.push_back(
-            DiagramLine{role, ink, word, dashed, thick, {a, b}, std::move(label), side});
+        d.lines.push_back(DiagramLine{role, ink, word, dashed, thick, {a, b}, std::move(label)});
     }
     void Polyline(DiagramRole role, DiagramInk ink, const std::vector<DiagramPoint>& points,
                   std::string label, bool dashed) {
         for (auto& piece : ClipPolyline(w, points)) {
-            d.lines.push_back(
-                DiagramLine{role, ink, 0, dashed, false, std::move(piece), label, LabelSide::Left});
+            d.lines.push_back(DiagramLine{role, ink, 0, dashed, false, std::move(piece), label});
             label.clear();
         }
     }
@@ -395,8 +393,7 @@ struct Builder {
         const std::string own =
             inCamera ? Tr(DiagramText::SimultaneousCamera) : Tr(DiagramText::SimultaneousWords);
         Line(DiagramRole::Simultaneity, DiagramInk::Black, {0, 0}, {1, 0}, -Reach(), Reach(),
-             m.relativistic || m.beta == 0 ? own : Tr(DiagramText::SimultaneousBoth),
-             LabelSide::Right);
+             m.relativistic || m.beta == 0 ? own : Tr(DiagramText::SimultaneousBoth));
         Line(DiagramRole::Axis, DiagramInk::Black, {0, 0}, {0, 1}, -Reach(), Reach());
         Dot(DiagramRole::Event, DiagramInk::Black, {0, 0}, false);
         if (m.beta == 0) {
@@ -410,14 +407,14 @@ struct Builder {
         if (inCamera) {
             const DiagramPoint timeAxis = m.ShownFromOther({0, 1});
             Line(DiagramRole::OtherAxis, DiagramInk::Other, {0, 0}, timeAxis, -Reach(), Reach(),
-                 Tr(DiagramText::OtherTime, otherName), LabelSide::Right);
+                 Tr(DiagramText::OtherTime, otherName));
         }
         if (m.relativistic) {
             const DiagramPoint placeAxis = m.ShownFromOther({1, 0});
             Line(DiagramRole::Simultaneity, DiagramInk::Other, {0, 0}, placeAxis, -Reach(), Reach(),
                  (inCamera ? Tr(DiagramText::SimultaneousWords)
                            : Tr(DiagramText::SimultaneousCamera)),
-                 LabelSide::Left, true);
+                 true);
         }
         ScaleMarks();
     }
@@ -475,7 +472,7 @@ struct Builder {
         Line(DiagramRole::Camera, DiagramInk::Camera, {0, 0}, up, -Reach(), Reach(),
              m.frame == DiagramFrame::Words && m.beta > 0 ? Tr(DiagramText::CameraAxis)
                                                           : Tr(DiagramText::Camera),
-             LabelSide::Left, false, true);
+             false, true);
     }
 
     void Words() {
@@ -498,12 +495,9 @@ struct Builder {
             if (band.outline.size() >= 3) {
                 d.bands.push_back(std::move(band));
             }
-            const bool left = front.x > back.x;
             Line(DiagramRole::WordFront, ink, front, up, -reach, reach,
-                 Tr(DiagramText::WordBand, std::to_string(word)),
-                 left ? LabelSide::Right : LabelSide::Left, false, true, word);
-            Line(DiagramRole::WordBack, ink, back, up, -reach, reach, {},
-                 left ? LabelSide::Left : LabelSide::Right, false, true, word);
+                 Tr(DiagramText::WordBand, std::to_string(word)), false, true, word);
+            Line(DiagramRole::WordBack, ink, back, up, -reach, reach, {}, false, true, word);
             // The letters' ends, where they lie apart by more than a two hundredth of the window.
             const double apart = (w.right - w.left) / 200;
             auto letters = span.letters;
@@ -517,7 +511,7 @@ struct Builder {
                 for (const auto& [low, high] : letters) {
                     for (const double s : {low, high}) {
                         Line(DiagramRole::Letter, ink, m.Shown({s, 0}), up, -reach, reach, {},
-                             LabelSide::Right, false, false, word);
+                             false, false, word);
                     }
                 }
             }
@@ -538,7 +532,7 @@ struct Builder {
                  Reach(),
                  second ? Tr(DiagramText::SecondImage)
                         : (side < 0 ? Tr(DiagramText::Cone) : std::string()),
-                 side < 0 ? LabelSide::Left : LabelSide::Right, true);
+                 true);
         }
         // Off the line of motion the cone meets a plane at the distance rho in the hyperbola
         // tau = -sqrt(s^2 + rho^2): there the words' light leaves them.
@@ -594,11 +588,6 @@ struct Builder {
             }
             below = at.ct > w.top - 0.08 * height;
         };
-        for (DiagramLine& line : d.lines) {
-            if (!line.label.empty()) {
-                place(line.points.back(), line.side, line.below);
-            }
-        }
         for (DiagramDot& dot : d.dots) {
             if (!dot.label.empty()) {
                 place(dot.at, dot.side, dot.below);
@@ -610,11 +599,10 @@ struct Builder {
         const Event emitted{DotProduct(story.EmittedFrom, n), story.EmittedAt * LightSpeed};
         const Event now{DotProduct(story.NowAt, n), 0};
         const DiagramPoint e = m.Shown(emitted), p = m.Shown(now);
-        Line(DiagramRole::Probe, DiagramInk::Probe, e, {-e.x, -e.ct}, 0, 1, {}, LabelSide::Right,
-             false, true);
+        Line(DiagramRole::Probe, DiagramInk::Probe, e, {-e.x, -e.ct}, 0, 1, {}, false, true);
         // The point's worldline from its emission to where it is at the picture's moment.
         Line(DiagramRole::Probe, DiagramInk::Probe, e, {p.x - e.x, p.ct - e.ct}, 0, 1,
-             Tr(DiagramText::ProbePath), LabelSide::Right, true);
+             Tr(DiagramText::ProbePath), true);
         Dot(DiagramRole::Probe, DiagramInk::Probe, e, false,
             Tr(DiagramText::Probe, std::to_string(story.Column), std::to_string(story.Row)) + ": " +
                 Tr(DiagramText::ProbeNow, Fixed(story.EmittedAt * 1e9, 1)),

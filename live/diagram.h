@@ -64,8 +64,8 @@ struct DiagramPoint {
     double x = 0, ct = 0;  // m: the place along the motion, and c times the time
 };
 
-// Where a label sits relative to its point: beginning at it (Right) or ending at it (Left), above
-// it or below (MakeDiagram keeps every label inside the window).
+// Where a dot's label sits: beginning at it (Right) or ending at it (Left), above it or below
+// (MakeDiagram keeps every label inside the window).
 enum class LabelSide { Right, Left };
 
 struct DiagramLine {
@@ -74,9 +74,7 @@ struct DiagramLine {
     int word = 0;  // 1 or 2 for a word's lines
     bool dashed = false, thick = false;
     std::vector<DiagramPoint> points;  // a polyline, clipped to the diagram's window
-    std::string label;                 // drawn at the last point (may be empty)
-    LabelSide side = LabelSide::Right;
-    bool below = false;
+    std::string label;                 // what the line is, for the legend (may be empty)
 };
 
 struct DiagramBand {
