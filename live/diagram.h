@@ -35,7 +35,7 @@ enum class DiagramRole {
     OtherAxis,     // the other frame's axes ...
     Calibration,   // ... their scale marks and the calibration hyperbolae through them
     Probe,         // the probed pixel's light and its point's worldline
-    Event,         // the picture's event
+    Event,         // an event: the picture's, or where its light leaves a word
     Count
 };
 constexpr std::size_t DiagramRoleCount = static_cast<std::size_t>(DiagramRole::Count);
