@@ -11,6 +11,7 @@
 #include <string_view>
 #include <thread>
 
+#include "apps/batch_diagram.h"
 #include "apps/batch_platform.h"
 #include "apps/batch_probe.h"
 #include "experiment/own_words.h"
@@ -46,7 +47,7 @@ constexpr int ExitOk = 0, ExitUsage = 1, ExitInputEnded = 2, ExitWriteFailed = 3
 const char* const Usage =
     R"(Usage: relcam-batch [--area WIDTHxHEIGHT] [--max-pictures N] [--threads N]
                     [--film] [--film-delay CS] [--exact] [--measured]
-                    [--probe X,Y]
+                    [--probe X,Y] [--diagram FILE.svg]
                     [--words FIRST SECOND] [--help]
 
 Runs the relativistic camera experiment without a window. Standard input holds one
@@ -92,6 +93,12 @@ Options:
                        point is now, aberration, Doppler factor, wavelengths and
                        brightness (SI units, the camera's frame, the camera at
                        the origin, the picture at the time 0, c = 3e8 m/s)
+  --diagram FILE.svg   for a run of a single picture: write the spacetime
+                       diagram of its moment as SVG (ct up, the place along the
+                       motion across, in the camera's frame): the worldlines of
+                       camera and words, the picture's past light cone and where
+                       it meets the words; with --probe also that pixel's light.
+                       A run of more pictures is refused (exit status 3)
   --words FIRST SECOND draw these two words instead of the runs' own: letters
                        A to Z (lower case as upper case, umlauts as AE, OE,
                        UE and ß as SS), 2 to 11 each; one blank or hyphen
@@ -111,8 +118,9 @@ Exit status:
   0  the input ended between runs and every file was written
   1  a bad option (nothing is run)
   2  the input ended in the middle of a dialogue (the window's cancel button)
-  3  a picture or film could not be written (the others still are); this
-     status wins over 2
+  3  a picture, film or diagram could not be written (the others still
+     are), or a diagram was asked of a run of more pictures; this status wins
+     over 2
 )";
 
 struct Options {
@@ -125,6 +133,7 @@ struct Options {
     bool exact = false;
     bool measured = false;
     PixelProbeRequest probe;
+    DiagramRequest diagram;
     OwnWord firstWord, secondWord;  // no letters: the runs' own words
 };
 
@@ -194,6 +203,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
                              "top left corner), e.g. 272,176\n";
                 return ExitUsage;
             }
+            continue;
+        }
+        if (arg == "--diagram" && hasValue) {
+            options.diagram = {true, argv[++i]};
             continue;
         }
         if (arg == "--words" && i + 2 < argc) {
@@ -269,7 +282,8 @@ void ReportWrittenPictures(std::ostream& out) {
 }
 
 // One run: the start dialogue, then one step per row until the run ends.
-void RunOnce(int maxPictures, std::ostream& out, const PixelProbeRequest& probe = {}) {
+void RunOnce(int maxPictures, std::ostream& out, const PixelProbeRequest& probe = {},
+             const DiagramRequest& diagram = {}) {
     StepEnabled = false;
     StartProcedure();
     StepEnabled = true;
@@ -287,6 +301,7 @@ void RunOnce(int maxPictures, std::ostream& out, const PixelProbeRequest& probe 
             frame = Experiment.Run.FrameNumber;
             ++pictures;
             TellProbedPixel(probe, out);
+            writeFailed = !WriteRunDiagram(diagram, probe, pictures, out) || writeFailed;
         }
         // The bound ends a run between pictures only.
         if (Running && pictures >= maxPictures &&
@@ -393,7 +408,7 @@ int main(int argc, char** argv) {
     try {
         StepProcedure();  // no run yet: the language question and the information page
         while (platform.MoreInput()) {
-            RunOnce(options.maxPictures, std::cout, options.probe);
+            RunOnce(options.maxPictures, std::cout, options.probe, options.diagram);
             if (options.film) {
                 WriteRunFilm(options.filmDelay, std::cout);
             }

@@ -9,7 +9,9 @@
 # during the drive per full frame (all its threads: frames given up and coarse ones included). With a second build, every drive
 # runs with both, one after the other, so that the figures share the machine's load.
 # A measurement, not a test: nothing is asserted.
-# Usage: bench/live_view.sh BUILD_DIR [OTHER_BUILD_DIR|-] [SECONDS] [all|small|full]
+# The diagram drives run each small mode at 150 changes a second without and then with the
+# spacetime diagram beside the picture, in the same view, and print the ratio of full frames.
+# Usage: bench/live_view.sh BUILD_DIR [OTHER_BUILD_DIR|-] [SECONDS] [all|small|full|diagram]
 # RELCAM_BENCH_FULL_MODES (a list of the modes below) narrows the full-size drives;
 # RELCAM_BENCH_BIG_SCREEN (e.g. 2320x1290x24) sets the screen that they run on.
 set -uo pipefail
@@ -131,7 +133,7 @@ row() {  # row LABEL BUILD LINE
 printf "%-24s %-7s %-10s %9s %8s %7s %8s %9s %8s %8s\n" drive build size changes/s "full fps" \
     coarse "mean ms" "worst ms" "pass ms" "cpu ms"
 [[ $drives != full ]] && start_screen "$small_screen"
-[[ $drives != full ]] && for mode in rest words-doppler; do
+[[ $drives == all || $drives == small ]] && for mode in rest words-doppler; do
     for rate in 50 150 500; do
         for b in "${!builds[@]}"; do
             open_view "${builds[$b]}" "${modes[$mode]}"
@@ -140,8 +142,26 @@ printf "%-24s %-7s %-10s %9s %8s %7s %8s %9s %8s %8s\n" drive build size changes
         done
     done
 done
-[[ $drives != small ]] && start_screen "$big_screen"
-[[ $drives != small ]] && for mode in ${RELCAM_BENCH_FULL_MODES:-rest words-doppler camera-0.99 classical-2c turned}; do
+[[ $drives == all || $drives == diagram ]] && for mode in rest words-doppler camera-0.99; do
+    for b in "${!builds[@]}"; do
+        open_view "${builds[$b]}" "${modes[$mode]}"
+        without=$(drive 150)
+        row "$mode 150/s" "build$((b + 1))" "$without"
+        read -r _ dx dy < <(grep '^diagram' "$work/stats" | tail -1)
+        xdotool mousemove "$dx" "$dy" click 1
+        sleep 2
+        with=$(drive 150)
+        row "$mode 150/s diagram" "build$((b + 1))" "$with"
+        awk -v a="$with" -v b="$without" 'BEGIN {
+            split(a, x, " "); split(b, y, " ")
+            for (i = 2; i < length(x); i += 2) { p[x[i]] = x[i + 1]; q[y[i]] = y[i + 1] }
+            if (q["fps"] > 0) printf "  with the diagram: %.2f of the full frames a second\n", p["fps"] / q["fps"]
+        }'
+        close_view
+    done
+done
+[[ $drives == all || $drives == full ]] && start_screen "$big_screen"
+[[ $drives == all || $drives == full ]] && for mode in ${RELCAM_BENCH_FULL_MODES:-rest words-doppler camera-0.99 classical-2c turned}; do
     for b in "${!builds[@]}"; do
         open_view "${builds[$b]}" "${modes[$mode]}"
         read -r _ fx fy < <(grep '^fullsize' "$work/stats" | tail -1)

@@ -174,6 +174,31 @@ def main():
         driver.set_window_size(1280, 1000)
         print(f"frame targets on {driver.execute_script('return navigator.hardwareConcurrency')} "
               f"cores: {'met' if not shortfalls else 'NOT met: ' + '; '.join(shortfalls)}")
+        # Without and with the spacetime diagram beside the picture, one after the other, at
+        # the picture's own size.
+        for name, mover, doppler, speed, direction in scenes:
+            driver.find_element(By.ID, mover).click()
+            set_box("relativistic", True)
+            set_box("colour", True)
+            set_box("doppler", doppler)
+            set_text("speed", speed)
+            set_text("direction", direction)
+            rates = []
+            for diagram in (False, True):
+                set_box("diagram", diagram)
+                time.sleep(0.5)
+                figures = driver.execute_async_script(DRIVE, seconds, MOVES_PER_SECOND)
+                rates.append(figures[0])
+                print(f"{name}{' + diagram' if diagram else ''}: {figures[0]:.1f} full frames a "
+                      f"second while the slider moves {figures[1]:.0f} times a second")
+            print(f"{name}: with the diagram {rates[1] / rates[0]:.2f} of the frames a second")
+            # What the diagram takes of the page's own thread: made, laid out and drawn once.
+            draw_ms = driver.execute_script("""
+                const d = window.relcam.diagram, started = performance.now();
+                for (let i = 0; i < 50; ++i) d.draw();
+                return (performance.now() - started) / 50;""")
+            print(f"{name}: the diagram made and drawn in {draw_ms:.2f} ms on the page's thread")
+            set_box("diagram", False)
 
         # Idle: nothing changes for a while, then the page's own task time is read over SECONDS:
         # with the picture focused (as after a drag or a key), and with a text field focused,

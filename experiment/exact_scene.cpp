@@ -63,9 +63,11 @@ ExactMidpoint PlaceExactScene(const RunAnswers& a, const PictureMoment& m,
     BuildWordSolid(words.first, first, words.firstSplit, RestLetterWidth, RestLetterDepth,
                    RestLetterHeight, faces, solid);
     s.Word1 = MakeWordAccelerator(solid);
+    s.Boxes[0] = BoxesOfWord(solid);
     BuildWordSolid(words.second, second, words.secondSplit, RestLetterWidth, RestLetterDepth,
                    RestLetterHeight, faces, solid);
     s.Word2 = MakeWordAccelerator(solid);
+    s.Boxes[1] = BoxesOfWord(solid);
 
     // The floor lies at the height of the letters' feet, the point below the centre of the first
     // word, in the frame it rests in, with the model's size.

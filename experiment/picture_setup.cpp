@@ -134,11 +134,13 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
         BuildWordSolid(words.first, centre, words.firstSplit, letterWidth, letterDepth,
                        letterHeight, faces, solid);
         s.Word1 = MakeWordAccelerator(solid);
+        s.Boxes[0] = BoxesOfWord(solid);
         TVector second = centre;
         second.X -= wordSpacing;
         BuildWordSolid(words.second, second, words.secondSplit, letterWidth, letterDepth,
                        letterHeight, faces, solid);
         s.Word2 = MakeWordAccelerator(solid);
+        s.Boxes[1] = BoxesOfWord(solid);
         s.Floor = MakeFace(p1, p2, p3, colours.floor);
         s.FloorSeen = SeenFromPinhole(s.Floor, s.FloorFace);
         if (a.Relativistic && a.CameraMoves) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "experiment/scene.h"
+#include "experiment/word_boxes.h"
 #include "geometry/alphabet.h"
 #include "geometry/raycast.h"
 #include "geometry/vector.h"
@@ -67,6 +68,7 @@ struct PictureSetup {
 
     // The scene in the words' rest frame.
     WordAccelerator Word1{}, Word2{};  // the faces and bounds of each word that rays can meet
+    std::array<WordBoxes, 2> Boxes{};  // the same words' boxes, for drawings (not read by rows)
     TFace Floor{};
     PinholeFace FloorFace{};  // the floor as rays from the pinhole meet it,
     bool FloorSeen = false;   // when they can

@@ -42,6 +42,9 @@ enum class LiveControl {
     Record,
     Link,
     Reset,
+    Diagram,  // the spacetime diagram beside the picture, its frame and its SVG file
+    DiagramWordsFrame,
+    DiagramSvg,
     Count
 };
 constexpr std::size_t LiveControlCount = static_cast<std::size_t>(LiveControl::Count);
@@ -120,6 +123,12 @@ constexpr std::array<ControlRow, LiveControlCount> LiveControls{{
     {LiveControl::Link, "link", ControlKind::Button, ControlGroup::Picture, LiveText::Link,
      LiveText::LinkHint},
     {LiveControl::Reset, "reset", ControlKind::Button, ControlGroup::Picture, LiveText::Reset},
+    {LiveControl::Diagram, "diagram", ControlKind::Switch, ControlGroup::Picture, LiveText::Diagram,
+     LiveText::DiagramHint},
+    {LiveControl::DiagramWordsFrame, "diagram-words-frame", ControlKind::Switch,
+     ControlGroup::Picture, LiveText::DiagramWordsFrame},
+    {LiveControl::DiagramSvg, "diagram-svg", ControlKind::Button, ControlGroup::Picture,
+     LiveText::DiagramSvg},
 }};
 
 constexpr const ControlRow& RowOf(LiveControl control) {

@@ -253,6 +253,12 @@ void SetSwitch(LiveModel& m, LiveControl control, bool on) {
         case LiveControl::FullSize:
             m.fullSize = on;
             break;
+        case LiveControl::Diagram:
+            m.diagram = on;
+            break;
+        case LiveControl::DiagramWordsFrame:
+            m.diagramWordsFrame = on;
+            break;
         default:
             break;
     }
@@ -371,6 +377,10 @@ bool Checked(const LiveModel& m, LiveControl control) {
             return m.compare;
         case LiveControl::FullSize:
             return m.fullSize;
+        case LiveControl::Diagram:
+            return m.diagram;
+        case LiveControl::DiagramWordsFrame:
+            return m.diagramWordsFrame;
         default:
             return false;
     }
@@ -382,6 +392,9 @@ bool Enabled(const LiveModel& m, LiveControl control) {
             return m.values.relativistic;  // a classical picture has no other model
         case LiveControl::FieldOfView:
             return !m.values.allAround;  // all around shows every direction
+        case LiveControl::DiagramWordsFrame:
+        case LiveControl::DiagramSvg:
+            return m.diagram;
         default:
             return true;
     }

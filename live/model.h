@@ -38,6 +38,9 @@ struct WordField {
 struct LiveModel {
     LiveValues start, values;
     bool compare = false, fullSize = false;
+    // The spacetime diagram beside the picture (hidden at first), in the words' frame or the
+    // camera's.
+    bool diagram = false, diagramWordsFrame = false;
     LiveLanguage language = 1;
     std::array<FieldNote, LiveControlCount> notes{};
     std::array<WordField, 2> words;  // first and second word

@@ -117,6 +117,14 @@ constexpr std::array<LiveTextRow, static_cast<std::size_t>(LiveText::Count)> Liv
     {LiveText::LinkIgnored, "linkIgnored", "Aus dem Link nicht übernommen: %1",
      "Not taken from the link: %1"},
     {LiveText::RangeLimit, "rangeLimit", "Gehalten im Bereich %1.", "Held within %1."},
+    {LiveText::Diagram, "diagram", "Raumzeit-Diagramm", "spacetime diagram"},
+    {LiveText::DiagramHint, "diagramHint",
+     "Zeigt neben dem Bild, wo der Lichtkegel des Bildes die Weltlinien der Wörter trifft.",
+     "Shows beside the picture where the picture's light cone meets the words' worldlines."},
+    {LiveText::DiagramWordsFrame, "diagramWordsFrame", "im System der Wörter",
+     "in the words' frame"},
+    {LiveText::DiagramSvg, "diagramSvg", "SVG", "SVG"},
+    {LiveText::DiagramSvgFilter, "diagramSvgFilter", "SVG-Bild (*.svg)", "SVG picture (*.svg)"},
 }};
 
 constexpr bool RowsInKeyOrder() {

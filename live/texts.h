@@ -73,6 +73,11 @@ enum class LiveText {
     LinkHint,
     LinkIgnored,
     RangeLimit,
+    Diagram,
+    DiagramHint,
+    DiagramWordsFrame,
+    DiagramSvg,
+    DiagramSvgFilter,
     Count
 };
 

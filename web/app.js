@@ -4,6 +4,7 @@
 // only hands the user's actions to the model and shows what it answers.
 import { compileEngine, instantiateEngine, startWorker, Engine, LiveModel, RowRenderer }
   from './engine_client.js';
+import { DiagramPanel, downloadDiagram } from './diagram.js';
 import { download, Recorder, snapshotGif, snapshotPng } from './files.js';
 import { LiveControls, liveText } from './live_controls.js';
 import { LiveRenderer } from './live_renderer.js';
@@ -31,6 +32,7 @@ const page = {
   firstPicture: null, // ms from loading the page to its first picture
   timeline: {},       // ms from loading the page: module compiled, Workers ready
   sequences: null,
+  diagram: null,      // DiagramPanel: the spacetime diagram beside the picture
 };
 window.relcam = page;  // for the tests and the benchmark
 
@@ -139,6 +141,7 @@ function act(call, address = true) {
     $('pictures').classList.toggle('full-size', full);
   }
   requestFrame();
+  page.diagram.show(page.state);
 }
 
 // The view's keys act on the picture that has the focus; everywhere else the page's radios,
@@ -446,6 +449,7 @@ async function main() {
   await yieldToPage();
   page.model = new LiveModel(page.engine, page.language);
   page.recorder = new Recorder(page.model);
+  page.diagram = new DiagramPanel($('diagram-view'), page.model);
   page.description = page.model.describe();
   await yieldToPage();
   const picture = page.description.picture;
@@ -462,6 +466,7 @@ async function main() {
     snapshotGif: () => snapshotGif(page.model, page.shown),
     record: toggleRecording,
     link: copyLink,
+    diagramSvg: () => downloadDiagram(page.model),
   });
   applyTexts();
   wireKeys();

@@ -21,6 +21,7 @@
 #include "kernel/palette.h"
 #include "live/controls.h"
 #include "live/link.h"
+#include "live/model_diagram.h"
 #include "live/model.h"
 #include "live/overlay.h"
 #include "live/picture.h"
@@ -278,6 +279,21 @@ EMSCRIPTEN_KEEPALIVE int relcam_live_record_frames(LiveEngine* e) {
 EMSCRIPTEN_KEEPALIVE int relcam_live_record_stop(LiveEngine* e) {
     const bool written = e->recording.Stop();
     return written ? TakeFileBytes(FilmFile, true) : 0;
+}
+
+// The spacetime diagram of the view laid out for width x height pixels (DiagramJson), its SVG
+// file and the name offered for it.
+EMSCRIPTEN_KEEPALIVE const char* relcam_live_diagram(LiveEngine* e, int width, int height) {
+    return Handed(*e, DiagramJson(DrawDiagram(ModelDiagram(StartAnswers(), e->model, nullptr),
+                                              width, height)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* relcam_live_diagram_svg(LiveEngine* e) {
+    return Handed(*e, ModelDiagramSvg(StartAnswers(), e->model, nullptr));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* relcam_live_diagram_name(LiveEngine* e) {
+    return Handed(*e, DiagramFileName(e->model.values));
 }
 
 // --- A Worker's pictures -------------------------------------------------------------------

@@ -31,7 +31,8 @@ function hint(name) {
 }
 
 export class LiveControls {
-  // form: the container; actions: {act(call), snapshotPng, snapshotGif, record}, where act hands
+  // form: the container; actions: {act(call), snapshotPng, snapshotGif, record, link,
+  // diagramSvg}, where act hands
   // a call on the model to the page, which shows the state it answers.
   constructor(form, description, model, actions) {
     this.description = description;
@@ -183,6 +184,8 @@ export class LiveControls {
       input.addEventListener('click', this.actions.link);
     } else if (row.name === 'reset') {
       input.addEventListener('click', () => act(() => m.reset()));
+    } else if (row.name === 'diagram-svg') {
+      input.addEventListener('click', this.actions.diagramSvg);
     }
   }
 

@@ -5,7 +5,7 @@
 const Kept = 'relcam-page';
 const PageFiles = [
   './', 'index.html', 'style.css', 'manifest.webmanifest', 'relcam.svg',
-  'app.js', 'engine_client.js', 'files.js', 'live_controls.js', 'live_renderer.js',
+  'app.js', 'diagram.js', 'engine_client.js', 'files.js', 'live_controls.js', 'live_renderer.js',
   'page_texts.js', 'render_worker.js', 'sequence_panel.js', 'vendor/fflate.js',
   'relcam_engine.js',
   // The engine as the page fetches it: gzipped where the browser unpacks it.

@@ -305,6 +305,7 @@ void LiveView::ReportControlPlaces() const {
     for (const auto& [name, place] : std::initializer_list<std::pair<const char*, QPoint>>{
              {"fullsize", mark(Control(LiveControl::FullSize))},
              {"allaround", mark(Control(LiveControl::AllAround))},
+             {"diagram", mark(Control(LiveControl::Diagram))},
              {"firstword", middle(Control(LiveControl::FirstWord))},
              {"picture", middle(picture_)}}) {
         WriteLiveStatistics(

@@ -26,6 +26,7 @@ class QLabel;
 
 namespace relcam {
 
+class LiveDiagram;
 class LivePicture;
 
 // What the view was when it was closed, for opening it again as it was.
@@ -78,6 +79,9 @@ class LiveView : public QWidget {
     bool StartRecording(const QString& fileName);
     bool StopRecording();
     bool Recording() const { return recording_.Active(); }
+    // The spacetime diagram beside the picture (shown while its switch is on) as an SVG file.
+    bool SaveDiagram(const QString& fileName);
+    LiveDiagram* DiagramView() const { return diagram_; }
     // How far a drag in the picture turns the look: the angle across one picture over its
     // width on the screen (360 degrees in the all-around picture).
     double DegreesPerDragPixel() const;
@@ -86,6 +90,7 @@ class LiveView : public QWidget {
     // The file dialog and the error report; tests answer them without a dialog.
     virtual QString ChooseSnapshotFile();
     virtual QString ChooseFilmFile();
+    virtual QString ChooseDiagramFile();
     virtual void ReportError(const QString& text);
 
     void showEvent(QShowEvent* event) override;
@@ -130,6 +135,9 @@ class LiveView : public QWidget {
     void RecordClicked();
     void RecordFrame();
     void ShowRecordingState();
+    // live_view_diagram.cpp
+    void ShowDiagram();
+    void DiagramFile();
 
     RunAnswers answers_;  // the run's answers the values leave alone
     std::shared_ptr<const LiveSetupMaker> maker_;
@@ -137,6 +145,7 @@ class LiveView : public QWidget {
     std::shared_ptr<LiveViewState> memory_;
 
     LivePicture* picture_ = nullptr;
+    LiveDiagram* diagram_ = nullptr;
     std::array<ControlWidgets, LiveControlCount> controls_{};
     std::array<QGroupBox*, 4> groups_{};  // by ControlGroup
     QLabel* positionLabel_ = nullptr;     // the three position boxes share one label and hint

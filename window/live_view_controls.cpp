@@ -14,6 +14,7 @@
 
 #include "kernel/console.h"
 #include "live/picture.h"
+#include "window/live_diagram.h"
 #include "window/live_number_box.h"
 #include "window/live_picture.h"
 #include "window/live_view.h"
@@ -53,6 +54,8 @@ QWidget* LiveView::Control(LiveControl control) const {
 
 void LiveView::CreateControls() {
     picture_ = new LivePicture(this);
+    diagram_ = new LiveDiagram(this);
+    diagram_->hide();
     for (const ControlRow& row : LiveControls) {
         ControlWidgets& w = controls_[static_cast<std::size_t>(row.control)];
         switch (row.kind) {
@@ -202,7 +205,8 @@ void LiveView::CreateControls() {
     panel->addStretch(1);
 
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(picture_, 1);
+    layout->addWidget(picture_, 3);
+    layout->addWidget(diagram_, 2);
     layout->addLayout(panel);
 }
 
@@ -268,6 +272,8 @@ void LiveView::ConnectControls() {
             &LiveView::CopyLink);
     connect(static_cast<QPushButton*>(Control(LiveControl::Reset)), &QPushButton::clicked, this,
             &LiveView::ResetToStart);
+    connect(static_cast<QPushButton*>(Control(LiveControl::DiagramSvg)), &QPushButton::clicked,
+            this, &LiveView::DiagramFile);
 }
 
 // The controls show the model; no control reports this as a change.
@@ -311,6 +317,7 @@ void LiveView::ShowModel() {
     }
     picture_->SetComparison(model_.compare);
     ShowHints();
+    ShowDiagram();
 }
 
 // Beside a box whose value holds less than was asked for, or that refused what was typed: why.
@@ -353,6 +360,7 @@ void LiveView::Retranslate() {
     ShowHints();
     UpdateReadouts();
     picture_->update();
+    ShowDiagram();
 }
 
 }  // namespace relcam

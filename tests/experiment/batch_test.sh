@@ -249,6 +249,47 @@ PY
     [[ $status -eq 0 ]] && grep -q 'lies outside the picture' err.txt || fail "--probe outside"
     ! grep -q '^{' out.txt || fail "a story of a pixel outside the picture"
     ;;
+diagram)
+    # --diagram writes the spacetime diagram of a single picture as SVG that an XML parser
+    # reads, its texts in the run's language, with the probed pixel's light; a run of more
+    # pictures and a file that cannot be written are refused with status 3 and no file.
+    # Answers: one large relativistic picture, the camera moving at the default -0.99 c.
+    for language in 1 2; do
+        mkdir -p "d$language"
+        yes=$([[ $language == 1 ]] && echo j || echo y)
+        { echo $language; echo $yes; echo; echo $yes; echo $yes; blank_lines 10; echo one.gif; } \
+            >"d$language/in.txt"
+        (cd "d$language" && "$batch" --area 800x600 --diagram d.svg --probe 350,400 <in.txt \
+            >out.txt) || fail "exit status (language $language)"
+        grep -q '^diagram:  d.svg$' "d$language/out.txt" || fail "the diagram not reported"
+        /usr/bin/python3 - "d$language/d.svg" "$language" <<'PY' || fail "the SVG (language $language)"
+import sys
+import xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+assert root.tag == "{http://www.w3.org/2000/svg}svg", root.tag
+texts = " | ".join(t.text or "" for t in root.iter("{http://www.w3.org/2000/svg}text"))
+german = sys.argv[2] == "1"
+own = ["Raumzeit-Diagramm", "Kamera bewegt: v = 0.990 c", "Licht verlässt Wort 1",
+       "Pixel (350, 400)", "Lichtkegel des Bildes", "gleichzeitig für die Wörter"] if german else \
+      ["Spacetime diagram", "camera moving: v = 0.990 c", "light leaves word 1",
+       "pixel (350, 400)", "light cone of the picture", "simultaneous for the words"]
+other = ["Spacetime diagram", "light leaves"] if german else ["Raumzeit-Diagramm", "Licht verlässt"]
+for label in own:
+    assert label in texts, (label, texts)
+for label in other:
+    assert label not in texts, (label, texts)
+assert len(list(root.iter("{http://www.w3.org/2000/svg}polyline"))) > 5
+PY
+    done
+    { echo 1; blank_lines 15; } >in.txt
+    run --area 400x300 --diagram many.svg <in.txt
+    [[ $status -eq 3 ]] && grep -q 'mehr als ein Bild' err.txt || fail "a run of many pictures: $status"
+    [[ ! -e many.svg ]] || fail "a diagram of many pictures written"
+    { echo 2; echo y; echo; echo y; blank_lines 11; echo one.gif; } >in.txt
+    run --area 800x600 --diagram nofolder/d.svg <in.txt
+    [[ $status -eq 3 ]] && grep -q 'could not write the diagram nofolder/d.svg' err.txt ||
+        fail "an unwritable diagram: $status"
+    ;;
 words)
     # --words draws other words and keeps the dialogue as it is; a refused word ends the program
     # before any question, with the hint. Answers: the first picture of the default run.
@@ -284,6 +325,7 @@ options)
     grep -q -- '--words FIRST SECOND' out.txt || fail "--help does not explain --words"
     grep -q -- '--measured' out.txt || fail "--help does not explain --measured"
     grep -q -- '--probe X,Y' out.txt || fail "--help does not explain --probe"
+    grep -q -- '--diagram FILE.svg' out.txt || fail "--help does not explain --diagram"
     run --area 12 </dev/null
     [[ $status -eq 1 ]] || fail "bad --area accepted"
     # The drawing area is bounded by an 8K screen, and --help says so.

@@ -44,9 +44,24 @@ std::vector<Case> ReadTable(const std::string& path) {
         out.hints = c.value("hints", std::vector<std::string>{});
         out.tolerance = c.value("tolerance", 1e-9);
         out.checksum = c.value("checksum", std::string());
+        if (c.contains("diagram")) {
+            const auto& d = c["diagram"];
+            out.diagramChecked = true;
+            out.diagramShown = d.at("shown").get<bool>();
+            out.diagramTitle = d.value("title", std::string());
+            out.diagramNote = d.value("note", std::string());
+        }
         cases.push_back(out);
     }
     return cases;
+}
+
+double ShownValue(const LiveModel& model, LiveControl control) {
+    const ControlKind kind = RowOf(control).kind;
+    if (kind == ControlKind::Switch || kind == ControlKind::Radio) {
+        return Checked(model, control) ? 1 : 0;
+    }
+    return NumberOf(model, control);
 }
 
 }  // namespace relcam::behaviour

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "live/model.h"
+
 namespace relcam::behaviour {
 
 struct Step {
@@ -23,8 +25,16 @@ struct Case {
     std::vector<std::string> hints;                      // controls that show a hint
     double tolerance = 1e-9;
     std::string checksum;  // 16 hex digits; empty: not checked (a drag's pixels vary)
+    // The spacetime diagram beside the picture, when the case says: whether it is shown, and
+    // then its title and first note (in German, the players' language).
+    bool diagramChecked = false, diagramShown = false;
+    std::string diagramTitle, diagramNote;
 };
 
 std::vector<Case> ReadTable(const std::string& path);
+
+// The value a case expects of a control: a field's number, the slider's position, 1 or 0 for a
+// switch or radio button.
+double ShownValue(const LiveModel& model, LiveControl control);
 
 }  // namespace relcam::behaviour

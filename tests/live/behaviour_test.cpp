@@ -11,6 +11,7 @@
 
 #include "experiment/run_answers.h"
 #include "live/model.h"
+#include "live/model_diagram.h"
 #include "live/picture.h"
 #include "tests/live/behaviour.h"
 
@@ -78,10 +79,19 @@ TEST(LiveBehaviour, EveryCaseEndsInItsValuesAndFrame) {
             ASSERT_NE(control, LiveControl::Count) << name;
             // To the decimals the field shows, or the case's own tolerance.
             const double shown = 0.5 * std::pow(10.0, -RowOf(control).decimals);
-            EXPECT_NEAR(NumberOf(model, control), value, std::max(shown, c.tolerance)) << name;
+            EXPECT_NEAR(ShownValue(model, control), value, std::max(shown, c.tolerance)) << name;
         }
         for (const std::string& name : c.hints) {
             EXPECT_FALSE(HintOf(model, ControlNamed(name)).empty()) << name;
+        }
+        if (c.diagramChecked) {
+            EXPECT_EQ(model.diagram, c.diagramShown);
+            if (c.diagramShown) {
+                const Diagram diagram = ModelDiagram(answers, model, nullptr);
+                EXPECT_EQ(diagram.title, c.diagramTitle);
+                ASSERT_FALSE(diagram.notes.empty());
+                EXPECT_EQ(diagram.notes[0], c.diagramNote);
+            }
         }
         PictureSize composed;
         const std::vector<std::uint8_t> frame = RenderLiveFrame(

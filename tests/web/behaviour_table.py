@@ -137,6 +137,17 @@ def run_case(driver, url, case):
         shown = driver.find_element(By.ID, f"{name}-hint").text
         if not shown:
             failures.append(f"no hint beside {name}")
+    # The spacetime diagram beside the picture: shown or not, its title and first note drawn.
+    if "diagram" in case:
+        expected = case["diagram"]
+        drawn = driver.execute_script(
+            "const d = window.relcam.diagram, c = document.getElementById('diagram-view');"
+            "return { shown: !c.hidden && c.getBoundingClientRect().width > 0,"
+            "         texts: d.drawing ? d.drawing.texts.map((t) => t.text) : [] };")
+        if drawn["shown"] != expected["shown"]:
+            failures.append(f"diagram shown: {drawn['shown']}, expected {expected['shown']}")
+        elif expected["shown"] and drawn["texts"][:2] != [expected["title"], expected["note"]]:
+            failures.append(f"diagram texts {drawn['texts'][:2]}")
     # A case without a checksum is not checked there (a drag's pixels vary with the page's size).
     if case.get("checksum") and checksum != case["checksum"].lower():
         failures.append(f"frame checksum {checksum}, expected {case['checksum']}")

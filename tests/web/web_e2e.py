@@ -26,6 +26,7 @@ import tempfile
 import threading
 import time
 import zipfile
+from xml.etree import ElementTree
 
 try:
     from PIL import Image
@@ -296,6 +297,17 @@ def main():
         driver.execute_script("window.scrollTo(0, 0)")
         driver.save_screenshot(os.path.join(artifacts, "web-e2e.png"))
         driver.find_element(By.ID, "compare").click()
+
+        # The spacetime diagram beside the picture, and its SVG file, in the page's language.
+        driver.find_element(By.ID, "diagram").click()
+        wait_for(lambda: driver.execute_script("return !!window.relcam.diagram.drawing"),
+                 "the diagram")
+        driver.find_element(By.ID, "diagram-svg").click()
+        svg = ElementTree.fromstring(take_download(downloads, "relcam-diagram.svg"))
+        texts = [t.text for t in svg.iter("{http://www.w3.org/2000/svg}text")]
+        check("Raumzeit-Diagramm im Bezugssystem der Kamera" in texts,
+              f"the diagram's SVG says {texts[:3]}")
+        driver.find_element(By.ID, "diagram").click()
 
         # A typed word changes the picture; a refused one shows its hint and leaves the picture.
         def picture_after(action, what):

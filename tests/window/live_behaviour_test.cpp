@@ -17,6 +17,7 @@
 #include "kernel/palette.h"
 #include "live/picture.h"
 #include "tests/live/behaviour.h"
+#include "window/live_diagram.h"
 #include "window/live_picture.h"
 #include "window/live_view.h"
 
@@ -111,14 +112,24 @@ class LiveBehaviourTest : public QObject {
         for (const auto& [name, value] : c.expect) {
             const LiveControl control = ControlNamed(name);
             const double shown = 0.5 * std::pow(10.0, -RowOf(control).decimals);
-            QVERIFY2(std::fabs(NumberOf(view.Model(), control) - value) <=
+            QVERIFY2(std::fabs(ShownValue(view.Model(), control) - value) <=
                          std::max(shown, c.tolerance),
                      qPrintable(QStringLiteral("%1 = %2")
                                     .arg(QString::fromStdString(name))
-                                    .arg(NumberOf(view.Model(), control))));
+                                    .arg(ShownValue(view.Model(), control))));
         }
         for (const std::string& name : c.hints) {
             QVERIFY2(!HintOf(view.Model(), ControlNamed(name)).empty(), name.c_str());
+        }
+        if (c.diagramChecked) {
+            // The diagram's widget beside the picture, painting the model's diagram.
+            QCOMPARE(view.DiagramView()->isVisible(), c.diagramShown);
+            if (c.diagramShown) {
+                QCOMPARE(view.DiagramView()->Shown().title, c.diagramTitle);
+                QVERIFY(!view.DiagramView()->Shown().notes.empty());
+                QCOMPARE(view.DiagramView()->Shown().notes[0], c.diagramNote);
+                QCOMPARE(view.DiagramView()->grab().size(), view.DiagramView()->size());
+            }
         }
         QVERIFY(QTest::qWaitFor([&] { return view.Settled(); }, 20000));
         if (!c.checksum.empty()) {
