@@ -62,6 +62,9 @@ struct PictureSetup {
 
     // Colours.
     bool GreyScale = false, Doppler = false;
+    // A spectrum colour shifted out of the visible band takes InvisibleUv or InvisibleIr (see
+    // renderer.h) instead of black, for the live view to hatch in false colours.
+    bool InvisibleLight = false;
     std::int32_t SecondWordOffset = 0;
     std::int32_t FloorColour = 0, FloorMarkColour = 0;
 

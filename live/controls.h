@@ -42,6 +42,9 @@ enum class LiveControl {
     Record,
     Link,
     Reset,
+    Measured,
+    CompareMeasured,
+    InvisibleLight,
     Count
 };
 constexpr std::size_t LiveControlCount = static_cast<std::size_t>(LiveControl::Count);
@@ -75,8 +78,8 @@ constexpr std::array<ControlRow, LiveControlCount> LiveControls{{
      LiveText::None, static_cast<int>(SpeedDecimals), 0, MaxTypedSpeed, 0.01},
     {LiveControl::Direction, "direction", ControlKind::Number, ControlGroup::Motion,
      LiveText::Direction, LiveText::None, static_cast<int>(DirectionDecimals), -1e6, 1e6, 5},
-    {LiveControl::Vz, "vz", ControlKind::Number, ControlGroup::Motion, LiveText::Vz,
-     LiveText::None, static_cast<int>(VzDecimals), -MaxTypedSpeed, MaxTypedSpeed, 0.01},
+    {LiveControl::Vz, "vz", ControlKind::Number, ControlGroup::Motion, LiveText::Vz, LiveText::None,
+     static_cast<int>(VzDecimals), -MaxTypedSpeed, MaxTypedSpeed, 0.01},
     {LiveControl::CameraMoves, "camera-moves", ControlKind::Radio, ControlGroup::Motion,
      LiveText::CameraMoves},
     {LiveControl::WordsMove, "words-move", ControlKind::Radio, ControlGroup::Motion,
@@ -96,8 +99,7 @@ constexpr std::array<ControlRow, LiveControlCount> LiveControls{{
     {LiveControl::WordZ, "word-z", ControlKind::Number, ControlGroup::Scene, LiveText::Position,
      LiveText::None, 2, -MaxPosition, MaxPosition, 10},
     {LiveControl::FocalLength, "focal-length", ControlKind::Number, ControlGroup::Scene,
-     LiveText::FocalLength, LiveText::None, FocalDecimals, -MaxFocalLength, MaxFocalLength,
-     0.005},
+     LiveText::FocalLength, LiveText::None, FocalDecimals, -MaxFocalLength, MaxFocalLength, 0.005},
     {LiveControl::Turn, "turn", ControlKind::Switch, ControlGroup::Scene, LiveText::Turn},
     {LiveControl::Heading, "heading", ControlKind::Number, ControlGroup::Look, LiveText::Heading,
      LiveText::LookHint, LookDecimals, -1e6, 1e6, 1},
@@ -120,6 +122,12 @@ constexpr std::array<ControlRow, LiveControlCount> LiveControls{{
     {LiveControl::Link, "link", ControlKind::Button, ControlGroup::Picture, LiveText::Link,
      LiveText::LinkHint},
     {LiveControl::Reset, "reset", ControlKind::Button, ControlGroup::Picture, LiveText::Reset},
+    {LiveControl::Measured, "measured", ControlKind::Switch, ControlGroup::Picture,
+     LiveText::Measured, LiveText::MeasuredHint},
+    {LiveControl::CompareMeasured, "compare-measured", ControlKind::Switch, ControlGroup::Picture,
+     LiveText::CompareMeasured, LiveText::CompareMeasuredHint},
+    {LiveControl::InvisibleLight, "invisible-light", ControlKind::Switch, ControlGroup::Picture,
+     LiveText::InvisibleLight, LiveText::InvisibleLightHint},
 }};
 
 constexpr const ControlRow& RowOf(LiveControl control) {
@@ -137,11 +145,11 @@ struct KeyRow {
     std::string_view name;  // KeyboardEvent.key
 };
 constexpr std::array<KeyRow, 6> LiveKeys{{{LiveKey::Left, "ArrowLeft"},
-                                           {LiveKey::Right, "ArrowRight"},
-                                           {LiveKey::Up, "ArrowUp"},
-                                           {LiveKey::Down, "ArrowDown"},
-                                           {LiveKey::Reset, "r"},
-                                           {LiveKey::Reset, "R"}}};
+                                          {LiveKey::Right, "ArrowRight"},
+                                          {LiveKey::Up, "ArrowUp"},
+                                          {LiveKey::Down, "ArrowDown"},
+                                          {LiveKey::Reset, "r"},
+                                          {LiveKey::Reset, "R"}}};
 
 // The controls, groups, keys, picture sizes and every live text in both languages, as one JSON
 // object for the web page.

@@ -14,17 +14,30 @@ struct LinkKey {
     std::string_view key;
     LiveControl control;
 };
-constexpr std::array<LinkKey, 20> LinkKeys{{
-    {"rel", LiveControl::Relativistic}, {"words", LiveControl::WordsMove},
-    {"exact", LiveControl::Exact},      {"colour", LiveControl::Colour},
-    {"doppler", LiveControl::Doppler},  {"turn", LiveControl::Turn},
-    {"around", LiveControl::AllAround}, {"compare", LiveControl::Compare},
-    {"full", LiveControl::FullSize},    {"speed", LiveControl::Speed},
-    {"dir", LiveControl::Direction},    {"vz", LiveControl::Vz},
-    {"x", LiveControl::WordX},          {"y", LiveControl::WordY},
-    {"z", LiveControl::WordZ},          {"focal", LiveControl::FocalLength},
-    {"heading", LiveControl::Heading},  {"pitch", LiveControl::Pitch},
-    {"word1", LiveControl::FirstWord},  {"word2", LiveControl::SecondWord},
+constexpr std::array<LinkKey, 23> LinkKeys{{
+    {"rel", LiveControl::Relativistic},
+    {"words", LiveControl::WordsMove},
+    {"exact", LiveControl::Exact},
+    {"colour", LiveControl::Colour},
+    {"doppler", LiveControl::Doppler},
+    {"turn", LiveControl::Turn},
+    {"around", LiveControl::AllAround},
+    {"compare", LiveControl::Compare},
+    {"full", LiveControl::FullSize},
+    {"speed", LiveControl::Speed},
+    {"dir", LiveControl::Direction},
+    {"vz", LiveControl::Vz},
+    {"x", LiveControl::WordX},
+    {"y", LiveControl::WordY},
+    {"z", LiveControl::WordZ},
+    {"focal", LiveControl::FocalLength},
+    {"heading", LiveControl::Heading},
+    {"pitch", LiveControl::Pitch},
+    {"word1", LiveControl::FirstWord},
+    {"word2", LiveControl::SecondWord},
+    {"measured", LiveControl::Measured},
+    {"cmpmeasured", LiveControl::CompareMeasured},
+    {"invisible", LiveControl::InvisibleLight},
 }};
 
 // A word in a link: its letters with "-" where it splits (no blanks in an address).

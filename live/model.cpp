@@ -253,6 +253,15 @@ void SetSwitch(LiveModel& m, LiveControl control, bool on) {
         case LiveControl::FullSize:
             m.fullSize = on;
             break;
+        case LiveControl::Measured:
+            v.measured = on;
+            break;
+        case LiveControl::CompareMeasured:
+            m.compareWith = on ? CompareWith::Measured : CompareWith::Classical;
+            break;
+        case LiveControl::InvisibleLight:
+            v.invisibleLight = on;
+            break;
         default:
             break;
     }
@@ -340,7 +349,7 @@ double NumberOf(const LiveModel& m, LiveControl control) {
         case LiveControl::SpeedSlider:
             return SliderPositionOf(m);
         default:
-            return 0;
+            return Checked(m, control) ? 1 : 0;  // a switch: 1 when on
     }
 }
 
@@ -371,6 +380,12 @@ bool Checked(const LiveModel& m, LiveControl control) {
             return m.compare;
         case LiveControl::FullSize:
             return m.fullSize;
+        case LiveControl::Measured:
+            return v.measured;
+        case LiveControl::CompareMeasured:
+            return m.compareWith == CompareWith::Measured;
+        case LiveControl::InvisibleLight:
+            return v.invisibleLight;
         default:
             return false;
     }
@@ -382,6 +397,8 @@ bool Enabled(const LiveModel& m, LiveControl control) {
             return m.values.relativistic;  // a classical picture has no other model
         case LiveControl::FieldOfView:
             return !m.values.allAround;  // all around shows every direction
+        case LiveControl::InvisibleLight:
+            return !m.values.greyScale;  // grey levels have no wavelength
         default:
             return true;
     }
@@ -400,9 +417,8 @@ std::string HintOf(const LiveModel& m, LiveControl control) {
             return std::string(LiveTr(LiveText::FieldOfViewLimit, language));
         case FieldNote::Range: {
             const ControlRow& row = RowOf(control);
-            return LiveTr(
-                LiveText::RangeLimit, language,
-                Decimal(row.low, row.decimals) + " … " + Decimal(row.high, row.decimals));
+            return LiveTr(LiveText::RangeLimit, language,
+                          Decimal(row.low, row.decimals) + " … " + Decimal(row.high, row.decimals));
         }
         case FieldNote::Word:
             return DialogueHint(

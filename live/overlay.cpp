@@ -25,8 +25,8 @@ OverlayPatch DrawLine(const std::string& text) {
         for (int y = 0; y < GlyphHeight; ++y) {
             for (int x = 0; x < GlyphWidth; ++x) {
                 if (glyph.rows[static_cast<std::size_t>(y)] & (0x80 >> x)) {
-                    patch.indices[static_cast<std::size_t>(y) * patch.width +
-                                  i * GlyphWidth + x] = OverlayWhite;
+                    patch.indices[static_cast<std::size_t>(y) * patch.width + i * GlyphWidth + x] =
+                        OverlayWhite;
                 }
             }
         }
@@ -57,6 +57,11 @@ std::vector<OverlayLine> OverlayLines(const LiveValues& v, LiveLanguage language
         const BilingualText& label = TextTable[static_cast<std::size_t>(TextKey::ExactLabel)];
         lines.push_back(
             {3 * lineHeight + 3, std::string(language == 2 ? label.english : label.german)});
+    }
+    if (v.measured) {
+        // The line under the others: the picture says it is no photograph.
+        const int baseline = lines.empty() ? lineHeight + 3 : lines.back().baseline + lineHeight;
+        lines.push_back({baseline, std::string(LiveTr(LiveText::MeasuredLabel, language))});
     }
     return lines;
 }

@@ -67,7 +67,7 @@ std::string DescribeLiveFrame(const LiveModel& m, PictureSize room, int labelHei
     for (std::size_t i = 0; i < panels.size(); ++i) {
         json += (i == 0 ? "" : ",") + JsonQuoted(ValuesText(panels[i]));
         labels +=
-            (i == 0 ? "" : ",") + JsonQuoted(LiveTr(PanelLabel(i, panels.size()), m.language));
+            (i == 0 ? "" : ",") + JsonQuoted(LiveTr(PanelLabel(m, i, panels.size()), m.language));
     }
     return json + "],\"labels\":[" + labels + "]}";
 }

@@ -44,7 +44,7 @@ LiveView::LiveView(const RunAnswers& answers, QWidget* parent,
     CreateActions();
     picture_->shownFrame = [this] { return ShownFrame(); };
     picture_->label = [this](std::size_t index, std::size_t count) {
-        return Tr(PanelLabel(index, count), model_.language);
+        return Tr(PanelLabel(model_, index, count), model_.language);
     };
     picture_->painted = [this] { frames_->Painted(); };
     picture_->resized = [this] {
@@ -61,6 +61,7 @@ LiveView::LiveView(const RunAnswers& answers, QWidget* parent,
         relcam::SetValues(model_, memory_->values);
         model_.compare = memory_->compare;
         model_.fullSize = memory_->fullSize;
+        model_.compareWith = memory_->compareWith;
         restoreGeometry(memory_->geometry);
     }
     Retranslate();
@@ -145,6 +146,7 @@ LiveViewState LiveView::State() const {
     state.values = model_.values;
     state.compare = model_.compare;
     state.fullSize = model_.fullSize;
+    state.compareWith = model_.compareWith;
     state.geometry = saveGeometry();
     return state;
 }
@@ -233,9 +235,9 @@ void LiveView::UpdateReadouts() {
     }
     const LiveLanguage language = model_.language;
     gammaReadout_->setText(QString::fromStdString(GammaText(model_)));
-    fpsReadout_->setText(QString::fromStdString(
-        LiveTr(LiveText::FramesPerSecond, language, QString::number(s.framesPerSecond, 'f', 0)
-                                                         .toStdString())));
+    fpsReadout_->setText(
+        QString::fromStdString(LiveTr(LiveText::FramesPerSecond, language,
+                                      QString::number(s.framesPerSecond, 'f', 0).toStdString())));
     frameTimeReadout_->setText(QString::fromStdString(LiveTr(
         LiveText::FrameTime, language, QString::number(s.lastFrameMs, 'f', 1).toStdString())));
 }

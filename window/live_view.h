@@ -33,6 +33,7 @@ struct LiveViewState {
     bool kept = false;  // false: open at the start values
     LiveValues values;
     bool compare = false, fullSize = false;
+    CompareWith compareWith = CompareWith::Classical;
     QByteArray geometry;
 };
 
