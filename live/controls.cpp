@@ -74,7 +74,8 @@ std::string DescribeControls() {
     std::string json = "{\"controls\":[";
     for (const ControlRow& row : LiveControls) {
         json += row.control == LiveControl::SpeedSlider ? "{" : ",{";
-        json += "\"name\":" + JsonQuoted(row.name) + ",\"kind\":" + JsonQuoted(KindName(row.kind)) +
+        json += "\"name\":" + JsonQuoted(row.name) +
+                ",\"kind\":" + JsonQuoted(KindName(row.kind)) +
                 ",\"group\":" + JsonQuoted(GroupName(row.group)) +
                 ",\"label\":" + JsonQuoted(LiveTextName(row.label));
         if (row.tip != LiveText::None) {

@@ -78,8 +78,8 @@ constexpr std::array<ControlRow, LiveControlCount> LiveControls{{
      LiveText::None, static_cast<int>(SpeedDecimals), 0, MaxTypedSpeed, 0.01},
     {LiveControl::Direction, "direction", ControlKind::Number, ControlGroup::Motion,
      LiveText::Direction, LiveText::None, static_cast<int>(DirectionDecimals), -1e6, 1e6, 5},
-    {LiveControl::Vz, "vz", ControlKind::Number, ControlGroup::Motion, LiveText::Vz, LiveText::None,
-     static_cast<int>(VzDecimals), -MaxTypedSpeed, MaxTypedSpeed, 0.01},
+    {LiveControl::Vz, "vz", ControlKind::Number, ControlGroup::Motion, LiveText::Vz,
+     LiveText::None, static_cast<int>(VzDecimals), -MaxTypedSpeed, MaxTypedSpeed, 0.01},
     {LiveControl::CameraMoves, "camera-moves", ControlKind::Radio, ControlGroup::Motion,
      LiveText::CameraMoves},
     {LiveControl::WordsMove, "words-move", ControlKind::Radio, ControlGroup::Motion,
@@ -99,7 +99,8 @@ constexpr std::array<ControlRow, LiveControlCount> LiveControls{{
     {LiveControl::WordZ, "word-z", ControlKind::Number, ControlGroup::Scene, LiveText::Position,
      LiveText::None, 2, -MaxPosition, MaxPosition, 10},
     {LiveControl::FocalLength, "focal-length", ControlKind::Number, ControlGroup::Scene,
-     LiveText::FocalLength, LiveText::None, FocalDecimals, -MaxFocalLength, MaxFocalLength, 0.005},
+     LiveText::FocalLength, LiveText::None, FocalDecimals, -MaxFocalLength, MaxFocalLength,
+     0.005},
     {LiveControl::Turn, "turn", ControlKind::Switch, ControlGroup::Scene, LiveText::Turn},
     {LiveControl::Heading, "heading", ControlKind::Number, ControlGroup::Look, LiveText::Heading,
      LiveText::LookHint, LookDecimals, -1e6, 1e6, 1},
@@ -145,11 +146,11 @@ struct KeyRow {
     std::string_view name;  // KeyboardEvent.key
 };
 constexpr std::array<KeyRow, 6> LiveKeys{{{LiveKey::Left, "ArrowLeft"},
-                                          {LiveKey::Right, "ArrowRight"},
-                                          {LiveKey::Up, "ArrowUp"},
-                                          {LiveKey::Down, "ArrowDown"},
-                                          {LiveKey::Reset, "r"},
-                                          {LiveKey::Reset, "R"}}};
+                                           {LiveKey::Right, "ArrowRight"},
+                                           {LiveKey::Up, "ArrowUp"},
+                                           {LiveKey::Down, "ArrowDown"},
+                                           {LiveKey::Reset, "r"},
+                                           {LiveKey::Reset, "R"}}};
 
 // The controls, groups, keys, picture sizes and every live text in both languages, as one JSON
 // object for the web page.

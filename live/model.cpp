@@ -417,8 +417,9 @@ std::string HintOf(const LiveModel& m, LiveControl control) {
             return std::string(LiveTr(LiveText::FieldOfViewLimit, language));
         case FieldNote::Range: {
             const ControlRow& row = RowOf(control);
-            return LiveTr(LiveText::RangeLimit, language,
-                          Decimal(row.low, row.decimals) + " … " + Decimal(row.high, row.decimals));
+            return LiveTr(
+                LiveText::RangeLimit, language,
+                Decimal(row.low, row.decimals) + " … " + Decimal(row.high, row.decimals));
         }
         case FieldNote::Word:
             return DialogueHint(

@@ -25,8 +25,8 @@ OverlayPatch DrawLine(const std::string& text) {
         for (int y = 0; y < GlyphHeight; ++y) {
             for (int x = 0; x < GlyphWidth; ++x) {
                 if (glyph.rows[static_cast<std::size_t>(y)] & (0x80 >> x)) {
-                    patch.indices[static_cast<std::size_t>(y) * patch.width + i * GlyphWidth + x] =
-                        OverlayWhite;
+                    patch.indices[static_cast<std::size_t>(y) * patch.width +
+                                  i * GlyphWidth + x] = OverlayWhite;
                 }
             }
         }

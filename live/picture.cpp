@@ -17,7 +17,8 @@ PictureSize FittedPictureSize(PictureSize shape, PictureSize room) {
     room.width = std::max(room.width, 2);
     room.height = std::max(room.height, 2);
     PictureSize fitted;
-    const std::int64_t across = static_cast<std::int64_t>(room.height) * shape.width / shape.height;
+    const std::int64_t across =
+        static_cast<std::int64_t>(room.height) * shape.width / shape.height;
     if (across <= room.width) {
         fitted = {static_cast<int>(across), room.height};
     } else {
@@ -31,7 +32,8 @@ PictureSize PictureRoom(const LiveModel& m, PictureSize room, int labelHeight) {
     if (!m.compare) {
         return {std::max(2, room.width), std::max(2, room.height)};
     }
-    return {std::max(2, (room.width - ComparisonGap) / 2), std::max(2, room.height - labelHeight)};
+    return {std::max(2, (room.width - ComparisonGap) / 2),
+            std::max(2, room.height - labelHeight)};
 }
 
 PictureSize FramePictureSize(const LiveModel& m, PictureSize room) {
@@ -76,11 +78,11 @@ std::vector<std::uint8_t> ComposePictures(const std::vector<const std::uint8_t*>
                                   White);
     for (int i = 0; i < count; ++i) {
         for (int y = 0; y < size.height; ++y) {
-            std::copy_n(
-                pictures[static_cast<std::size_t>(i)] + static_cast<std::size_t>(y) * size.width,
-                size.width,
-                out.data() + static_cast<std::size_t>(y) * composed.width +
-                    i * (size.width + ComparisonGap));
+            std::copy_n(pictures[static_cast<std::size_t>(i)] +
+                            static_cast<std::size_t>(y) * size.width,
+                        size.width,
+                        out.data() + static_cast<std::size_t>(y) * composed.width +
+                            i * (size.width + ComparisonGap));
         }
     }
     return out;
@@ -91,10 +93,10 @@ std::vector<std::uint8_t> RenderLiveFrame(const RunAnswers& answers, const LiveM
     std::vector<std::vector<std::uint8_t>> pictures;
     std::vector<const std::uint8_t*> pointers;
     for (const LiveValues& values : FramePanels(model)) {
-        const PictureSetup setup =
-            MakePictureSetupFromAnswers(AnswersFor(answers, values), size.width, size.height);
-        std::vector<std::uint8_t>& picture =
-            pictures.emplace_back(static_cast<std::size_t>(size.width) * size.height);
+        const PictureSetup setup = MakePictureSetupFromAnswers(AnswersFor(answers, values),
+                                                               size.width, size.height);
+        std::vector<std::uint8_t>& picture = pictures.emplace_back(
+            static_cast<std::size_t>(size.width) * size.height);
         RenderPicture(setup, PixelSink{picture.data(), size.width}, threads);
         ApplyOverlayToRows(picture.data(), size.width, 0, size.height - 1,
                            OverlayPatches(values, model.language));

@@ -166,8 +166,8 @@ ValuesReading ReadValuesText(std::string_view text, const LiveValues& base) {
             }
             switch (e.kind) {
                 case Kind::Number:
-                    taken = ReadDouble(value,
-                                       e.number ? r.values.*e.number : *Component(r.values, e.key));
+                    taken = ReadDouble(value, e.number ? r.values.*e.number
+                                                       : *Component(r.values, e.key));
                     break;
                 case Kind::Flag:
                     taken = value == "0" || value == "1";

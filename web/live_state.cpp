@@ -66,8 +66,8 @@ std::string DescribeLiveFrame(const LiveModel& m, PictureSize room, int labelHei
     std::string labels;
     for (std::size_t i = 0; i < panels.size(); ++i) {
         json += (i == 0 ? "" : ",") + JsonQuoted(ValuesText(panels[i]));
-        labels +=
-            (i == 0 ? "" : ",") + JsonQuoted(LiveTr(PanelLabel(m, i, panels.size()), m.language));
+        labels += (i == 0 ? "" : ",") +
+                  JsonQuoted(LiveTr(PanelLabel(m, i, panels.size()), m.language));
     }
     return json + "],\"labels\":[" + labels + "]}";
 }

@@ -235,9 +235,9 @@ void LiveView::UpdateReadouts() {
     }
     const LiveLanguage language = model_.language;
     gammaReadout_->setText(QString::fromStdString(GammaText(model_)));
-    fpsReadout_->setText(
-        QString::fromStdString(LiveTr(LiveText::FramesPerSecond, language,
-                                      QString::number(s.framesPerSecond, 'f', 0).toStdString())));
+    fpsReadout_->setText(QString::fromStdString(
+        LiveTr(LiveText::FramesPerSecond, language, QString::number(s.framesPerSecond, 'f', 0)
+                                                         .toStdString())));
     frameTimeReadout_->setText(QString::fromStdString(LiveTr(
         LiveText::FrameTime, language, QString::number(s.lastFrameMs, 'f', 1).toStdString())));
 }
