@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "kernel/console.h"
+#include "live/probe.h"
 
 namespace relcam {
 
@@ -138,6 +139,9 @@ void PressKey(LiveModel& m, LiveKey key, bool shift) {
             break;
         case LiveKey::Reset:
             ResetToStart(m);
+            break;
+        default:
+            PressProbeKey(m, key, shift);
             break;
     }
 }
