@@ -24,6 +24,7 @@
 #include "live/model.h"
 #include "live/overlay.h"
 #include "live/picture.h"
+#include "live/probe.h"
 #include "live/recording.h"
 #include "live/value_text.h"
 #include "web/engine_bytes.h"
@@ -40,6 +41,7 @@ struct LiveEngine {
     std::vector<std::uint8_t> composed;  // the same side by side
     PictureSize composedSize;
     LiveRecording recording;
+    LiveSetupMaker maker{StartAnswers()};  // for the probed pixel's story
 };
 
 // A Worker's pictures: the set-up of the last picture asked for, kept while its values, language
@@ -204,7 +206,23 @@ EMSCRIPTEN_KEEPALIVE const char* relcam_live_end_drag(LiveEngine* e) {
 // What the next frame shows (DescribeLiveFrame) when the page has room for its pictures.
 EMSCRIPTEN_KEEPALIVE const char* relcam_live_frame(LiveEngine* e, int roomWidth, int roomHeight,
                                                    int labelHeight) {
+    const LiveModel& m = e->model;
+    SetPictureSize(e->model,
+                   FramePictureSize(m, PictureRoom(m, {roomWidth, roomHeight}, labelHeight)));
     return Handed(*e, DescribeLiveFrame(e->model, {roomWidth, roomHeight}, labelHeight));
+}
+
+// A click or a tap at (x, y) on picture `panel` shown shownWidth x shownHeight large: the pixel
+// under it is probed.
+EMSCRIPTEN_KEEPALIVE const char* relcam_live_probe_at(LiveEngine* e, int panel, double x, double y,
+                                                      double shownWidth, double shownHeight) {
+    ProbeAt(e->model, panel, x, y, shownWidth, shownHeight);
+    return State(*e);
+}
+
+// The probed pixel and its story in the frame asked for last (DescribeProbe).
+EMSCRIPTEN_KEEPALIVE const char* relcam_live_probe(LiveEngine* e) {
+    return Handed(*e, DescribeProbe(e->maker, e->model));
 }
 
 // Room for the pictures of the frame shown (count pictures of width x height, one after the

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "live/controls.h"
+#include "live/probe.h"
 #include "live/value_text.h"
 
 namespace relcam {
@@ -70,6 +71,20 @@ std::string DescribeLiveFrame(const LiveModel& m, PictureSize room, int labelHei
                   JsonQuoted(LiveTr(PanelLabel(m, i, panels.size()), m.language));
     }
     return json + "],\"labels\":[" + labels + "]}";
+}
+
+std::string DescribeProbe(const LiveSetupMaker& maker, const LiveModel& m) {
+    const std::optional<PixelPlace> place = ProbedPixel(m);
+    std::string json = "{\"place\":";
+    json += place ? "[" + std::to_string(place->panel) + "," + std::to_string(place->column) + "," +
+                        std::to_string(place->row) + "]"
+                  : "null";
+    json += ",\"lines\":[";
+    const std::vector<std::string> lines = ProbeLines(m, ProbeStory(maker, m));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        json += (i == 0 ? "" : ",") + JsonQuoted(lines[i]);
+    }
+    return json + "]}";
 }
 
 }  // namespace relcam

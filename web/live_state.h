@@ -21,4 +21,8 @@ std::string DescribeLiveState(const LiveModel& model);
 // pixels of them above the pictures for their labels in Compare.
 std::string DescribeLiveFrame(const LiveModel& model, PictureSize room, int labelHeight);
 
+// {"place": [panel, column, row] or null, "lines": [text...]}: the probed pixel and what is shown
+// beside the picture (live/probe.h).
+std::string DescribeProbe(const LiveSetupMaker& maker, const LiveModel& model);
+
 }  // namespace relcam

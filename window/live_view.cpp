@@ -15,6 +15,7 @@
 #include "kernel/console.h"
 #include "live/overlay.h"
 #include "live/picture.h"
+#include "live/probe.h"
 #include "window/live_number_box.h"
 #include "window/live_picture.h"
 
@@ -101,6 +102,15 @@ void LiveView::CreateActions() {
         add(QKeySequence(Qt::SHIFT | code), [this, key = key] { PressKey(key, true); });
     }
     add(QKeySequence(Qt::Key_R), [this] { PressKey(LiveKey::Reset, false); });
+    // The probe's letters, as the model names them (with Shift: larger steps).
+    for (const KeyRow& row : LiveKeys) {
+        if (row.key >= LiveKey::Probe && row.name.size() == 1 && row.name[0] >= 'A' &&
+            row.name[0] <= 'Z') {
+            const auto code = static_cast<Qt::Key>(Qt::Key_A + (row.name[0] - 'A'));
+            add(QKeySequence(code), [this, key = row.key] { PressKey(key, false); });
+            add(QKeySequence(Qt::SHIFT | code), [this, key = row.key] { PressKey(key, true); });
+        }
+    }
     add(QKeySequence(Qt::Key_Escape), [this] { Escape(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Snapshot(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyPicture(); });
@@ -111,6 +121,7 @@ void LiveView::CreateActions() {
 void LiveView::PressKey(LiveKey key, bool shift) {
     relcam::PressKey(model_, key, shift);
     Changed();
+    picture_->update();  // the probe's marker
 }
 
 void LiveView::Changed() {
@@ -213,7 +224,10 @@ LiveParameters LiveView::FrameParameters() const {
 
 void LiveView::RequestFrame(bool change) {
     if (frames_) {
-        frames_->Request(FrameParameters(), change);
+        LiveParameters parameters = FrameParameters();
+        SetPictureSize(model_, {parameters.width, parameters.height});
+        frames_->Request(std::move(parameters), change);
+        ShowProbe();
     }
 }
 

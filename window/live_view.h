@@ -123,6 +123,9 @@ class LiveView : public QWidget {
     void LookDragStarted(QPointF at);
     void LookDragged(QPointF at);
     void LookDragEnded();
+    // live_probe.cpp: the probed pixel's story under the picture.
+    QWidget* CreateExplanations();
+    void ShowProbe();
     // live_view_files.cpp
     void Snapshot();
     void CopyPicture();
@@ -142,6 +145,7 @@ class LiveView : public QWidget {
     std::array<QGroupBox*, 4> groups_{};  // by ControlGroup
     QLabel* positionLabel_ = nullptr;     // the three position boxes share one label and hint
     QLabel *gammaReadout_ = nullptr, *fpsReadout_ = nullptr, *frameTimeReadout_ = nullptr;
+    QLabel* probeStory_ = nullptr;
     QPointF dragAt_;  // where the mouse was last in a drag of the look
     QTimer readoutTimer_;
 

@@ -202,7 +202,10 @@ void LiveView::CreateControls() {
     panel->addStretch(1);
 
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(picture_, 1);
+    auto* shown = new QVBoxLayout;
+    shown->addWidget(picture_, 1);
+    shown->addWidget(CreateExplanations());
+    layout->addLayout(shown, 1);
     layout->addLayout(panel);
 }
 
@@ -351,6 +354,7 @@ void LiveView::Retranslate() {
     }
     ShowRecordingState();
     ShowHints();
+    ShowProbe();
     UpdateReadouts();
     picture_->update();
 }
