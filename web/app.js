@@ -2,36 +2,37 @@
 // and drags), snapshots and recordings, the sequences, the language and the information text.
 // The engine's model holds the values and every rule; the Workers render the pictures; this file
 // only hands the user's actions to the model and shows what it answers.
-import {compileEngine, Engine, instantiateEngine, LiveModel, RowRenderer, startWorker} from './engine_client.js';
-import {download, Recorder, snapshotGif, snapshotPng} from './files.js';
-import {LiveControls, liveText} from './live_controls.js';
-import {LiveRenderer} from './live_renderer.js';
-import {tr} from './page_texts.js';
-import {ProbeView} from './probe.js';
-import {SequencePanel} from './sequence_panel.js';
+import { compileEngine, instantiateEngine, startWorker, Engine, LiveModel, RowRenderer }
+  from './engine_client.js';
+import { download, Recorder, snapshotGif, snapshotPng } from './files.js';
+import { LiveControls, liveText } from './live_controls.js';
+import { LiveRenderer } from './live_renderer.js';
+import { ProbeView } from './probe.js';
+import { tr } from './page_texts.js';
+import { SequencePanel } from './sequence_panel.js';
 
 const $ = (id) => document.getElementById(id);
 const page = {
-    language: 1,
-    engine: null,       // Engine over the page's instance (the sequence panel's dialogue too)
-    module: null,       // the compiled module, for the Workers
-    model: null,        // LiveModel: the live view's values and rules
-    description: null,  // the controls, texts, keys and sizes (DescribeControls)
-    controls: null,
-    state: null,  // the model's state shown last
-    rows: null,   // RowRenderer of the page's own instance: the first picture, the palettes
-    renderer: null,
-    recorder: null,
-    wanted: '',   // the text of the frame asked for last
-    room: null,   // [width, height] the page has for the pictures
-    shown: null,  // the frame painted last (ShownFrame)
-    frameTimes: [],
-    frames: 0,  // frames painted since the page was loaded
-    lastFrameMs: 0,
-    firstPicture: null,  // ms from loading the page to its first picture
-    timeline: {},        // ms from loading the page: module compiled, Workers ready
-    sequences: null,
-    probe: null,  // ProbeView: the probed pixel's story and marker
+  language: 1,
+  engine: null,       // Engine over the page's instance (the sequence panel's dialogue too)
+  module: null,       // the compiled module, for the Workers
+  model: null,        // LiveModel: the live view's values and rules
+  description: null,  // the controls, texts, keys and sizes (DescribeControls)
+  controls: null,
+  state: null,        // the model's state shown last
+  rows: null,         // RowRenderer of the page's own instance: the first picture, the palettes
+  renderer: null,
+  recorder: null,
+  wanted: '',         // the text of the frame asked for last
+  room: null,         // [width, height] the page has for the pictures
+  shown: null,        // the frame painted last (ShownFrame)
+  frameTimes: [],
+  frames: 0,          // frames painted since the page was loaded
+  lastFrameMs: 0,
+  firstPicture: null, // ms from loading the page to its first picture
+  timeline: {},       // ms from loading the page: module compiled, Workers ready
+  sequences: null,
+  probe: null,        // ProbeView: the probed pixel's story and marker
 };
 window.relcam = page;  // for the tests and the benchmark
 
@@ -219,14 +220,8 @@ function wireLookDrag() {
       if (event.button !== 0) return;
       canvas.focus({ preventScroll: true });  // its keys follow the click or the tap
       canvas.setPointerCapture(event.pointerId);
-      drag = {
-          id: event.pointerId,
-          x: event.clientX,
-          y: event.clientY,
-          canvas,
-          startX: event.clientX,
-          startY: event.clientY
-      };
+      drag = { id: event.pointerId, x: event.clientX, y: event.clientY, canvas,
+               startX: event.clientX, startY: event.clientY };
       act(() => page.model.startDrag());
       event.preventDefault();
     });
@@ -240,16 +235,15 @@ function wireLookDrag() {
     });
     const end = (event) => {
       if (!drag || event.pointerId !== drag.id) return;
-      const {startX, startY} = drag;
+      const { startX, startY } = drag;
       drag = null;
       act(() => page.model.endDrag());
       // Released where it was pressed: a click or a tap asks the pixel under it.
       if (event.type === 'pointerup' &&
           Math.abs(event.clientX - startX) + Math.abs(event.clientY - startY) < 4) {
-          const r = canvas.getBoundingClientRect();
-          act(() => page.model.probeAt(
-                  Number(canvas.id.slice(-1)), event.clientX - r.left, event.clientY - r.top,
-                  r.width, r.height));
+        const r = canvas.getBoundingClientRect();
+        act(() => page.model.probeAt(Number(canvas.id.slice(-1)), event.clientX - r.left,
+                                     event.clientY - r.top, r.width, r.height));
       }
     };
     canvas.addEventListener('pointerup', end);
