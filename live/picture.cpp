@@ -6,6 +6,7 @@
 #include "experiment/picture_setup.h"
 #include "experiment/renderer.h"
 #include "live/overlay.h"
+#include "live/spectrum.h"
 
 namespace relcam {
 
@@ -98,6 +99,9 @@ std::vector<std::uint8_t> RenderLiveFrame(const RunAnswers& answers, const LiveM
         std::vector<std::uint8_t>& picture = pictures.emplace_back(
             static_cast<std::size_t>(size.width) * size.height);
         RenderPicture(setup, PixelSink{picture.data(), size.width}, threads);
+        if (HatchesInvisibleLight(values)) {
+            HatchInvisibleLight(picture.data(), size.width, 0, size.height - 1);
+        }
         ApplyOverlayToRows(picture.data(), size.width, 0, size.height - 1,
                            OverlayPatches(values, model.language));
     }

@@ -26,6 +26,7 @@
 #include "live/picture.h"
 #include "live/probe.h"
 #include "live/recording.h"
+#include "live/spectrum.h"
 #include "live/value_text.h"
 #include "web/engine_bytes.h"
 #include "web/live_state.h"
@@ -326,6 +327,9 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* relcam_render_rows(RenderState* r, const char
     r->rows.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(last - first + 1));
     RenderRows(*r->setup, first, last,
                PixelSink{r->rows.data() - static_cast<std::ptrdiff_t>(first) * width, width});
+    if (r->setup->InvisibleLight) {
+        HatchInvisibleLight(r->rows.data(), width, first, last);
+    }
     ApplyOverlayToRows(r->rows.data(), width, first, last, r->overlay);
     return r->rows.data();
 }
