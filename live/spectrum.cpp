@@ -26,10 +26,12 @@ void HatchInvisibleLight(std::uint8_t* rows, int width, int first, int last) {
 
 double StripPlace(double nm) {
     if (nm < 380) {
-        return VisibleFrom * std::clamp((nm - UvEndNm) / (380 - UvEndNm), 0.0, 1.0);
+        const double decades = std::log10(std::max(nm, UvEndNm) / UvEndNm);
+        return VisibleFrom * std::clamp(decades / std::log10(380 / UvEndNm), 0.0, 1.0);
     }
     if (nm > 780) {
-        return VisibleTo + (1 - VisibleTo) * std::clamp((nm - 780) / (IrEndNm - 780), 0.0, 1.0);
+        const double decades = std::log10(std::min(nm, IrEndNm) / 780);
+        return VisibleTo + (1 - VisibleTo) * decades / std::log10(IrEndNm / 780);
     }
     return VisibleFrom + (VisibleTo - VisibleFrom) * (nm - 380) / 400;
 }

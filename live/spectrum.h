@@ -17,7 +17,7 @@ namespace relcam {
 // InvisibleIrColour): diagonal stripes HatchPeriod pixels apart, ultraviolet violet on white,
 // infrared red on grey, as palette indices of the spectrum palette.
 constexpr int HatchPeriod = 6;
-constexpr std::uint8_t UvStripe = 10, UvGround = 255, IrStripe = 250, IrGround = 253;
+constexpr std::uint8_t UvStripe = 10, UvGround = 255, IrStripe = 180, IrGround = 253;
 // Whether pictures of the values are hatched: a colour picture with the switch on (in grey levels
 // the two marks are grey levels of their own).
 constexpr bool HatchesInvisibleLight(const LiveValues& values) {
@@ -27,10 +27,10 @@ constexpr bool HatchesInvisibleLight(const LiveValues& values) {
 // kernel marked light outside the band.
 void HatchInvisibleLight(std::uint8_t* rows, int width, int first, int last);
 
-// The strip's scale: the visible band from VisibleFrom to VisibleTo of the strip's width, the
-// ultraviolet down to UvEndNm left of it and the infrared up to IrEndNm right of it (beyond: at
-// the ends).
-constexpr double VisibleFrom = 0.12, VisibleTo = 0.88, UvEndNm = 190, IrEndNm = 1560;
+// The strip's scale: the visible band from VisibleFrom to VisibleTo of the strip's width, linear
+// in the wavelength; the ultraviolet a decade down to UvEndNm left of it and the infrared a decade
+// up to IrEndNm right of it, logarithmic (beyond: at the ends).
+constexpr double VisibleFrom = 0.15, VisibleTo = 0.85, UvEndNm = 38, IrEndNm = 7800;
 // Where a wavelength lies along the strip, 0 at its left end and 1 at its right.
 double StripPlace(double nanometres);
 

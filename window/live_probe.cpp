@@ -1,10 +1,12 @@
-// The live view's explanations under the picture: the probed pixel's story (live/probe.h), which
-// follows every change of the view, and the clicks and keys that probe a pixel.
+// The live view's explanations under the picture: the spectrum strip (live/spectrum.h) and the
+// probed pixel's story (live/probe.h), which follow every change of the view.
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "live/probe.h"
+#include "live/spectrum.h"
 #include "window/live_picture.h"
+#include "window/live_spectrum.h"
 #include "window/live_view.h"
 
 namespace relcam {
@@ -13,6 +15,8 @@ QWidget* LiveView::CreateExplanations() {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
+    spectrum_ = new LiveSpectrumStrip;
+    layout->addWidget(spectrum_);
     probeStory_ = new QLabel;
     probeStory_->setObjectName(QStringLiteral("probeStory"));
     probeStory_->setWordWrap(true);
@@ -28,9 +32,12 @@ QWidget* LiveView::CreateExplanations() {
     return box;
 }
 
-// The story of the probed pixel in the frame asked for last: one probe per change, on this
-// thread, while the render threads make the frame.
+// The strip and the story of the probed pixel in the frame asked for last: a few probes per
+// change, on this thread, while the render threads make the frame.
 void LiveView::ShowProbe() {
+    spectrum_->SetStrip(
+        MakeSpectrumStrip(*maker_, model_),
+        QString::fromStdString(std::string(LiveTr(LiveText::Spectrum, model_.language))));
     std::string text;
     for (const std::string& line : ProbeLines(model_, ProbeStory(*maker_, model_))) {
         text += (text.empty() ? "" : "\n") + line;

@@ -27,6 +27,7 @@ class QLabel;
 namespace relcam {
 
 class LivePicture;
+class LiveSpectrumStrip;
 
 // What the view was when it was closed, for opening it again as it was.
 struct LiveViewState {
@@ -146,6 +147,7 @@ class LiveView : public QWidget {
     QLabel* positionLabel_ = nullptr;     // the three position boxes share one label and hint
     QLabel *gammaReadout_ = nullptr, *fpsReadout_ = nullptr, *frameTimeReadout_ = nullptr;
     QLabel* probeStory_ = nullptr;
+    LiveSpectrumStrip* spectrum_ = nullptr;
     QPointF dragAt_;  // where the mouse was last in a drag of the look
     QTimer readoutTimer_;
 
