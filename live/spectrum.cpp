@@ -36,6 +36,11 @@ double StripPlace(double nm) {
     return VisibleFrom + (VisibleTo - VisibleFrom) * (nm - 380) / 400;
 }
 
+std::uint8_t BandIndex(double place) {
+    const double index = std::nearbyint(std::clamp(place, 0.0, 1.0) * 255);
+    return static_cast<std::uint8_t>(std::clamp(index, 1.0, 252.0));  // 0 is black
+}
+
 namespace {
 
 // The grid the picture is sampled on: enough to meet every letter of words that fill a good

@@ -33,6 +33,8 @@ void HatchInvisibleLight(std::uint8_t* rows, int width, int first, int last);
 constexpr double VisibleFrom = 0.15, VisibleTo = 0.85, UvEndNm = 38, IrEndNm = 7800;
 // Where a wavelength lies along the strip, 0 at its left end and 1 at its right.
 double StripPlace(double nanometres);
+// The spectrum palette's entry at a place within the visible band (0 at 380 nm, 1 at 780 nm).
+std::uint8_t BandIndex(double place);
 
 // One colour of a word as the picture shows it: emitted at `emittedNm`, received between
 // `lowestNm` and `highestNm` over the word's pixels that were sampled.

@@ -1,6 +1,9 @@
-// The probe on the page: the probed pixel's story under the picture, as the engine's model
-// tells it (its lines in the page's language), and the pixel's marker drawn over the canvas it
-// lies on (on the screen only: snapshots and recordings take the rendered indices).
+// The explanations under the page's picture: the spectrum strip (spectrum.js), the probed pixel's
+// story as the engine's model tells it (its lines in the page's language), and the pixel's marker
+// drawn over the canvas it lies on (on the screen only: snapshots and recordings take the
+// rendered indices).
+import { SpectrumStrip } from './spectrum.js';
+
 const $ = (id) => document.getElementById(id);
 
 export class ProbeView {
@@ -13,11 +16,13 @@ export class ProbeView {
     this.story.className = 'probe-story';
     this.story.setAttribute('aria-live', 'polite');
     $('readouts').after(this.story);
+    this.spectrum = new SpectrumStrip(this.story, (grey) => page.rows.palette(grey));
   }
 
   // The story of the probed pixel in the frame asked for last, and its marker.
   show() {
     const probe = this.page.model.probe();
+    this.spectrum.show(probe.spectrum);
     const text = probe.lines.join('\n');
     if (this.story.textContent !== text) this.story.textContent = text;
     if (JSON.stringify(probe.place) !== JSON.stringify(this.place)) {

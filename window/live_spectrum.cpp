@@ -75,9 +75,8 @@ void LiveSpectrumStrip::paintEvent(QPaintEvent*) {
     zone(VisibleTo, 1, IrStripe, IrGround, LiveText::Infrared);
     // The visible band in the spectrum palette's colours (its entries 1 .. 252).
     for (int px = static_cast<int>(x(VisibleFrom)); px < static_cast<int>(x(VisibleTo)); ++px) {
-        const double nm = 380 + 400 * (px - x(VisibleFrom)) / (x(VisibleTo) - x(VisibleFrom));
-        const int index = std::clamp(static_cast<int>((nm - 380) / 400 * 255 + 0.5), 1, 252);
-        painter.fillRect(QRect(px, band, 1, BandHeight), Colour(static_cast<std::uint8_t>(index)));
+        const double place = (px - x(VisibleFrom)) / (x(VisibleTo) - x(VisibleFrom));
+        painter.fillRect(QRect(px, band, 1, BandHeight), Colour(BandIndex(place)));
     }
     // Emitted above the band (a triangle pointing at it), received below (a bar over the range
     // the word's pixels receive), both with the word's number.
