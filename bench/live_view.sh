@@ -9,7 +9,8 @@
 # during the drive per full frame (all its threads: frames given up and coarse ones included). With a second build, every drive
 # runs with both, one after the other, so that the figures share the machine's load.
 # A measurement, not a test: nothing is asserted.
-# Usage: bench/live_view.sh BUILD_DIR [OTHER_BUILD_DIR|-] [SECONDS] [all|small|full]
+# Then the measured picture and a probed pixel beside the photograph (drives "explain").
+# Usage: bench/live_view.sh BUILD_DIR [OTHER_BUILD_DIR|-] [SECONDS] [all|small|full|explain]
 # RELCAM_BENCH_FULL_MODES (a list of the modes below) narrows the full-size drives;
 # RELCAM_BENCH_BIG_SCREEN (e.g. 2320x1290x24) sets the screen that they run on.
 set -uo pipefail
@@ -130,8 +131,8 @@ row() {  # row LABEL BUILD LINE
 
 printf "%-24s %-7s %-10s %9s %8s %7s %8s %9s %8s %8s\n" drive build size changes/s "full fps" \
     coarse "mean ms" "worst ms" "pass ms" "cpu ms"
-[[ $drives != full ]] && start_screen "$small_screen"
-[[ $drives != full ]] && for mode in rest words-doppler; do
+[[ $drives != full && $drives != explain ]] && start_screen "$small_screen"
+[[ $drives != full && $drives != explain ]] && for mode in rest words-doppler; do
     for rate in 50 150 500; do
         for b in "${!builds[@]}"; do
             open_view "${builds[$b]}" "${modes[$mode]}"
@@ -140,8 +141,26 @@ printf "%-24s %-7s %-10s %9s %8s %7s %8s %9s %8s %8s\n" drive build size changes
         done
     done
 done
-[[ $drives != small ]] && start_screen "$big_screen"
-[[ $drives != small ]] && for mode in ${RELCAM_BENCH_FULL_MODES:-rest words-doppler camera-0.99 classical-2c turned}; do
+# The measured picture and a probed pixel beside the photograph, in the same scene and rate,
+# one after the other in each round: their full frames a second relative to the photograph's.
+[[ $drives == all || $drives == explain ]] && start_screen "$small_screen"
+[[ $drives == all || $drives == explain ]] && for round in 1 2; do
+    for variant in photograph measured probe; do
+        open_view "${builds[0]}" "${modes[words-doppler]}"
+        if [[ $variant == measured ]]; then
+            read -r _ mx my < <(grep '^measured' "$work/stats" | tail -1)
+            xdotool mousemove "$mx" "$my" click 1
+            sleep 1
+        elif [[ $variant == probe ]]; then
+            xdotool key p
+            sleep 1
+        fi
+        row "$variant 150/s" "round$round" "$(drive 150)"
+        close_view
+    done
+done
+[[ $drives != small && $drives != explain ]] && start_screen "$big_screen"
+[[ $drives != small && $drives != explain ]] && for mode in ${RELCAM_BENCH_FULL_MODES:-rest words-doppler camera-0.99 classical-2c turned}; do
     for b in "${!builds[@]}"; do
         open_view "${builds[$b]}" "${modes[$mode]}"
         read -r _ fx fy < <(grep '^fullsize' "$work/stats" | tail -1)

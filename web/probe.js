@@ -14,7 +14,6 @@ export class ProbeView {
     this.story = document.createElement('pre');
     this.story.id = 'probe-story';
     this.story.className = 'probe-story';
-    this.story.setAttribute('aria-live', 'polite');
     $('readouts').after(this.story);
     this.spectrum = new SpectrumStrip(this.story, (grey) => page.rows.palette(grey));
   }

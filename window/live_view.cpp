@@ -321,6 +321,7 @@ void LiveView::ReportControlPlaces() const {
     for (const auto& [name, place] : std::initializer_list<std::pair<const char*, QPoint>>{
              {"fullsize", mark(Control(LiveControl::FullSize))},
              {"allaround", mark(Control(LiveControl::AllAround))},
+             {"measured", mark(Control(LiveControl::Measured))},
              {"firstword", middle(Control(LiveControl::FirstWord))},
              {"picture", middle(picture_)}}) {
         WriteLiveStatistics(
