@@ -108,8 +108,10 @@ constexpr std::array<LiveTextRow, static_cast<std::size_t>(LiveText::Count)> Liv
      "Saves the picture as shown as PNG, GIF or BMP (Ctrl+S); Ctrl+C copies it to the "
      "clipboard."},
     {LiveText::Keys, "keys",
-     "Tasten im Bild: ←/→ Richtung ±5°, ↑/↓ Geschwindigkeit (mit Umschalt feiner), R Startwerte",
-     "Keys on the picture: ←/→ direction ±5°, ↑/↓ speed (finer with Shift), R start values"},
+     "Tasten im Bild: ←/→ Richtung ±5°, ↑/↓ Geschwindigkeit (mit Umschalt feiner), R Startwerte, "
+     "P Pixel befragen, I/J/K/L es verschieben",
+     "Keys on the picture: ←/→ direction ±5°, ↑/↓ speed (finer with Shift), R start values, "
+     "P ask a pixel, I/J/K/L move it"},
     {LiveText::Link, "link", "Link", "Link"},
     {LiveText::LinkHint, "linkHint",
      "Kopiert einen Link auf genau diese Ansicht, für die Web-Seite oder relcam --view.",
