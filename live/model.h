@@ -65,7 +65,7 @@ struct LiveModel {
     // The pixel asked what it sees (live/probe.h), in pixels of the frame's pictures, whose size
     // the front ends tell the model as they ask for frames (SetPictureSize).
     std::optional<PixelPlace> probe;
-    PictureSize pictureSize{544, 352};
+    PictureSize pictureSize{544, 352};  // the large picture's (live/picture.h) until told
     std::array<FieldNote, LiveControlCount> notes{};
     std::array<WordField, 2> words;  // first and second word
     // A drag of the look: the look it asks for off the grid, so that many small moves add up
