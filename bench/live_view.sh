@@ -11,7 +11,8 @@
 # A measurement, not a test: nothing is asserted.
 # The diagram drives run each small mode at 150 changes a second without and then with the
 # spacetime diagram beside the picture, in the same view, and print the ratio of full frames.
-# Usage: bench/live_view.sh BUILD_DIR [OTHER_BUILD_DIR|-] [SECONDS] [all|small|full|diagram]
+# Usage: bench/live_view.sh BUILD_DIR [OTHER_BUILD_DIR|-] [SECONDS] [all|small|full|diagram|explain]
+# Then the measured picture and a probed pixel beside the photograph (drives "explain").
 # RELCAM_BENCH_FULL_MODES (a list of the modes below) narrows the full-size drives;
 # RELCAM_BENCH_BIG_SCREEN (e.g. 2320x1290x24) sets the screen that they run on.
 set -uo pipefail
@@ -132,7 +133,7 @@ row() {  # row LABEL BUILD LINE
 
 printf "%-24s %-7s %-10s %9s %8s %7s %8s %9s %8s %8s\n" drive build size changes/s "full fps" \
     coarse "mean ms" "worst ms" "pass ms" "cpu ms"
-[[ $drives != full ]] && start_screen "$small_screen"
+[[ $drives != full && $drives != explain ]] && start_screen "$small_screen"
 [[ $drives == all || $drives == small ]] && for mode in rest words-doppler; do
     for rate in 50 150 500; do
         for b in "${!builds[@]}"; do
@@ -157,6 +158,24 @@ done
             for (i = 2; i < length(x); i += 2) { p[x[i]] = x[i + 1]; q[y[i]] = y[i + 1] }
             if (q["fps"] > 0) printf "  with the diagram: %.2f of the full frames a second\n", p["fps"] / q["fps"]
         }'
+        close_view
+    done
+done
+# The measured picture and a probed pixel beside the photograph, in the same scene and rate,
+# one after the other in each round: their full frames a second relative to the photograph's.
+[[ $drives == explain ]] && start_screen "$small_screen"
+[[ $drives == all || $drives == explain ]] && for round in 1 2; do
+    for variant in photograph measured probe; do
+        open_view "${builds[0]}" "${modes[words-doppler]}"
+        if [[ $variant == measured ]]; then
+            read -r _ mx my < <(grep '^measured' "$work/stats" | tail -1)
+            xdotool mousemove "$mx" "$my" click 1
+            sleep 1
+        elif [[ $variant == probe ]]; then
+            xdotool key p
+            sleep 1
+        fi
+        row "$variant 150/s" "round$round" "$(drive 150)"
         close_view
     done
 done

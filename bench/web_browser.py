@@ -17,6 +17,7 @@ import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service as ChromeService
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 
 
@@ -91,6 +92,35 @@ def processor_ticks(root):
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+
+# Drags the speed slider for `seconds`: [full frames a second, moves a second, painting ms a
+# frame, rows ms a frame in all Workers together].
+DRAG = """
+    const done = arguments[arguments.length - 1];
+    const page = window.relcam, slider = document.getElementById('speed-slider');
+    const centre = Number(slider.value), frames = page.frames, seconds = arguments[0];
+    let moves = 0, paint = 0, render = 0, last = page.frames;
+    const sample = setInterval(() => {
+      if (page.frames !== last) { paint += page.paintMs; render += page.renderMs; }
+      last = page.frames;
+    }, 5);
+    const drag = setInterval(() => {
+      // Back and forth over 400 positions in strides of 8: every move a new speed.
+      const k = moves % 100;
+      slider.value = String(centre + 8 * (k < 50 ? k - 25 : 75 - k));
+      slider.dispatchEvent(new Event('input'));
+      ++moves;
+    }, 1000 / 60);
+    const started = performance.now();
+    setTimeout(() => {
+      clearInterval(drag);
+      clearInterval(sample);
+      const elapsed = (performance.now() - started) / 1000;
+      const count = page.frames - frames;
+      done([count / elapsed, moves / elapsed, paint / count, render / count]);
+    }, seconds * 1000);
+"""
 
 
 def main():
@@ -199,6 +229,29 @@ def main():
                 return (performance.now() - started) / 50;""")
             print(f"{name}: the diagram made and drawn in {draw_ms:.2f} ms on the page's thread")
             set_box("diagram", False)
+            if mover != "words-move":
+                continue
+            # The measured picture and the probe beside the photograph in the same scene, one
+            # after the other in three rounds (a shared machine's load comes and goes): the best
+            # full frames a second of each, and their ratio to the photograph's.
+            picture = driver.find_element(By.ID, "picture0")
+            best = {"photograph": rates[0], "measured": 0, "probe": 0}
+            for _ in range(3):
+                for variant in ("photograph", "measured", "probe"):
+                    set_box("measured", variant == "measured")
+                    if variant == "probe":
+                        driver.execute_script("arguments[0].focus()", picture)
+                        ActionChains(driver).send_keys("p").perform()
+                    time.sleep(0.5)
+                    rate = driver.execute_async_script(DRIVE, seconds, MOVES_PER_SECOND)[0]
+                    best[variant] = max(best[variant], rate)
+                    if variant == "probe":
+                        ActionChains(driver).send_keys("p").perform()
+            photograph = best["photograph"]
+            print(f"{name}, best of rounds: photograph {photograph:.1f}, measured picture "
+                  f"{best['measured']:.1f} ({best['measured'] / photograph:.2f} of the "
+                  f"photograph's), with a probed pixel {best['probe']:.1f} "
+                  f"({best['probe'] / photograph:.2f}) full frames a second")
 
         # Idle: nothing changes for a while, then the page's own task time is read over SECONDS:
         # with the picture focused (as after a drag or a key), and with a text field focused,

@@ -501,6 +501,13 @@ struct SlopeRanges {
         const LaneMask seen =
             (wavelength >= 0) & (wavelength <= 10000) & (step >= 0) & (index <= 252);
         stepped = Select(seen, index, Splat(0));
+        if (s.InvisibleLight) {
+            // Out of the band: marked as ultraviolet below it, infrared above it.
+            const LaneMask ultraviolet = ~seen & (wavelength >= 0) & (wavelength < 380);
+            const LaneMask infrared = ~seen & (wavelength >= 380);
+            stepped = Select(ultraviolet, Splat(InvisibleUvColour),
+                             Select(infrared, Splat(InvisibleIrColour), stepped));
+        }
     }
     StoreIndices(Select(keeps, colour, stepped), count, out);
 }

@@ -99,6 +99,7 @@ PictureSetup MakePictureSetup(const RunAnswers& a, const PictureMoment& m, const
     const SceneColours& colours = SceneColoursOf(a.GreyScale);
     s.GreyScale = a.GreyScale;
     s.Doppler = a.Doppler;
+    s.InvisibleLight = a.InvisibleLight && !a.GreyScale;
     s.SecondWordOffset = colours.secondWordOffset;
     s.FloorColour = colours.floor;
     s.FloorMarkColour = colours.floorMark;

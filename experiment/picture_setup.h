@@ -23,6 +23,9 @@ struct PictureMoment;
 // The lines across the floor under the words' centres, and the mark under the camera, drawn
 // when the camera moves along x only.
 constexpr std::int32_t FloorLineColour = 255, CameraMarkColour = 200;
+// Light shifted out of the visible band, with InvisibleLight set: below it (ultraviolet) and above
+// it (infrared). Two greys of the spectrum palette that no colour picture's pixel takes otherwise.
+constexpr std::int32_t InvisibleUvColour = 253, InvisibleIrColour = 254;
 
 // The all-around picture's columns are turned in runs of this many (see AllAroundRay).
 constexpr int AllAroundSteps = 64;
@@ -63,6 +66,9 @@ struct PictureSetup {
 
     // Colours.
     bool GreyScale = false, Doppler = false;
+    // A spectrum colour shifted out of the visible band takes InvisibleUvColour or
+    // InvisibleIrColour instead of black, for the live view to hatch in false colours.
+    bool InvisibleLight = false;
     std::int32_t SecondWordOffset = 0;
     std::int32_t FloorColour = 0, FloorMarkColour = 0;
 

@@ -113,6 +113,13 @@ std::int32_t IntensityToColour(const PictureSetup& s, std::int32_t colour, doubl
         return level > 255 ? 255 : level;
     }
     const double wavelength = dopplerFactor * IndexToWavelength(colour);
+    const double step = (wavelength - 380) / 400 * 255;
+    const bool seen =
+        wavelength >= 0 && wavelength <= 10000 && step >= 0 && std::nearbyint(step) <= 252;
+    if (s.InvisibleLight && !seen && wavelength >= 0) {
+        // Out of the band (black otherwise): marked as ultraviolet or infrared.
+        return wavelength < 380 ? InvisibleUvColour : InvisibleIrColour;
+    }
     if (!(wavelength >= 0 && wavelength <= 10000)) {
         return 0;  // far outside the visible range: black
     }

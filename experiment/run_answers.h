@@ -25,6 +25,9 @@ struct RunAnswers {
     // The measured picture instead of the photograph: the words where rulers and clocks at rest
     // with the camera find them at the picture's moment, seen as if light took no time.
     bool Measured = false;
+    // Light received outside the visible band shown in marked false colours instead of black
+    // (the live view's switch; the runs keep it off).
+    bool InvisibleLight = false;
 
     // Beyond the dialogue: the class's own words (no letters: the run's words, WordsOfRun) ...
     OwnWord FirstWord, SecondWord;

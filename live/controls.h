@@ -45,6 +45,9 @@ enum class LiveControl {
     Diagram,  // the spacetime diagram beside the picture, its frame and its SVG file
     DiagramWordsFrame,
     DiagramSvg,
+    Measured,
+    CompareMeasured,
+    InvisibleLight,
     Count
 };
 constexpr std::size_t LiveControlCount = static_cast<std::size_t>(LiveControl::Count);
@@ -129,6 +132,12 @@ constexpr std::array<ControlRow, LiveControlCount> LiveControls{{
      ControlGroup::Picture, LiveText::DiagramWordsFrame},
     {LiveControl::DiagramSvg, "diagram-svg", ControlKind::Button, ControlGroup::Picture,
      LiveText::DiagramSvg},
+    {LiveControl::Measured, "measured", ControlKind::Switch, ControlGroup::Picture,
+     LiveText::Measured, LiveText::MeasuredHint},
+    {LiveControl::CompareMeasured, "compare-measured", ControlKind::Switch, ControlGroup::Picture,
+     LiveText::CompareMeasured, LiveText::CompareMeasuredHint},
+    {LiveControl::InvisibleLight, "invisible-light", ControlKind::Switch, ControlGroup::Picture,
+     LiveText::InvisibleLight, LiveText::InvisibleLightHint},
 }};
 
 constexpr const ControlRow& RowOf(LiveControl control) {
@@ -140,17 +149,40 @@ LiveControl ControlNamed(std::string_view name);
 LiveText GroupTitle(ControlGroup group);
 
 // The keys of the picture (the web page's key names) and what they do.
-enum class LiveKey { Left, Right, Up, Down, Reset };
+enum class LiveKey {
+    Left,
+    Right,
+    Up,
+    Down,
+    Reset,
+    Probe,
+    ProbeLeft,
+    ProbeRight,
+    ProbeUp,
+    ProbeDown
+};
 struct KeyRow {
     LiveKey key;
     std::string_view name;  // KeyboardEvent.key
 };
-constexpr std::array<KeyRow, 6> LiveKeys{{{LiveKey::Left, "ArrowLeft"},
+// The probe's keys (live/probe.h): P, and I, J, K, L for up, left, down and right, as the
+// letters lie on the keyboard.
+constexpr std::array<KeyRow, 16> LiveKeys{{{LiveKey::Left, "ArrowLeft"},
                                            {LiveKey::Right, "ArrowRight"},
                                            {LiveKey::Up, "ArrowUp"},
                                            {LiveKey::Down, "ArrowDown"},
                                            {LiveKey::Reset, "r"},
-                                           {LiveKey::Reset, "R"}}};
+                                           {LiveKey::Reset, "R"},
+                                           {LiveKey::Probe, "p"},
+                                           {LiveKey::Probe, "P"},
+                                           {LiveKey::ProbeLeft, "j"},
+                                           {LiveKey::ProbeLeft, "J"},
+                                           {LiveKey::ProbeRight, "l"},
+                                           {LiveKey::ProbeRight, "L"},
+                                           {LiveKey::ProbeUp, "i"},
+                                           {LiveKey::ProbeUp, "I"},
+                                           {LiveKey::ProbeDown, "k"},
+                                           {LiveKey::ProbeDown, "K"}}};
 
 // The controls, groups, keys, picture sizes and every live text in both languages, as one JSON
 // object for the web page.

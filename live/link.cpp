@@ -14,7 +14,7 @@ struct LinkKey {
     std::string_view key;
     LiveControl control;
 };
-constexpr std::array<LinkKey, 20> LinkKeys{{
+constexpr std::array<LinkKey, 23> LinkKeys{{
     {"rel", LiveControl::Relativistic}, {"words", LiveControl::WordsMove},
     {"exact", LiveControl::Exact},      {"colour", LiveControl::Colour},
     {"doppler", LiveControl::Doppler},  {"turn", LiveControl::Turn},
@@ -25,6 +25,8 @@ constexpr std::array<LinkKey, 20> LinkKeys{{
     {"z", LiveControl::WordZ},          {"focal", LiveControl::FocalLength},
     {"heading", LiveControl::Heading},  {"pitch", LiveControl::Pitch},
     {"word1", LiveControl::FirstWord},  {"word2", LiveControl::SecondWord},
+    {"measured", LiveControl::Measured}, {"cmpmeasured", LiveControl::CompareMeasured},
+    {"invisible", LiveControl::InvisibleLight},
 }};
 
 // A word in a link: its letters with "-" where it splits (no blanks in an address).

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "kernel/console.h"
+#include "live/probe.h"
 
 namespace relcam {
 
@@ -139,6 +140,9 @@ void PressKey(LiveModel& m, LiveKey key, bool shift) {
         case LiveKey::Reset:
             ResetToStart(m);
             break;
+        default:
+            PressProbeKey(m, key, shift);
+            break;
     }
 }
 
@@ -259,6 +263,15 @@ void SetSwitch(LiveModel& m, LiveControl control, bool on) {
         case LiveControl::DiagramWordsFrame:
             m.diagramWordsFrame = on;
             break;
+        case LiveControl::Measured:
+            v.measured = on;
+            break;
+        case LiveControl::CompareMeasured:
+            m.compareWith = on ? CompareWith::Measured : CompareWith::Classical;
+            break;
+        case LiveControl::InvisibleLight:
+            v.invisibleLight = on;
+            break;
         default:
             break;
     }
@@ -346,7 +359,7 @@ double NumberOf(const LiveModel& m, LiveControl control) {
         case LiveControl::SpeedSlider:
             return SliderPositionOf(m);
         default:
-            return 0;
+            return Checked(m, control) ? 1 : 0;  // a switch: 1 when on
     }
 }
 
@@ -381,6 +394,12 @@ bool Checked(const LiveModel& m, LiveControl control) {
             return m.diagram;
         case LiveControl::DiagramWordsFrame:
             return m.diagramWordsFrame;
+        case LiveControl::Measured:
+            return v.measured;
+        case LiveControl::CompareMeasured:
+            return m.compareWith == CompareWith::Measured;
+        case LiveControl::InvisibleLight:
+            return v.invisibleLight;
         default:
             return false;
     }
@@ -395,6 +414,8 @@ bool Enabled(const LiveModel& m, LiveControl control) {
         case LiveControl::DiagramWordsFrame:
         case LiveControl::DiagramSvg:
             return m.diagram;
+        case LiveControl::InvisibleLight:
+            return !m.values.greyScale;  // grey levels have no wavelength
         default:
             return true;
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,27 @@ enum class FieldNote {
     Range,             // held within the field's limits (a typed 1e308 is no direction)
 };
 
+// What Compare shows: the classical picture beside the relativistic one, or the measured picture
+// beside the photograph.
+enum class CompareWith { Classical, Measured };
+
+// The size of a picture in pixels.
+struct PictureSize {
+    int width = 0, height = 0;
+};
+constexpr bool operator==(PictureSize a, PictureSize b) {
+    return a.width == b.width && a.height == b.height;
+}
+
+// A pixel of a frame: picture `panel` (0, or 1 the right picture of a Compare), column and row
+// counted from 0 at its top left corner.
+struct PixelPlace {
+    int panel = 0, column = 0, row = 0;
+};
+constexpr bool operator==(PixelPlace a, PixelPlace b) {
+    return a.panel == b.panel && a.column == b.column && a.row == b.row;
+}
+
 // A word field: the text in it and the word it stands for.
 struct WordField {
     std::string text;
@@ -41,7 +63,12 @@ struct LiveModel {
     // The spacetime diagram beside the picture (hidden at first), in the words' frame or the
     // camera's.
     bool diagram = false, diagramWordsFrame = false;
+    CompareWith compareWith = CompareWith::Classical;
     LiveLanguage language = 1;
+    // The pixel asked what it sees (live/probe.h), in pixels of the frame's pictures, whose size
+    // the front ends tell the model as they ask for frames (SetPictureSize).
+    std::optional<PixelPlace> probe;
+    PictureSize pictureSize{544, 352};  // the large picture's (live/picture.h) until told
     std::array<FieldNote, LiveControlCount> notes{};
     std::array<WordField, 2> words;  // first and second word
     // A drag of the look: the look it asks for off the grid, so that many small moves add up
@@ -76,7 +103,8 @@ void EndLookDrag(LiveModel& model);
 void SetValues(LiveModel& model, const LiveValues& values);
 
 // --- What the front ends show ---------------------------------------------------------------
-// A number field's value, with its decimals (trailing zeros dropped, "." as decimal sign).
+// A number field's value (a switch's: 1 on, 0 off), with its decimals (trailing zeros dropped, "."
+// as decimal sign).
 double NumberOf(const LiveModel& model, LiveControl control);
 std::string NumberText(const LiveModel& model, LiveControl control);
 // Whether a switch or radio button is checked, and whether a control can be used now.

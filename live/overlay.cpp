@@ -58,6 +58,11 @@ std::vector<OverlayLine> OverlayLines(const LiveValues& v, LiveLanguage language
         lines.push_back(
             {3 * lineHeight + 3, std::string(language == 2 ? label.english : label.german)});
     }
+    if (v.measured) {
+        // The line under the others: the picture says it is no photograph.
+        const int baseline = lines.empty() ? lineHeight + 3 : lines.back().baseline + lineHeight;
+        lines.push_back({baseline, std::string(LiveTr(LiveText::MeasuredLabel, language))});
+    }
     return lines;
 }
 

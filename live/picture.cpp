@@ -6,6 +6,7 @@
 #include "experiment/picture_setup.h"
 #include "experiment/renderer.h"
 #include "live/overlay.h"
+#include "live/spectrum.h"
 
 namespace relcam {
 
@@ -45,6 +46,12 @@ std::vector<LiveValues> FramePanels(const LiveModel& m) {
     if (!m.compare) {
         return {m.values};
     }
+    if (m.compareWith == CompareWith::Measured) {
+        LiveValues measured = m.values, photographed = m.values;
+        measured.measured = true;
+        photographed.measured = false;
+        return {measured, photographed};
+    }
     LiveValues classical = m.values, relativistic = m.values;
     classical.askedSpeed = classical.speed;
     classical.askedVz = classical.vz;
@@ -53,9 +60,12 @@ std::vector<LiveValues> FramePanels(const LiveModel& m) {
     return {classical, relativistic};
 }
 
-LiveText PanelLabel(std::size_t index, std::size_t count) {
+LiveText PanelLabel(const LiveModel& m, std::size_t index, std::size_t count) {
     if (count < 2) {
         return LiveText::None;
+    }
+    if (m.compareWith == CompareWith::Measured) {
+        return index == 0 ? LiveText::MeasuredPicture : LiveText::Photographed;
     }
     return index == 0 ? LiveText::Classical : LiveText::RelativisticPicture;
 }
@@ -89,6 +99,9 @@ std::vector<std::uint8_t> RenderLiveFrame(const RunAnswers& answers, const LiveM
         std::vector<std::uint8_t>& picture = pictures.emplace_back(
             static_cast<std::size_t>(size.width) * size.height);
         RenderPicture(setup, PixelSink{picture.data(), size.width}, threads);
+        if (HatchesInvisibleLight(values)) {
+            HatchInvisibleLight(picture.data(), size.width, 0, size.height - 1);
+        }
         ApplyOverlayToRows(picture.data(), size.width, 0, size.height - 1,
                            OverlayPatches(values, model.language));
     }

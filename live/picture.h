@@ -19,13 +19,6 @@ constexpr int LivePictureWidth = 544, LivePictureHeight = 352;
 constexpr int AllAroundPictureHeight = LivePictureWidth / 2;
 constexpr int ComparisonGap = 8;  // pixels between the two pictures of a comparison
 
-struct PictureSize {
-    int width = 0, height = 0;
-};
-constexpr bool operator==(PictureSize a, PictureSize b) {
-    return a.width == b.width && a.height == b.height;
-}
-
 // The picture's shape at its own size.
 PictureSize PictureShape(bool allAround);
 // The largest size of the shape that fits into the room (at least 2 x 2).
@@ -38,10 +31,11 @@ PictureSize FramePictureSize(const LiveModel& model, PictureSize room);
 PictureSize PictureRoom(const LiveModel& model, PictureSize room, int labelHeight);
 
 // The values of each picture of a frame: the view's, or in Compare the classical and the
-// relativistic picture of the velocity drawn (not of one asked for beyond it).
+// relativistic picture of the velocity drawn (not of one asked for beyond it), or the measured
+// picture and the photograph.
 std::vector<LiveValues> FramePanels(const LiveModel& model);
 // The label above picture i of a frame of n pictures (none for a single picture).
-LiveText PanelLabel(std::size_t index, std::size_t count);
+LiveText PanelLabel(const LiveModel& model, std::size_t index, std::size_t count);
 
 // The pictures of a frame side by side, the gap between them white, as one picture.
 std::vector<std::uint8_t> ComposePictures(const std::vector<const std::uint8_t*>& pictures,

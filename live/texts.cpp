@@ -108,8 +108,10 @@ constexpr std::array<LiveTextRow, static_cast<std::size_t>(LiveText::Count)> Liv
      "Saves the picture as shown as PNG, GIF or BMP (Ctrl+S); Ctrl+C copies it to the "
      "clipboard."},
     {LiveText::Keys, "keys",
-     "Tasten im Bild: ←/→ Richtung ±5°, ↑/↓ Geschwindigkeit (mit Umschalt feiner), R Startwerte",
-     "Keys on the picture: ←/→ direction ±5°, ↑/↓ speed (finer with Shift), R start values"},
+     "Tasten im Bild: ←/→ Richtung ±5°, ↑/↓ Geschwindigkeit (mit Umschalt feiner), R Startwerte, "
+     "P Pixel befragen, I/J/K/L es verschieben",
+     "Keys on the picture: ←/→ direction ±5°, ↑/↓ speed (finer with Shift), R start values, "
+     "P ask a pixel, I/J/K/L move it"},
     {LiveText::Link, "link", "Link", "Link"},
     {LiveText::LinkHint, "linkHint",
      "Kopiert einen Link auf genau diese Ansicht, für die Web-Seite oder relcam --view.",
@@ -125,6 +127,47 @@ constexpr std::array<LiveTextRow, static_cast<std::size_t>(LiveText::Count)> Liv
      "in the words' frame"},
     {LiveText::DiagramSvg, "diagramSvg", "SVG", "SVG"},
     {LiveText::DiagramSvgFilter, "diagramSvgFilter", "SVG-Bild (*.svg)", "SVG picture (*.svg)"},
+    {LiveText::Measured, "measured", "gemessen", "measured"},
+    {LiveText::MeasuredHint, "measuredHint",
+     "Was Maßstäbe und Uhren in Ruhe bei der Kamera im Augenblick des Bildes messen: jeder Punkt "
+     "dort, wo er in diesem Augenblick ist, als bräuchte das Licht keine Zeit. Die Wörter sind "
+     "verkürzt, nicht gedreht; kein Doppler-Effekt, keine Aufhellung.",
+     "What rulers and clocks at rest with the camera record at the moment of the picture: each "
+     "point where it is at that moment, as if light took no time. The words are contracted, not "
+     "turned; no Doppler shift, no brightening."},
+    {LiveText::CompareMeasured, "compareMeasured", "Vergleich: gemessen – fotografiert",
+     "Compare: measured – photographed"},
+    {LiveText::CompareMeasuredHint, "compareMeasuredHint",
+     "Der Vergleich zeigt das gemessene Bild neben dem fotografierten statt des klassischen "
+     "neben dem relativistischen.",
+     "Compare shows the measured picture beside the photographed one instead of the classical "
+     "beside the relativistic one."},
+    {LiveText::MeasuredPicture, "measuredPicture", "gemessen", "measured"},
+    {LiveText::Photographed, "photographed", "fotografiert", "photographed"},
+    {LiveText::MeasuredLabel, "measuredLabel", "gemessen (Licht ohne Laufzeit)",
+     "measured (light taking no time)"},
+    {LiveText::InvisibleLight, "invisibleLight", "unsichtbares Licht zeigen",
+     "show invisible light"},
+    {LiveText::InvisibleLightHint, "invisibleLightHint",
+     "Licht, das außerhalb von 380 bis 780 nm ankommt, schraffiert in Falschfarben statt "
+     "schwarz: Ultraviolett (UV) violett und weiß, Infrarot (IR) rot und grau.",
+     "Light received outside 380 to 780 nm drawn hatched in false colours instead of black: "
+     "ultraviolet (UV) violet and white, infrared (IR) red and grey."},
+    {LiveText::Probe, "probe", "Was das Pixel sieht", "What the pixel sees"},
+    {LiveText::ProbeHint, "probeHint",
+     "Ein Klick ins Bild fragt ein Pixel, was es sieht. Tasten im Bild: P Pixel in der Mitte "
+     "(noch einmal: aus), I/J/K/L verschieben (mit Umschalt 10 Pixel).",
+     "A click on the picture asks a pixel what it sees. Keys on the picture: P the pixel in the "
+     "middle (again: off), I/J/K/L move it (10 pixels with Shift)."},
+    {LiveText::ProbeOff, "probeOff", "Kein Pixel gewählt.", "No pixel chosen."},
+    {LiveText::Spectrum, "spectrum", "Sichtbares Spektrum 380–780 nm",
+     "Visible spectrum 380–780 nm"},
+    {LiveText::SpectrumWord, "spectrumWord", "Wort %1", "word %1"},
+    {LiveText::Ultraviolet, "ultraviolet", "UV", "UV"},
+    {LiveText::Infrared, "infrared", "IR", "IR"},
+    {LiveText::SpectrumEmitted, "spectrumEmitted", "ausgesandt (oben)", "emitted (above)"},
+    {LiveText::SpectrumReceived, "spectrumReceived", "empfangen (unten)", "received (below)"},
+    {LiveText::SpectrumNotSeen, "spectrumNotSeen", "nicht im Bild", "not in the picture"},
 }};
 
 constexpr bool RowsInKeyOrder() {

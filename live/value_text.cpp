@@ -22,7 +22,7 @@ struct Entry {
 
 // One row per value, in the order the text lists them. The velocity's components are their own
 // values: until the speed or direction change, it is the start velocity exactly as answered.
-const std::array<Entry, 24> Entries{{
+const std::array<Entry, 26> Entries{{
     {"speed", Kind::Number, &LiveValues::speed},
     {"direction", Kind::Number, &LiveValues::direction},
     {"vz", Kind::Number, &LiveValues::vz},
@@ -47,6 +47,8 @@ const std::array<Entry, 24> Entries{{
     {"all_around", Kind::Flag, nullptr, &LiveValues::allAround},
     {"word1", Kind::Word, nullptr, nullptr, &LiveValues::firstWord},
     {"word2", Kind::Word, nullptr, nullptr, &LiveValues::secondWord},
+    {"measured", Kind::Flag, nullptr, &LiveValues::measured},
+    {"invisible", Kind::Flag, nullptr, &LiveValues::invisibleLight},
 }};
 
 double* Component(LiveValues& v, std::string_view key) {

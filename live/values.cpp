@@ -177,6 +177,8 @@ RunAnswers AnswersFor(const RunAnswers& base, const LiveValues& v) {
     e.Heading = v.heading;
     e.Pitch = v.pitch;
     e.AllAround = v.allAround;
+    e.Measured = v.measured;
+    e.InvisibleLight = v.invisibleLight;
     return e;
 }
 

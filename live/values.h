@@ -57,6 +57,11 @@ struct LiveValues {
     double heading = 0, pitch = 0;
     // The equirectangular picture of the whole sphere instead of the pinhole's.
     bool allAround = false;
+    // What rulers and clocks at rest with the camera record at the moment of the picture,
+    // instead of the photograph (see MeasuredInstead).
+    bool measured = false;
+    // Light received outside the visible band drawn in marked false colours instead of black.
+    bool invisibleLight = false;
 };
 
 constexpr double MaxHeading = 180, MaxPitch = 89;  // degrees

@@ -8,6 +8,7 @@ import { DiagramPanel, downloadDiagram } from './diagram.js';
 import { download, Recorder, snapshotGif, snapshotPng } from './files.js';
 import { LiveControls, liveText } from './live_controls.js';
 import { LiveRenderer } from './live_renderer.js';
+import { ProbeView } from './probe.js';
 import { tr } from './page_texts.js';
 import { SequencePanel } from './sequence_panel.js';
 
@@ -33,6 +34,7 @@ const page = {
   timeline: {},       // ms from loading the page: module compiled, Workers ready
   sequences: null,
   diagram: null,      // DiagramPanel: the spacetime diagram beside the picture
+  probe: null,        // ProbeView: the probed pixel's story and marker
 };
 window.relcam = page;  // for the tests and the benchmark
 
@@ -142,6 +144,7 @@ function act(call, address = true) {
   }
   requestFrame();
   page.diagram.show(page.state);
+  page.probe.show();
 }
 
 // The view's keys act on the picture that has the focus; everywhere else the page's radios,
@@ -233,7 +236,8 @@ function wireLookDrag() {
       if (event.button !== 0) return;
       canvas.focus({ preventScroll: true });  // its keys follow the click or the tap
       canvas.setPointerCapture(event.pointerId);
-      drag = { id: event.pointerId, x: event.clientX, y: event.clientY, canvas };
+      drag = { id: event.pointerId, x: event.clientX, y: event.clientY, canvas,
+               startX: event.clientX, startY: event.clientY };
       act(() => page.model.startDrag());
       event.preventDefault();
     });
@@ -247,8 +251,16 @@ function wireLookDrag() {
     });
     const end = (event) => {
       if (!drag || event.pointerId !== drag.id) return;
+      const { startX, startY } = drag;
       drag = null;
       act(() => page.model.endDrag());
+      // Released where it was pressed: a click or a tap asks the pixel under it.
+      if (event.type === 'pointerup' &&
+          Math.abs(event.clientX - startX) + Math.abs(event.clientY - startY) < 4) {
+        const r = canvas.getBoundingClientRect();
+        act(() => page.model.probeAt(Number(canvas.id.slice(-1)), event.clientX - r.left,
+                                     event.clientY - r.top, r.width, r.height));
+      }
     };
     canvas.addEventListener('pointerup', end);
     canvas.addEventListener('pointercancel', end);
@@ -266,6 +278,7 @@ function measureRoom() {
   const height = window.innerHeight - Math.max(0, figure.getBoundingClientRect().top) - 40;
   page.room = [Math.floor(figure.clientWidth), Math.floor(height)];
   requestFrame();
+  page.probe?.show();
 }
 
 function requestFrame() {
@@ -301,6 +314,7 @@ function paint(frame) {
     }
   });
   page.shown = new ShownFrame(frame);
+  page.probe.mark();
   labelPictures(frame.labels);
   page.lastFrameMs = frame.waitMs;
   ++page.frames;
@@ -450,6 +464,7 @@ async function main() {
   page.model = new LiveModel(page.engine, page.language);
   page.recorder = new Recorder(page.model);
   page.diagram = new DiagramPanel($('diagram-view'), page.model);
+  page.probe = new ProbeView(page);
   page.description = page.model.describe();
   await yieldToPage();
   const picture = page.description.picture;

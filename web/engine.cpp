@@ -25,7 +25,9 @@
 #include "live/model.h"
 #include "live/overlay.h"
 #include "live/picture.h"
+#include "live/probe.h"
 #include "live/recording.h"
+#include "live/spectrum.h"
 #include "live/value_text.h"
 #include "web/engine_bytes.h"
 #include "web/live_state.h"
@@ -41,6 +43,7 @@ struct LiveEngine {
     std::vector<std::uint8_t> composed;  // the same side by side
     PictureSize composedSize;
     LiveRecording recording;
+    LiveSetupMaker maker{StartAnswers()};  // for the probed pixel's story
 };
 
 // A Worker's pictures: the set-up of the last picture asked for, kept while its values, language
@@ -205,7 +208,23 @@ EMSCRIPTEN_KEEPALIVE const char* relcam_live_end_drag(LiveEngine* e) {
 // What the next frame shows (DescribeLiveFrame) when the page has room for its pictures.
 EMSCRIPTEN_KEEPALIVE const char* relcam_live_frame(LiveEngine* e, int roomWidth, int roomHeight,
                                                    int labelHeight) {
+    const LiveModel& m = e->model;
+    SetPictureSize(e->model,
+                   FramePictureSize(m, PictureRoom(m, {roomWidth, roomHeight}, labelHeight)));
     return Handed(*e, DescribeLiveFrame(e->model, {roomWidth, roomHeight}, labelHeight));
+}
+
+// A click or a tap at (x, y) on picture `panel` shown shownWidth x shownHeight large: the pixel
+// under it is probed.
+EMSCRIPTEN_KEEPALIVE const char* relcam_live_probe_at(LiveEngine* e, int panel, double x, double y,
+                                                      double shownWidth, double shownHeight) {
+    ProbeAt(e->model, panel, x, y, shownWidth, shownHeight);
+    return State(*e);
+}
+
+// The probed pixel and its story in the frame asked for last (DescribeProbe).
+EMSCRIPTEN_KEEPALIVE const char* relcam_live_probe(LiveEngine* e) {
+    return Handed(*e, DescribeProbe(e->maker, e->model));
 }
 
 // Room for the pictures of the frame shown (count pictures of width x height, one after the
@@ -324,6 +343,9 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* relcam_render_rows(RenderState* r, const char
     r->rows.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(last - first + 1));
     RenderRows(*r->setup, first, last,
                PixelSink{r->rows.data() - static_cast<std::ptrdiff_t>(first) * width, width});
+    if (r->setup->InvisibleLight) {
+        HatchInvisibleLight(r->rows.data(), width, first, last);
+    }
     ApplyOverlayToRows(r->rows.data(), width, first, last, r->overlay);
     return r->rows.data();
 }

@@ -124,6 +124,12 @@ export class LiveModel {
     return this.e.json(this.e.m._relcam_live_drag_look(this.state, dx, dy, shownWidth));
   }
   endDrag() { return this.e.json(this.e.m._relcam_live_end_drag(this.state)); }
+  // A click at (x, y) on picture `panel` shown width x height large probes the pixel under it;
+  // probe() is the probed pixel and its story's lines ({place, lines}).
+  probeAt(panel, x, y, width, height) {
+    return this.e.json(this.e.m._relcam_live_probe_at(this.state, panel, x, y, width, height));
+  }
+  probe() { return this.e.json(this.e.m._relcam_live_probe(this.state)); }
   // The next frame's text (relcam_live_frame): its pictures' values, size and labels.
   frame(roomWidth, roomHeight, labelHeight) {
     return this.e.string(

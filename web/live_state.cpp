@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "live/controls.h"
+#include "live/probe.h"
+#include "live/spectrum.h"
 #include "live/value_text.h"
 
 namespace relcam {
@@ -66,10 +68,49 @@ std::string DescribeLiveFrame(const LiveModel& m, PictureSize room, int labelHei
     std::string labels;
     for (std::size_t i = 0; i < panels.size(); ++i) {
         json += (i == 0 ? "" : ",") + JsonQuoted(ValuesText(panels[i]));
-        labels +=
-            (i == 0 ? "" : ",") + JsonQuoted(LiveTr(PanelLabel(i, panels.size()), m.language));
+        labels += (i == 0 ? "" : ",") +
+                  JsonQuoted(LiveTr(PanelLabel(m, i, panels.size()), m.language));
     }
     return json + "],\"labels\":[" + labels + "]}";
+}
+
+std::string DescribeProbe(const LiveSetupMaker& maker, const LiveModel& m) {
+    const std::optional<PixelPlace> place = ProbedPixel(m);
+    std::string json = "{\"place\":";
+    json += place ? "[" + std::to_string(place->panel) + "," + std::to_string(place->column) + "," +
+                        std::to_string(place->row) + "]"
+                  : "null";
+    json += ",\"lines\":[";
+    const auto texts = [](const std::vector<std::string>& lines) {
+        std::string list;
+        for (const std::string& line : lines) {
+            list += (list.empty() ? "" : ",") + JsonQuoted(line);
+        }
+        return list;
+    };
+    json += texts(ProbeLines(m, ProbeStory(maker, m)));
+    const SpectrumStrip strip = MakeSpectrumStrip(maker, m);
+    json += "],\"spectrum\":{\"shown\":" + Flag(strip.shown) +
+            ",\"falseColours\":" + Flag(strip.falseColours) +
+            ",\"title\":" + JsonQuoted(LiveTr(LiveText::Spectrum, m.language)) + ",\"visible\":[" +
+            JsonNumber(VisibleFrom) + "," + JsonNumber(VisibleTo) +
+            "],\"hatch\":" + std::to_string(HatchPeriod) + ",\"band\":[";
+    constexpr int BandSamples = 128;
+    for (int i = 0; i < BandSamples; ++i) {
+        json += (i == 0 ? "" : ",") + std::to_string(BandIndex((i + 0.5) / BandSamples));
+    }
+    json += "],\"sides\":[[" + JsonQuoted(LiveTr(LiveText::Ultraviolet, m.language)) + "," +
+            std::to_string(UvStripe) + "," + std::to_string(UvGround) + "],[" +
+            JsonQuoted(LiveTr(LiveText::Infrared, m.language)) + "," + std::to_string(IrStripe) +
+            "," + std::to_string(IrGround) + "]],\"marks\":[";
+    for (std::size_t i = 0; i < strip.marks.size(); ++i) {
+        const SpectrumMark& k = strip.marks[i];
+        json += std::string(i == 0 ? "" : ",") + "{\"word\":" + std::to_string(k.word) +
+                ",\"emitted\":" + JsonNumber(StripPlace(k.emittedNm)) +
+                ",\"lowest\":" + JsonNumber(StripPlace(k.lowestNm)) +
+                ",\"highest\":" + JsonNumber(StripPlace(k.highestNm)) + "}";
+    }
+    return json + "],\"lines\":[" + texts(strip.lines) + "]}}";
 }
 
 }  // namespace relcam

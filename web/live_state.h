@@ -21,4 +21,10 @@ std::string DescribeLiveState(const LiveModel& model);
 // pixels of them above the pictures for their labels in Compare.
 std::string DescribeLiveFrame(const LiveModel& model, PictureSize room, int labelHeight);
 
+// {"place": [panel, column, row] or null, "lines": [text...], "spectrum": {...}}: the probed
+// pixel and its story's lines (live/probe.h), and the spectrum strip (live/spectrum.h): whether it
+// is shown, its title, the visible band's ends and colours, the hatching of the two sides with
+// their names, each mark's word and places along the strip, and the legend.
+std::string DescribeProbe(const LiveSetupMaker& maker, const LiveModel& model);
+
 }  // namespace relcam

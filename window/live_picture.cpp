@@ -1,5 +1,6 @@
 #include "window/live_picture.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
@@ -55,6 +56,9 @@ void LivePicture::paintEvent(QPaintEvent*) {
         }
         painter.drawImage(place, frame->images[i]);
     }
+    if (frame) {
+        PaintMarker(painter, *frame, places);
+    }
     if (frame && painted) {
         painted();
     }
@@ -75,6 +79,7 @@ void LivePicture::mousePressEvent(QMouseEvent* event) {
     }
     setFocus();
     setCursor(Qt::ClosedHandCursor);
+    pressedAt_ = event->position();
     if (dragStarted) {
         dragStarted(event->position());
     }
@@ -95,6 +100,49 @@ void LivePicture::mouseReleaseEvent(QMouseEvent* event) {
     if (dragEnded) {
         dragEnded();
     }
+    // Released where it was pressed: a click on the picture under it.
+    const QPointF at = event->position();
+    if ((at - pressedAt_).manhattanLength() < QApplication::startDragDistance() && clicked) {
+        const auto frame = shownFrame ? shownFrame() : nullptr;
+        const std::vector<QRect> places = frame ? Places(*frame) : std::vector<QRect>{};
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            if (places[i].contains(at.toPoint())) {
+                clicked(static_cast<int>(i), at - QPointF(places[i].topLeft()), places[i]);
+            }
+        }
+    }
+}
+
+// A ring with cross hairs around the probed pixel, white within black so that it shows on any
+// colour; drawn on the screen only, not into the picture's pixels.
+void LivePicture::PaintMarker(QPainter& painter, const LiveFrame& frame,
+                              const std::vector<QRect>& places) {
+    const std::optional<PixelPlace> place = marker ? marker() : std::nullopt;
+    if (!place || static_cast<std::size_t>(place->panel) >= places.size()) {
+        return;
+    }
+    const QRect& shown = places[static_cast<std::size_t>(place->panel)];
+    const QSize size = frame.images[static_cast<std::size_t>(place->panel)].size();
+    const QPointF centre(shown.left() + (place->column + 0.5) * shown.width() / size.width(),
+                         shown.top() + (place->row + 0.5) * shown.height() / size.height());
+    painter.setRenderHint(QPainter::Antialiasing);
+    constexpr double radius = 7, hair = 12;
+    for (const auto& [colour, width] : {std::pair{Qt::black, 3.0}, {Qt::white, 1.5}}) {
+        painter.setPen(QPen(colour, width));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(centre, radius, radius);
+        painter.drawLine(centre - QPointF(hair, 0), centre - QPointF(radius, 0));
+        painter.drawLine(centre + QPointF(radius, 0), centre + QPointF(hair, 0));
+        painter.drawLine(centre - QPointF(0, hair), centre - QPointF(0, radius));
+        painter.drawLine(centre + QPointF(0, radius), centre + QPointF(0, hair));
+    }
+}
+
+QRect LivePicture::PictureRect(int panel) const {
+    const auto frame = shownFrame ? shownFrame() : nullptr;
+    const std::vector<QRect> places = frame ? Places(*frame) : std::vector<QRect>{};
+    return static_cast<std::size_t>(panel) < places.size() ? places[static_cast<std::size_t>(panel)]
+                                                           : QRect();
 }
 
 std::vector<QRect> LivePicture::Places(const LiveFrame& frame) const {

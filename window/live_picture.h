@@ -1,6 +1,7 @@
 // The live view's picture area: paints the newest frame, scaled to fit while keeping its shape
 // (at its own size in full size), a comparison's two pictures side by side with their labels
-// above them, and hands drags of the look to its owner. Takes the keyboard focus, so that the
+// above them, and hands drags of the look to its owner, a click (a press released where it was)
+// as a click on a picture, and marks the probed pixel. Takes the keyboard focus, so that the
 // view's keys act on the picture.
 #pragma once
 
@@ -9,9 +10,13 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "live/model.h"
 #include "window/live_view_renderer.h"
+
+class QPainter;
 
 namespace relcam {
 
@@ -25,6 +30,10 @@ class LivePicture : public QWidget {
     std::function<void()> painted, resized;
     std::function<void(QPointF)> dragStarted, dragged;
     std::function<void()> dragEnded;
+    // A click at `at` on picture `panel`, shown in `place`.
+    std::function<void(int panel, QPointF at, QRect place)> clicked;
+    // The pixel marked on the pictures (none: no marker).
+    std::function<std::optional<PixelPlace>()> marker;
 
     void SetComparison(bool on) { comparison_ = on; }
     // The width on the screen of one picture of the newest frame (of the room for one before
@@ -32,6 +41,8 @@ class LivePicture : public QWidget {
     int ShownWidth() const;
     // The height of the labels above a comparison's pictures.
     int LabelHeight() const;
+    // Where picture `panel` of the newest frame stands (empty before the first frame).
+    QRect PictureRect(int panel) const;
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -43,8 +54,10 @@ class LivePicture : public QWidget {
   private:
     // Where the frame's pictures stand: each scaled to fit its slot, keeping its shape.
     std::vector<QRect> Places(const LiveFrame& frame) const;
+    void PaintMarker(QPainter& painter, const LiveFrame& frame, const std::vector<QRect>& places);
 
     bool comparison_ = false;
+    QPointF pressedAt_;
 };
 
 }  // namespace relcam

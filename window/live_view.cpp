@@ -15,6 +15,7 @@
 #include "kernel/console.h"
 #include "live/overlay.h"
 #include "live/picture.h"
+#include "live/probe.h"
 #include "window/live_number_box.h"
 #include "window/live_picture.h"
 
@@ -44,7 +45,7 @@ LiveView::LiveView(const RunAnswers& answers, QWidget* parent,
     CreateActions();
     picture_->shownFrame = [this] { return ShownFrame(); };
     picture_->label = [this](std::size_t index, std::size_t count) {
-        return Tr(PanelLabel(index, count), model_.language);
+        return Tr(PanelLabel(model_, index, count), model_.language);
     };
     picture_->painted = [this] { frames_->Painted(); };
     picture_->resized = [this] {
@@ -61,6 +62,7 @@ LiveView::LiveView(const RunAnswers& answers, QWidget* parent,
         relcam::SetValues(model_, memory_->values);
         model_.compare = memory_->compare;
         model_.fullSize = memory_->fullSize;
+        model_.compareWith = memory_->compareWith;
         restoreGeometry(memory_->geometry);
     }
     Retranslate();
@@ -100,6 +102,15 @@ void LiveView::CreateActions() {
         add(QKeySequence(Qt::SHIFT | code), [this, key = key] { PressKey(key, true); });
     }
     add(QKeySequence(Qt::Key_R), [this] { PressKey(LiveKey::Reset, false); });
+    // The probe's letters, as the model names them (with Shift: larger steps).
+    for (const KeyRow& row : LiveKeys) {
+        if (row.key >= LiveKey::Probe && row.name.size() == 1 && row.name[0] >= 'A' &&
+            row.name[0] <= 'Z') {
+            const auto code = static_cast<Qt::Key>(Qt::Key_A + (row.name[0] - 'A'));
+            add(QKeySequence(code), [this, key = row.key] { PressKey(key, false); });
+            add(QKeySequence(Qt::SHIFT | code), [this, key = row.key] { PressKey(key, true); });
+        }
+    }
     add(QKeySequence(Qt::Key_Escape), [this] { Escape(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Snapshot(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyPicture(); });
@@ -110,6 +121,7 @@ void LiveView::CreateActions() {
 void LiveView::PressKey(LiveKey key, bool shift) {
     relcam::PressKey(model_, key, shift);
     Changed();
+    picture_->update();  // the probe's marker
 }
 
 void LiveView::Changed() {
@@ -145,6 +157,7 @@ LiveViewState LiveView::State() const {
     state.values = model_.values;
     state.compare = model_.compare;
     state.fullSize = model_.fullSize;
+    state.compareWith = model_.compareWith;
     state.geometry = saveGeometry();
     return state;
 }
@@ -211,7 +224,10 @@ LiveParameters LiveView::FrameParameters() const {
 
 void LiveView::RequestFrame(bool change) {
     if (frames_) {
-        frames_->Request(FrameParameters(), change);
+        LiveParameters parameters = FrameParameters();
+        SetPictureSize(model_, {parameters.width, parameters.height});
+        frames_->Request(std::move(parameters), change);
+        ShowProbe();
     }
 }
 
@@ -306,6 +322,7 @@ void LiveView::ReportControlPlaces() const {
              {"fullsize", mark(Control(LiveControl::FullSize))},
              {"allaround", mark(Control(LiveControl::AllAround))},
              {"diagram", mark(Control(LiveControl::Diagram))},
+             {"measured", mark(Control(LiveControl::Measured))},
              {"firstword", middle(Control(LiveControl::FirstWord))},
              {"picture", middle(picture_)}}) {
         WriteLiveStatistics(

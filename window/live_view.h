@@ -28,12 +28,14 @@ namespace relcam {
 
 class LiveDiagram;
 class LivePicture;
+class LiveSpectrumStrip;
 
 // What the view was when it was closed, for opening it again as it was.
 struct LiveViewState {
     bool kept = false;  // false: open at the start values
     LiveValues values;
     bool compare = false, fullSize = false;
+    CompareWith compareWith = CompareWith::Classical;
     QByteArray geometry;
 };
 
@@ -127,6 +129,9 @@ class LiveView : public QWidget {
     void LookDragStarted(QPointF at);
     void LookDragged(QPointF at);
     void LookDragEnded();
+    // live_probe.cpp: the probed pixel's story under the picture.
+    QWidget* CreateExplanations();
+    void ShowProbe();
     // live_view_files.cpp
     void Snapshot();
     void CopyPicture();
@@ -150,6 +155,8 @@ class LiveView : public QWidget {
     std::array<QGroupBox*, 4> groups_{};  // by ControlGroup
     QLabel* positionLabel_ = nullptr;     // the three position boxes share one label and hint
     QLabel *gammaReadout_ = nullptr, *fpsReadout_ = nullptr, *frameTimeReadout_ = nullptr;
+    QLabel* probeStory_ = nullptr;
+    LiveSpectrumStrip* spectrum_ = nullptr;
     QPointF dragAt_;  // where the mouse was last in a drag of the look
     QTimer readoutTimer_;
 

@@ -205,7 +205,10 @@ void LiveView::CreateControls() {
     panel->addStretch(1);
 
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(picture_, 3);
+    auto* shown = new QVBoxLayout;
+    shown->addWidget(picture_, 1);
+    shown->addWidget(CreateExplanations());
+    layout->addLayout(shown, 3);
     layout->addWidget(diagram_, 2);
     layout->addLayout(panel);
 }
@@ -358,6 +361,7 @@ void LiveView::Retranslate() {
     }
     ShowRecordingState();
     ShowHints();
+    ShowProbe();
     UpdateReadouts();
     picture_->update();
     ShowDiagram();

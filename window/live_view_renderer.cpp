@@ -5,6 +5,7 @@
 
 #include "experiment/renderer.h"
 #include "experiment/row_choices.h"
+#include "live/spectrum.h"
 
 namespace relcam {
 
@@ -367,6 +368,9 @@ void LiveRenderer::FinishRow(Job& job, Pass& p, int picture, int y) const {
             for (int x = 0; x < width; ++x) {
                 row[x] = source[x / 2];
             }
+        }
+        if (HatchesInvisibleLight(r.panels[i].values)) {
+            HatchInvisibleLight(row, width, ry, ry);
         }
         ApplyOverlayToRow(row, width, ry, r.panels[i].overlay);
         auto* line =

@@ -31,6 +31,9 @@ std::vector<Case> ReadTable(const std::string& path) {
                 step = {Step::Kind::Slider, "speed-slider", {}, false, s["slider"].get<double>()};
             } else if (s.contains("drag")) {
                 step = {Step::Kind::Drag, {}, {}, false, s["drag"][0], s["drag"][1]};
+            } else if (s.contains("probe")) {
+                step = {Step::Kind::Probe, {}, {}, false, s["probe"][1], s["probe"][2]};
+                step.panel = s["probe"][0];
             } else if (s.contains("reset")) {
                 step.kind = Step::Kind::Reset;
             } else {
@@ -51,6 +54,10 @@ std::vector<Case> ReadTable(const std::string& path) {
             out.diagramTitle = d.value("title", std::string());
             out.diagramNote = d.value("note", std::string());
         }
+        out.checkProbe = c.contains("probe");
+        out.probe = c.value("probe", std::vector<int>{});
+        out.probeTolerance = c.value("probeTolerance", 0);
+        out.story = c.value("story", std::string());
         cases.push_back(out);
     }
     return cases;

@@ -10,12 +10,17 @@
 
 namespace relcam::behaviour {
 
+// The steps: {"key": name, "shift": bool}, {"type": [field, text]}, {"switch": [name, on]},
+// {"word": [field, text]}, {"slider": position}, {"drag": [dx, dy]}, {"reset": true}, and
+// {"probe": [panel, x, y]}: a click on picture `panel` at (x, y), fractions of its width and
+// height as shown.
 struct Step {
-    enum class Kind { Key, Type, Switch, Word, Slider, Drag, Reset } kind;
+    enum class Kind { Key, Type, Switch, Word, Slider, Drag, Reset, Probe } kind;
     std::string control;  // Type, Switch, Word: the control's name; Key: the key's name
     std::string text;     // Type, Word
     bool on = false;      // Switch; Key: Shift held
-    double dx = 0, dy = 0;  // Drag: fractions of the shown picture's width; Slider: dx
+    double dx = 0, dy = 0;  // Drag: fractions of the shown picture's width; Slider: dx; Probe
+    int panel = 0;          // Probe
 };
 
 struct Case {
@@ -29,6 +34,13 @@ struct Case {
     // then its title and first note (in German, the players' language).
     bool diagramChecked = false, diagramShown = false;
     std::string diagramTitle, diagramNote;
+    // "probe": [panel, column, row] the probed pixel ([] none probed; absent: not checked), within
+    // "probeTolerance" pixels (a click's place on a picture shown at another size); "story": a
+    // text the probe's lines shown beside the picture hold.
+    bool checkProbe = false;
+    std::vector<int> probe;
+    int probeTolerance = 0;
+    std::string story;
 };
 
 std::vector<Case> ReadTable(const std::string& path);

@@ -1,6 +1,8 @@
 // The behaviour table played through the live model itself: every sequence of the user's actions
 // ends in the values and the frame the table says (the desktop and the web page are held to the
 // same table). RELCAM_BEHAVIOUR_PRINT=1 prints each case's values and checksum.
+#include "tests/live/behaviour.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,7 @@
 #include "live/model.h"
 #include "live/model_diagram.h"
 #include "live/picture.h"
-#include "tests/live/behaviour.h"
+#include "live/probe.h"
 
 using namespace relcam;
 using namespace relcam::behaviour;
@@ -54,6 +56,13 @@ void Play(LiveModel& model, const Step& step) {
         case Step::Kind::Reset:
             PressKey(model, LiveKey::Reset, false);
             break;
+        case Step::Kind::Probe: {
+            // On the picture at its own size.
+            const PictureSize size = model.pictureSize;
+            ProbeAt(model, step.panel, step.dx * size.width, step.dy * size.height, size.width,
+                    size.height);
+            break;
+        }
     }
 }
 
@@ -92,6 +101,24 @@ TEST(LiveBehaviour, EveryCaseEndsInItsValuesAndFrame) {
                 ASSERT_FALSE(diagram.notes.empty());
                 EXPECT_EQ(diagram.notes[0], c.diagramNote);
             }
+        }
+        if (c.checkProbe) {
+            const std::optional<PixelPlace> place = ProbedPixel(model);
+            ASSERT_EQ(place.has_value(), c.probe.size() == 3);
+            if (place) {
+                EXPECT_EQ(place->panel, c.probe[0]);
+                EXPECT_NEAR(place->column, c.probe[1], c.probeTolerance);
+                EXPECT_NEAR(place->row, c.probe[2], c.probeTolerance);
+            }
+        }
+        std::string story;
+        for (const std::string& line :
+             ProbeLines(model, ProbeStory(LiveSetupMaker(answers), model))) {
+            story += line + "\n";
+        }
+        EXPECT_NE(story.find(c.story), std::string::npos) << story;
+        if (print && c.checkProbe) {
+            std::printf("%s", story.c_str());
         }
         PictureSize composed;
         const std::vector<std::uint8_t> frame = RenderLiveFrame(

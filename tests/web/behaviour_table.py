@@ -1,6 +1,7 @@
 """The live view's behaviour table (tests/live/behaviour.json) played through the web page's own
 controls: keys on the picture, text typed into a field and taken with Enter, clicks on switches,
-the slider set, a drag with the pointer, words typed. Each case starts from a freshly loaded page
+the slider set, a drag with the pointer, words typed, a click on a picture that probes its pixel
+({"probe": [panel, x, y]}, x and y fractions of the picture as shown). Each case starts from a freshly loaded page
 (the start values of the default answers, in German, 544 x 352) and must end in the expected
 values (to the decimals the field shows, or the case's tolerance), with the expected hints
 shown, and in the expected frame: FNV-1a 64 of the frame's indices side by side with their
@@ -99,6 +100,14 @@ def play(driver, step):
                                       picture)
         ActionChains(driver).click_and_hold(picture) \
             .move_by_offset(round(dx * width), round(dy * width)).release().perform()
+    elif "probe" in step:
+        panel, x, y = step["probe"]
+        canvas = driver.find_element(By.ID, f"picture{panel}")
+        box = driver.execute_script(
+            "const r = arguments[0].getBoundingClientRect(); return [r.width, r.height]", canvas)
+        # Selenium's offsets count from the element's middle.
+        ActionChains(driver).move_to_element_with_offset(
+            canvas, int(x * box[0] - box[0] / 2), int(y * box[1] - box[1] / 2)).click().perform()
     elif step.get("reset"):
         driver.execute_script("arguments[0].focus()", picture)
         ActionChains(driver).send_keys("r").perform()
@@ -133,6 +142,17 @@ def run_case(driver, url, case):
         tolerance = max(0.5 * 10 ** -decimals[name], case.get("tolerance", 1e-9))
         if abs(got - expected) > tolerance:
             failures.append(f"{name} = {got}, expected {expected}")
+    if "probe" in case:
+        place = driver.execute_script("return window.relcam.model.probe().place") or []
+        wanted = case["probe"]
+        tolerance = case.get("probeTolerance", 0)
+        if len(place) != len(wanted) or (place and (
+                place[0] != wanted[0] or abs(place[1] - wanted[1]) > tolerance
+                or abs(place[2] - wanted[2]) > tolerance)):
+            failures.append(f"probed pixel {place}, expected {wanted}")
+    story = driver.find_element(By.ID, "probe-story").text
+    if case.get("story", "") not in story:
+        failures.append(f"the probe's story {story!r} lacks {case['story']!r}")
     for name in case.get("hints", []):
         shown = driver.find_element(By.ID, f"{name}-hint").text
         if not shown:

@@ -1,12 +1,14 @@
 // The live view's behaviour table (tests/live/behaviour.json) played through the desktop widget
 // like a user: keys on the picture, text typed into the boxes and Enter, clicks on the switches,
-// the slider moved, a drag with the mouse. Every sequence must end in the values and the frame
-// the table says, the same as on the web page.
+// the slider moved, a drag with the mouse, a click on a picture that probes its pixel. Every
+// sequence must end in the values and the frame the table says, the same as on the web page.
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
+#include <cctype>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "kernel/console.h"
 #include "kernel/palette.h"
 #include "live/picture.h"
+#include "live/probe.h"
 #include "tests/live/behaviour.h"
 #include "window/live_diagram.h"
 #include "window/live_picture.h"
@@ -37,10 +40,14 @@ void Play(LiveView& view, const Step& step) {
     QWidget* control = step.control.empty() ? nullptr : view.Control(ControlNamed(step.control));
     switch (step.kind) {
         case Step::Kind::Key: {
-            const Qt::Key key = step.control == "ArrowLeft"    ? Qt::Key_Left
-                                : step.control == "ArrowRight" ? Qt::Key_Right
-                                : step.control == "ArrowUp"    ? Qt::Key_Up
-                                                               : Qt::Key_Down;
+            // The arrows, or a letter (the probe's keys).
+            const Qt::Key key =
+                step.control == "ArrowLeft"    ? Qt::Key_Left
+                : step.control == "ArrowRight" ? Qt::Key_Right
+                : step.control == "ArrowUp"    ? Qt::Key_Up
+                : step.control == "ArrowDown"
+                    ? Qt::Key_Down
+                    : static_cast<Qt::Key>(Qt::Key_A + (std::toupper(step.control[0]) - 'A'));
             picture->setFocus();
             QTest::keyClick(picture, key, step.on ? Qt::ShiftModifier : Qt::NoModifier);
             break;
@@ -76,6 +83,15 @@ void Play(LiveView& view, const Step& step) {
             picture->setFocus();
             QTest::keyClick(picture, Qt::Key_R);
             break;
+        case Step::Kind::Probe: {
+            // On the picture as it stands once the frame is shown.
+            QVERIFY(QTest::qWaitFor([&] { return view.Settled(); }, 20000));
+            const QRect place = picture->PictureRect(step.panel);
+            const QPoint at = place.topLeft() + QPoint(static_cast<int>(step.dx * place.width()),
+                                                       static_cast<int>(step.dy * place.height()));
+            QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, at);
+            break;
+        }
     }
 }
 
@@ -131,6 +147,19 @@ class LiveBehaviourTest : public QObject {
                 QCOMPARE(view.DiagramView()->grab().size(), view.DiagramView()->size());
             }
         }
+        if (c.checkProbe) {
+            const std::optional<PixelPlace> place = ProbedPixel(view.Model());
+            QCOMPARE(place.has_value(), c.probe.size() == 3);
+            if (place) {
+                QCOMPARE(place->panel, c.probe[0]);
+                QVERIFY(std::abs(place->column - c.probe[1]) <= c.probeTolerance);
+                QVERIFY2(
+                    std::abs(place->row - c.probe[2]) <= c.probeTolerance,
+                    qPrintable(QString::number(place->column) + "," + QString::number(place->row)));
+            }
+        }
+        const QString story = view.findChild<QLabel*>(QStringLiteral("probeStory"))->text();
+        QVERIFY2(story.contains(QString::fromStdString(c.story)), qPrintable(story));
         QVERIFY(QTest::qWaitFor([&] { return view.Settled(); }, 20000));
         if (!c.checksum.empty()) {
             int width = 0, height = 0;
