@@ -1,6 +1,7 @@
 #include "live/model_diagram.h"
 
 #include "live/picture.h"
+#include "live/probe.h"
 
 namespace relcam {
 
@@ -12,6 +13,18 @@ Diagram ModelDiagram(const RunAnswers& answers, const LiveModel& model, const Pi
     const PictureSetup setup = MakePictureSetupFromAnswers(photograph, size.width, size.height);
     return MakeDiagram(setup, model.language,
                        model.diagramWordsFrame ? DiagramFrame::Words : DiagramFrame::Camera, probe);
+}
+
+std::optional<PixelStory> DiagramProbe(const RunAnswers& answers, const LiveModel& model) {
+    const std::optional<PixelPlace> place = ProbedPixel(model);
+    if (!place) {
+        return std::nullopt;
+    }
+    const LiveValues& panel = FramePanels(model)[static_cast<std::size_t>(place->panel)];
+    if (panel.measured || panel.relativistic != model.values.relativistic) {
+        return std::nullopt;
+    }
+    return ProbeStory(LiveSetupMaker(answers), model);
 }
 
 std::string ModelDiagramSvg(const RunAnswers& answers, const LiveModel& model,

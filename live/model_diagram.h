@@ -3,6 +3,7 @@
 // picture and in a file, and the name offered for the file.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "experiment/run_answers.h"
@@ -18,6 +19,9 @@ constexpr int DiagramFileWidth = 640, DiagramFileHeight = 600;
 // The diagram of the model's photograph (the run's answers that the values leave alone taken
 // from `answers`), with the light of `probe`, a pixel of that picture, when it is not null.
 Diagram ModelDiagram(const RunAnswers& answers, const LiveModel& model, const PixelStory* probe);
+// The probed pixel's story where that pixel belongs to the photograph the diagram shows: not to
+// a measured picture, nor to the picture of the other physics in a Compare (none otherwise).
+std::optional<PixelStory> DiagramProbe(const RunAnswers& answers, const LiveModel& model);
 // The SVG file of the model's diagram.
 std::string ModelDiagramSvg(const RunAnswers& answers, const LiveModel& model,
                             const PixelStory* probe);

@@ -405,7 +405,7 @@ function startLanguage() {
   return 2;
 }
 
-// The run's palettes as the canvas's pixels, for a PNG snapshot.
+// The run's palettes as the canvas's pixels, for a PNG snapshot and the spectrum strip.
 function palette(grey) {
   page.rows ??= new RowRenderer(page.engine);
   return page.rows.palette(grey);
@@ -464,7 +464,7 @@ async function main() {
   page.model = new LiveModel(page.engine, page.language);
   page.recorder = new Recorder(page.model);
   page.diagram = new DiagramPanel($('diagram-view'), page.model);
-  page.probe = new ProbeView(page);
+  page.probe = new ProbeView(page, palette);
   page.description = page.model.describe();
   await yieldToPage();
   const picture = page.description.picture;

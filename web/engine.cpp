@@ -303,12 +303,15 @@ EMSCRIPTEN_KEEPALIVE int relcam_live_record_stop(LiveEngine* e) {
 // The spacetime diagram of the view laid out for width x height pixels (DiagramJson), its SVG
 // file and the name offered for it.
 EMSCRIPTEN_KEEPALIVE const char* relcam_live_diagram(LiveEngine* e, int width, int height) {
-    return Handed(*e, DiagramJson(DrawDiagram(ModelDiagram(StartAnswers(), e->model, nullptr),
-                                              width, height)));
+    const std::optional<PixelStory> probe = DiagramProbe(StartAnswers(), e->model);
+    return Handed(*e, DiagramJson(DrawDiagram(
+                          ModelDiagram(StartAnswers(), e->model, probe ? &*probe : nullptr), width,
+                          height)));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* relcam_live_diagram_svg(LiveEngine* e) {
-    return Handed(*e, ModelDiagramSvg(StartAnswers(), e->model, nullptr));
+    const std::optional<PixelStory> probe = DiagramProbe(StartAnswers(), e->model);
+    return Handed(*e, ModelDiagramSvg(StartAnswers(), e->model, probe ? &*probe : nullptr));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* relcam_live_diagram_name(LiveEngine* e) {

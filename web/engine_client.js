@@ -171,10 +171,12 @@ export class RowRenderer {
     this.e = engine;
     this.state = engine.m._relcam_render_create();
     this.palettes = [];
+    this.rendered = 0;  // rows rendered by this instance
   }
   // Rows first..last of the picture, its overlay over them: palette indices (a copy).
   rows(values, language, width, height, first, last) {
     const m = this.e.m;
+    this.rendered += last - first + 1;
     const at = this.e.withString(values, (v) =>
       m._relcam_render_rows(this.state, v, language, width, height, first, last));
     return m.HEAPU8.slice(at, at + width * (last - first + 1));

@@ -7,15 +7,15 @@ import { SpectrumStrip } from './spectrum.js';
 const $ = (id) => document.getElementById(id);
 
 export class ProbeView {
-  // page: the page's state (its model and the frame shown).
-  constructor(page) {
+  // page: the page's state (its model and the frame shown); palette(grey): the run's colours.
+  constructor(page, palette) {
     this.page = page;
     this.place = null;
     this.story = document.createElement('pre');
     this.story.id = 'probe-story';
     this.story.className = 'probe-story';
     $('readouts').after(this.story);
-    this.spectrum = new SpectrumStrip(this.story, (grey) => page.rows.palette(grey));
+    this.spectrum = new SpectrumStrip(this.story, palette);
   }
 
   // The story of the probed pixel in the frame asked for last, and its marker.
@@ -32,13 +32,16 @@ export class ProbeView {
     }
   }
 
-  // A canvas painted again from the frame shown, without a marker.
+  // A canvas painted again from the frame shown, without a marker: its bands as they came.
   repaint(panel) {
     const frame = this.page.shown?.frame;
-    if (!frame || !frame.pixels[panel]) return;
-    const image = new ImageData(new Uint8ClampedArray(frame.pixels[panel].buffer),
-                                frame.width, frame.height);
-    $(`picture${panel}`).getContext('2d').putImageData(image, 0, 0);
+    const bands = frame?.bands?.[panel];
+    if (!bands) return;
+    const context = $(`picture${panel}`).getContext('2d', { alpha: false });
+    for (const band of bands) {
+      const image = new ImageData(new Uint8ClampedArray(band.pixels.buffer), frame.width, band.rows);
+      context.putImageData(image, 0, band.first);
+    }
   }
 
   // A ring with cross hairs around the probed pixel, white within black (after every paint).

@@ -28,6 +28,7 @@ QWidget* LiveView::CreateExplanations() {
         ProbeAt(model_, panel, at.x(), at.y(), place.width(), place.height());
         ShowProbe();
         picture_->update();
+        ShowDiagram();  // with the probed pixel's light
     };
     return box;
 }

@@ -23,7 +23,10 @@ void LiveView::ShowDiagram() {
     }
     diagram_->setVisible(shown);
     if (!diagram_->source) {
-        diagram_->source = [this] { return ModelDiagram(answers_, model_, nullptr); };
+        diagram_->source = [this] {
+            const std::optional<PixelStory> probe = DiagramProbe(answers_, model_);
+            return ModelDiagram(answers_, model_, probe ? &*probe : nullptr);
+        };
     }
     if (shown) {
         diagram_->Changed();
@@ -31,7 +34,8 @@ void LiveView::ShowDiagram() {
 }
 
 bool LiveView::SaveDiagram(const QString& fileName) {
-    const std::string svg = ModelDiagramSvg(answers_, model_, nullptr);
+    const std::optional<PixelStory> probe = DiagramProbe(answers_, model_);
+    const std::string svg = ModelDiagramSvg(answers_, model_, probe ? &*probe : nullptr);
     QFile file(fileName);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(svg.data(), static_cast<qint64>(svg.size())) ==

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "experiment/renderer.h"
 #include "experiment/run_answers.h"
+#include "live/model_diagram.h"
 #include "live/picture.h"
 
 using namespace relcam;
@@ -94,4 +96,26 @@ TEST(LiveProbe, TheStoryIsThatOfTheFramesPixel) {
     // In the model's language, the picture named in a Compare.
     const std::vector<std::string> lines = ProbeLines(m, ProbeStory(maker, m));
     EXPECT_EQ(lines.front().rfind("fotografiert: Pixel (", 0), 0u) << lines.front();
+}
+
+// The diagram draws the probed pixel's light where the pixel is one of the photograph it shows:
+// with the probe's time, and not for a pixel of the measured picture beside it.
+TEST(LiveProbe, TheDiagramTakesThePhotographsPixelOnly) {
+    const RunAnswers answers = StartAnswers();
+    LiveModel m = FastModel();
+    SetPictureSize(m, {LivePictureWidth, LivePictureHeight});
+    SetSwitch(m, LiveControl::CompareMeasured, true);
+    SetSwitch(m, LiveControl::Compare, true);
+    const auto probeLines = [&](int panel) {
+        ProbeAt(m, panel, 300, 200, LivePictureWidth, LivePictureHeight);
+        const std::optional<PixelStory> probe = DiagramProbe(answers, m);
+        const Diagram d = ModelDiagram(answers, m, probe ? &*probe : nullptr);
+        return std::count_if(d.lines.begin(), d.lines.end(),
+                             [](const DiagramLine& l) { return l.role == DiagramRole::Probe; });
+    };
+    EXPECT_EQ(probeLines(0), 0);  // the measured picture: no light of its own
+    EXPECT_GT(probeLines(1), 0);
+    const std::optional<PixelStory> probe = DiagramProbe(answers, m);
+    ASSERT_TRUE(probe && probe->LightTravels);
+    EXPECT_EQ(probe->EmittedAt, ProbeStory(LiveSetupMaker(answers), m)->EmittedAt);
 }

@@ -190,8 +190,9 @@ def main():
         check(speed_label.text == "Geschwindigkeit |v| (c)", f"German label: {speed_label.text}")
         errors = console_errors(driver)
         check(not errors, f"console errors while loading: {errors}")
-        # The first picture came from the Workers: the page's own thread rendered no rows.
-        check(driver.execute_script("return window.relcam.rows === null"),
+        # The first picture came from the Workers: the page's own thread rendered no rows (it
+        # may hold the palettes, for the spectrum strip).
+        check(driver.execute_script("return (window.relcam.rows?.rendered ?? 0) === 0"),
               "the page's own thread rendered the first picture")
 
         # The first picture as a GIF snapshot against relcam-batch's first picture.
