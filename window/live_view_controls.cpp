@@ -365,6 +365,7 @@ void LiveView::Retranslate() {
     UpdateReadouts();
     picture_->update();
     ShowDiagram();
+    RequestFrame(false);  // the picture's lines in the language too (none before the first)
 }
 
 }  // namespace relcam

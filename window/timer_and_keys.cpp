@@ -27,6 +27,10 @@ void Grundfenster::OnTimer() {
         translatedLanguage_ = Language;
         UseQtTranslations(Language);
         ShowMenuTexts();
+        // A live view opened before the language was chosen (relcam --view) speaks it too.
+        if (auto* view = qobject_cast<LiveView*>(liveView_.data())) {
+            view->Retranslate();
+        }
         // The information page tells nothing of the live view; the right panel does, beside
         // the page, until a run's texts take the panel.
         if (Language != 0 && StatusRight.empty() && !Running)

@@ -752,8 +752,15 @@ class GrundfensterTest : public QObject {
             return texts;
         };
         const QStringList german = captions();
+        // A live view opened before the language is chosen (relcam --view) follows it.
+        window_->LiveViewClick();
+        QWidget* view = window_->LiveViewWindow();
+        QVERIFY(view != nullptr);
+        const QString germanTitle = view->windowTitle();
         Language = 2;
         window_->OnTimer();
+        QVERIFY2(view->windowTitle() != germanTitle, qPrintable(view->windowTitle()));
+        view->close();
         const QStringList english = captions();
         QCOMPARE(english.size(), german.size());
         for (const char* word : {"Aktion", "Ende", "Grafik", "farbig", "löschen", "speichern"})
