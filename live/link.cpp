@@ -14,7 +14,7 @@ struct LinkKey {
     std::string_view key;
     LiveControl control;
 };
-constexpr std::array<LinkKey, 23> LinkKeys{{
+constexpr std::array<LinkKey, 25> LinkKeys{{
     {"rel", LiveControl::Relativistic}, {"words", LiveControl::WordsMove},
     {"exact", LiveControl::Exact},      {"colour", LiveControl::Colour},
     {"doppler", LiveControl::Doppler},  {"turn", LiveControl::Turn},
@@ -27,6 +27,7 @@ constexpr std::array<LinkKey, 23> LinkKeys{{
     {"word1", LiveControl::FirstWord},  {"word2", LiveControl::SecondWord},
     {"measured", LiveControl::Measured}, {"cmpmeasured", LiveControl::CompareMeasured},
     {"invisible", LiveControl::InvisibleLight},
+    {"diagram", LiveControl::Diagram}, {"dframe", LiveControl::DiagramWordsFrame},
 }};
 
 // A word in a link: its letters with "-" where it splits (no blanks in an address).

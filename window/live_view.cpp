@@ -63,6 +63,8 @@ LiveView::LiveView(const RunAnswers& answers, QWidget* parent,
         model_.compare = memory_->compare;
         model_.fullSize = memory_->fullSize;
         model_.compareWith = memory_->compareWith;
+        model_.diagram = memory_->diagram;
+        model_.diagramWordsFrame = memory_->diagramWordsFrame;
         restoreGeometry(memory_->geometry);
     }
     Retranslate();
@@ -158,6 +160,8 @@ LiveViewState LiveView::State() const {
     state.compare = model_.compare;
     state.fullSize = model_.fullSize;
     state.compareWith = model_.compareWith;
+    state.diagram = model_.diagram;
+    state.diagramWordsFrame = model_.diagramWordsFrame;
     state.geometry = saveGeometry();
     return state;
 }

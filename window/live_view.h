@@ -36,6 +36,7 @@ struct LiveViewState {
     LiveValues values;
     bool compare = false, fullSize = false;
     CompareWith compareWith = CompareWith::Classical;
+    bool diagram = false, diagramWordsFrame = false;
     QByteArray geometry;
 };
 

@@ -153,6 +153,8 @@ TEST(LiveLink, CarriesEveryControlAndNamesWhatItIgnored) {
     SetSwitch(prepared, LiveControl::Exact, true);
     SetSwitch(prepared, LiveControl::Doppler, true);
     SetSwitch(prepared, LiveControl::Compare, true);
+    SetSwitch(prepared, LiveControl::Diagram, true);
+    SetSwitch(prepared, LiveControl::DiagramWordsFrame, true);
     LiveModel opened = MakeLiveModel(StartAnswers(), 1);
     const LinkReading read =
         OpenViewLink(opened, "https://school.example/relcam/#" + ViewLinkQuery(prepared));
