@@ -4,7 +4,8 @@
 # full-size scenes (bench_experiment's FullHdFrame), and relcam-batch's default run (the README's
 # example: ten pictures of an accelerated camera) on one thread, GIF files included. Rounds
 # alternate the kernels; each figure is the least of the rounds (a shared machine's other work
-# only ever adds time). Ratios are against the AVX2 kernel.
+# only ever adds time). Ratios are against the AVX2 kernel: the baseline (SSE2) kernel's and the
+# SSE4.1 kernel's, which processors without AVX2 run.
 # Usage: bench/row_kernels.sh RELEASE_BUILD [ROUNDS]
 set -euo pipefail
 build=$(realpath "${1:?usage: bench/row_kernels.sh RELEASE_BUILD [ROUNDS]}")
@@ -18,7 +19,7 @@ export QT_QPA_PLATFORM=offscreen
 # The kernels this processor runs (a kernel it lacks gives way to a narrower one, which the
 # benchmark's label names: not listed).
 kernels=()
-for kernel in baseline avx2 avx512; do
+for kernel in baseline sse4 avx2 avx512; do
     ran=$(RELCAM_ROW_KERNEL=$kernel "$build/bench/bench_experiment" --benchmark_min_time=0 \
         --benchmark_filter='BM_FullHdFrame/scene:4/threads:1/' --benchmark_format=csv 2>/dev/null |
         grep '^"BM' | cut -d, -f8 | tr -d '"')
@@ -56,7 +57,7 @@ name_of() {
 printf 'processor ms per frame (batch: per run), least of %s rounds\n' "$rounds"
 printf '%-26s' "scene"
 for kernel in "${kernels[@]}"; do printf '%12s' "$kernel"; done
-printf '%18s\n' "baseline / avx2"
+printf '%18s%14s\n' "baseline / avx2" "sse4 / avx2"
 for what in scene4 scene1 scene0 scene3 scene6 scene2 batch; do
     printf '%-26s' "$(name_of "$what")"
     for kernel in "${kernels[@]}"; do
@@ -64,6 +65,7 @@ for what in scene4 scene1 scene0 scene3 scene6 scene2 batch; do
             END {printf "%12.1f", m}' times.txt
     done
     awk -v w="$what" '$2 == w && (!(($1) in m) || $3 < m[$1]) {m[$1] = $3}
-        END {if ("avx2" in m) printf "%17.2fx", m["baseline"] / m["avx2"]}' times.txt
+        END {if ("avx2" in m) printf "%17.2fx", m["baseline"] / m["avx2"]
+             if ("avx2" in m && "sse4" in m) printf "%13.2fx", m["sse4"] / m["avx2"]}' times.txt
     printf '\n'
 done

@@ -747,13 +747,16 @@ template <bool AllAround>
 
 }  // namespace
 
-// This file is built once for the baseline vector unit and, on x86-64, once more with AVX2 and
-// once with AVX-512 (see packet_rows.h).
+// This file is built once for the baseline vector unit and, on x86-64, once more with each of
+// SSE4.1, AVX2 and AVX-512 (see packet_rows.h).
 #if defined(__AVX512F__)
 void RenderPacketRowsAvx512(const PictureSetup& s, int first, int last, std::uint8_t* pixels,
                             std::ptrdiff_t stride) {
 #elif defined(__AVX2__)
 void RenderPacketRowsAvx2(const PictureSetup& s, int first, int last, std::uint8_t* pixels,
+                          std::ptrdiff_t stride) {
+#elif defined(__SSE4_1__)
+void RenderPacketRowsSse4(const PictureSetup& s, int first, int last, std::uint8_t* pixels,
                           std::ptrdiff_t stride) {
 #else
 void RenderPacketRowsBaseline(const PictureSetup& s, int first, int last, std::uint8_t* pixels,

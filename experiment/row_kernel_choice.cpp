@@ -9,6 +9,15 @@
 
 namespace relcam {
 
+bool Sse4RowKernelRuns() {
+#if RELCAM_SSE4_KERNEL
+    static const bool runs = __builtin_cpu_supports("sse4.1") != 0;
+    return runs;
+#else
+    return false;
+#endif
+}
+
 bool Avx2RowKernelRuns() {
 #if RELCAM_AVX2_KERNEL
     static const bool runs = __builtin_cpu_supports("avx2") != 0;
@@ -27,11 +36,18 @@ bool Avx512RowKernelRuns() {
 #endif
 }
 
-#if !RELCAM_AVX2_KERNEL
-// Without the AVX2 build the baseline one serves under its name.
-void RenderPacketRowsAvx2(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,
+#if !RELCAM_SSE4_KERNEL
+// Without the SSE4.1 build the baseline one serves under its name.
+void RenderPacketRowsSse4(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,
                           std::ptrdiff_t stride) {
     RenderPacketRowsBaseline(setup, first, last, pixels, stride);
+}
+#endif
+#if !RELCAM_AVX2_KERNEL
+// Without the AVX2 build the next widest serves under its name.
+void RenderPacketRowsAvx2(const PictureSetup& setup, int first, int last, std::uint8_t* pixels,
+                          std::ptrdiff_t stride) {
+    RenderPacketRowsSse4(setup, first, last, pixels, stride);
 }
 #endif
 #if !RELCAM_AVX512_KERNEL
@@ -48,6 +64,8 @@ const char* RowKernelName(RowKernel kernel) {
             return "avx512";
         case RowKernel::Avx2:
             return "avx2";
+        case RowKernel::Sse4:
+            return "sse4";
         case RowKernel::Baseline:
             break;
     }
@@ -60,6 +78,8 @@ bool RowKernelRuns(RowKernel kernel) {
             return Avx512RowKernelRuns();
         case RowKernel::Avx2:
             return Avx2RowKernelRuns();
+        case RowKernel::Sse4:
+            return Sse4RowKernelRuns();
         case RowKernel::Baseline:
             break;
     }
@@ -74,7 +94,8 @@ RowKernel RowKernelFor(const char* asked, bool complain) {
     if (asked == nullptr || *asked == '\0') {
         return widest;
     }
-    for (const RowKernel kernel : {RowKernel::Baseline, RowKernel::Avx2, RowKernel::Avx512}) {
+    for (const RowKernel kernel :
+         {RowKernel::Baseline, RowKernel::Sse4, RowKernel::Avx2, RowKernel::Avx512}) {
         if (std::string_view(asked) != RowKernelName(kernel)) {
             continue;
         }
@@ -88,10 +109,11 @@ RowKernel RowKernelFor(const char* asked, bool complain) {
         return taken;
     }
     if (complain) {
-        std::fprintf(stderr,
-                     "RELCAM_ROW_KERNEL=%s: unknown (baseline, avx2 or avx512), the %s kernel "
-                     "runs\n",
-                     asked, RowKernelName(widest));
+        std::fprintf(
+            stderr,
+            "RELCAM_ROW_KERNEL=%s: unknown (baseline, sse4, avx2 or avx512), the %s kernel "
+            "runs\n",
+            asked, RowKernelName(widest));
     }
     return widest;
 }
@@ -105,6 +127,7 @@ void RenderPacketRows(const PictureSetup& setup, int first, int last, std::uint8
                       std::ptrdiff_t stride) {
     static const auto kernel = ChosenRowKernel() == RowKernel::Avx512 ? RenderPacketRowsAvx512
                                : ChosenRowKernel() == RowKernel::Avx2 ? RenderPacketRowsAvx2
+                               : ChosenRowKernel() == RowKernel::Sse4 ? RenderPacketRowsSse4
                                                                       : RenderPacketRowsBaseline;
     kernel(setup, first, last, pixels, stride);
 }

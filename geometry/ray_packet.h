@@ -6,6 +6,8 @@
 // from one source for each kind of vector unit (see packet_rows.h):
 //  - two doubles a register (every x86-64 processor's SSE2, every arm64 processor's Advanced
 //    SIMD, WebAssembly's SIMD): a packet is two such vectors, whose operations are independent;
+//    on x86-64 once more with SSE4.1, whose blends and roundings are single instructions (SSE2
+//    takes three for a blend and six for a floor);
 //  - four (AVX2) and eight (AVX-512): a packet is one vector register.
 #pragma once
 
@@ -21,6 +23,11 @@
 #include <immintrin.h>
 #define RELCAM_LANES_BUILD lanes_avx2
 #define RELCAM_PACKET_LANES 4
+#elif defined(__SSE4_1__)
+#include <smmintrin.h>
+#define RELCAM_LANES_BUILD lanes_sse4
+#define RELCAM_PACKET_LANES 4
+#define RELCAM_TWO_LANE_UNIT 1
 #else
 #define RELCAM_LANES_BUILD lanes_baseline
 #define RELCAM_PACKET_LANES 4
@@ -141,16 +148,23 @@ struct PacketRays {
 [[gnu::always_inline]] inline LaneMask NoLanes() {
     return LaneMask{};
 }
-// a where the mask is set, else b.
+// a where the mask is set, else b. (The blends of SSE4.1 and AVX2 read a mask's sign bits: every
+// bit of a lane is set or none.)
 [[gnu::always_inline]] inline LaneMask Select(LaneMask m, LaneMask a, LaneMask b) {
 #if defined(__AVX2__) && !defined(__AVX512F__)  // (AVX-512 makes one instruction of the below)
     return (LaneMask)_mm256_blendv_pd((__m256d)b, (__m256d)a, (__m256d)m);
+#elif RELCAM_TWO_LANE_UNIT && defined(__SSE4_1__)
+    return LaneMask{(TwoMask)_mm_blendv_pd((__m128d)b.Low, (__m128d)a.Low, (__m128d)m.Low),
+                    (TwoMask)_mm_blendv_pd((__m128d)b.High, (__m128d)a.High, (__m128d)m.High)};
 #else
     return (m & a) | (~m & b);
 #endif
 }
 [[gnu::always_inline]] inline Lanes Select(LaneMask m, Lanes a, Lanes b) {
-#if RELCAM_TWO_LANE_UNIT
+#if RELCAM_TWO_LANE_UNIT && defined(__SSE4_1__)
+    return Lanes{_mm_blendv_pd(b.Low, a.Low, (__m128d)m.Low),
+                 _mm_blendv_pd(b.High, a.High, (__m128d)m.High)};
+#elif RELCAM_TWO_LANE_UNIT
     return Lanes{Doubles((m.Low & Bits(a.Low)) | (~m.Low & Bits(b.Low))),
                  Doubles((m.High & Bits(a.High)) | (~m.High & Bits(b.High)))};
 #else
@@ -228,6 +242,9 @@ struct PacketRays {
     return _mm512_mask_roundscale_pd(a, 0xFF, a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
 #elif defined(__AVX2__)
     return _mm256_round_pd(a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+#elif defined(__SSE4_1__)
+    return Lanes{_mm_round_pd(a.Low, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
+                 _mm_round_pd(a.High, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC)};
 #else
     constexpr double Whole = 4503599627370496.0;  // 2^52
     const Lanes rounded = (a + Whole) - Whole;
@@ -248,6 +265,9 @@ struct PacketRays {
     return _mm512_mask_roundscale_pd(a, 0xFF, a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
 #elif defined(__AVX2__)
     return _mm256_round_pd(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+#elif defined(__SSE4_1__)
+    return Lanes{_mm_round_pd(a.Low, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC),
+                 _mm_round_pd(a.High, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC)};
 #else
     constexpr double Whole = 4503599627370496.0;  // 2^52
     return Select(a < Whole, (a + Whole) - Whole, a);

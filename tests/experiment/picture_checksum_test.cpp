@@ -88,11 +88,18 @@ std::uint64_t Mix(std::uint64_t hash, std::uint32_t value) {
 
 // The ways to the pixels: the window's steps, the rows of the set-up made from the run (on
 // several threads where the picture is rendered whole), the set-up made from the answers alone,
-// and the set-up's rows from the baseline build of the row kernel, which the program uses only
-// where the processor lacks AVX2, and from the AVX2 build, which it uses where the processor
-// lacks AVX-512. (The ways through RenderPicture take the kernel that RELCAM_ROW_KERNEL names:
-// ctest runs them once for each.)
-enum class Path { WindowSteps, SetupRows, SetupFromAnswers, BaselineKernel, Avx2Kernel };
+// and the set-up's rows from the narrower builds of the row kernel, which the program uses only
+// where the processor lacks a wider one: the baseline build, the SSE4.1 build and the AVX2
+// build. (The ways through RenderPicture take the kernel that RELCAM_ROW_KERNEL names: ctest runs
+// them once for each.)
+enum class Path {
+    WindowSteps,
+    SetupRows,
+    SetupFromAnswers,
+    BaselineKernel,
+    Sse4Kernel,
+    Avx2Kernel
+};
 
 class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamInterface<SceneCase> {
   protected:
@@ -159,8 +166,10 @@ class PictureChecksumTest : public ExperimentTest, public ::testing::WithParamIn
                     path == Path::SetupFromAnswers
                         ? MakePictureSetupFromAnswers(answers, width, height)
                         : MakePictureSetup(answers, e.Moment, e.Film, width, height);
-                if (path == Path::BaselineKernel || path == Path::Avx2Kernel) {
+                if (path == Path::BaselineKernel || path == Path::Sse4Kernel ||
+                    path == Path::Avx2Kernel) {
                     const auto kernel = path == Path::BaselineKernel ? RenderPacketRowsBaseline
+                                        : path == Path::Sse4Kernel   ? RenderPacketRowsSse4
                                                                      : RenderPacketRowsAvx2;
                     if (c.rowStep == 1) {
                         kernel(setup, 0, height - 1, pixels.data(), width);  // in bands
@@ -213,8 +222,16 @@ TEST_P(PictureChecksumTest, BaselineKernelDrawsTheRecordedPicture) {
     EXPECT_EQ(Checksum(c, Path::BaselineKernel), c.checksum);
 }
 
-// Where the processor runs AVX-512, the pictures above come from its kernel: the AVX2 kernel is
+// The pictures above come from the widest kernel that the processor runs: the narrower ones are
 // held to them as well.
+TEST_P(PictureChecksumTest, Sse4KernelDrawsTheRecordedPicture) {
+    if (!Sse4RowKernelRuns()) {
+        GTEST_SKIP() << "no SSE4.1 kernel here";
+    }
+    const SceneCase& c = GetParam();
+    EXPECT_EQ(Checksum(c, Path::Sse4Kernel), c.checksum);
+}
+
 TEST_P(PictureChecksumTest, Avx2KernelDrawsTheRecordedPicture) {
     if (!Avx2RowKernelRuns()) {
         GTEST_SKIP() << "no AVX2 kernel here";
@@ -228,7 +245,9 @@ TEST_P(PictureChecksumTest, Avx2KernelDrawsTheRecordedPicture) {
 TEST(RowKernelChoiceTest, TakesTheNamedKernelWhereItRuns) {
     const RowKernel widest = Avx512RowKernelRuns() ? RowKernel::Avx512
                              : Avx2RowKernelRuns() ? RowKernel::Avx2
+                             : Sse4RowKernelRuns() ? RowKernel::Sse4
                                                    : RowKernel::Baseline;
+    const RowKernel sse4 = Sse4RowKernelRuns() ? RowKernel::Sse4 : RowKernel::Baseline;
     const struct {
         const char* asked;
         RowKernel taken;
@@ -238,7 +257,8 @@ TEST(RowKernelChoiceTest, TakesTheNamedKernelWhereItRuns) {
         {"avx9", widest},
         {"AVX2", widest},
         {"baseline", RowKernel::Baseline},
-        {"avx2", Avx2RowKernelRuns() ? RowKernel::Avx2 : RowKernel::Baseline},
+        {"sse4", sse4},
+        {"avx2", Avx2RowKernelRuns() ? RowKernel::Avx2 : sse4},
         {"avx512", widest},
     };
     for (const auto& c : cases) {

@@ -208,7 +208,8 @@ TEST_F(FileIsPresentTest, AbsentNamesAreNotCreated) {
 
 // A file that cannot be opened for writing counts as absent and stays as it is: one without
 // write permission (root may write to it anyway), and a program that is running, which no one
-// may write to, root included.
+// may write to, root included. (Under a user-mode emulator such as qemu-user the test program is
+// only read by the emulator, not run by the system, and may be written: that half is skipped.)
 TEST_F(FileIsPresentTest, FileThatCannotBeWrittenCountsAsAbsent) {
     const fs::path file = dir / "readonly.txt";
     std::ofstream(file) << "x";
@@ -217,6 +218,10 @@ TEST_F(FileIsPresentTest, FileThatCannotBeWrittenCountsAsAbsent) {
     EXPECT_EQ(fs::file_size(file), 1u);
 
     const fs::path running = fs::read_symlink("/proc/self/exe");
+    if (const int fd = open(running.c_str(), O_RDWR | O_CLOEXEC); fd >= 0) {
+        close(fd);
+        GTEST_SKIP() << "the running program may be written here (an emulator runs it)";
+    }
     const auto size = fs::file_size(running);
     EXPECT_FALSE(FileIsPresent(running.string()));
     EXPECT_EQ(fs::file_size(running), size);
