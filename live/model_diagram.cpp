@@ -20,7 +20,7 @@ std::optional<PixelStory> DiagramProbe(const RunAnswers& answers, const LiveMode
     if (!place) {
         return std::nullopt;
     }
-    const LiveValues& panel = FramePanels(model)[static_cast<std::size_t>(place->panel)];
+    const LiveValues panel = FramePanels(model)[static_cast<std::size_t>(place->panel)];
     if (panel.measured || panel.relativistic != model.values.relativistic) {
         return std::nullopt;
     }
