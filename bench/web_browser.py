@@ -94,35 +94,6 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-# Drags the speed slider for `seconds`: [full frames a second, moves a second, painting ms a
-# frame, rows ms a frame in all Workers together].
-DRAG = """
-    const done = arguments[arguments.length - 1];
-    const page = window.relcam, slider = document.getElementById('speed-slider');
-    const centre = Number(slider.value), frames = page.frames, seconds = arguments[0];
-    let moves = 0, paint = 0, render = 0, last = page.frames;
-    const sample = setInterval(() => {
-      if (page.frames !== last) { paint += page.paintMs; render += page.renderMs; }
-      last = page.frames;
-    }, 5);
-    const drag = setInterval(() => {
-      // Back and forth over 400 positions in strides of 8: every move a new speed.
-      const k = moves % 100;
-      slider.value = String(centre + 8 * (k < 50 ? k - 25 : 75 - k));
-      slider.dispatchEvent(new Event('input'));
-      ++moves;
-    }, 1000 / 60);
-    const started = performance.now();
-    setTimeout(() => {
-      clearInterval(drag);
-      clearInterval(sample);
-      const elapsed = (performance.now() - started) / 1000;
-      const count = page.frames - frames;
-      done([count / elapsed, moves / elapsed, paint / count, render / count]);
-    }, seconds * 1000);
-"""
-
-
 def main():
     site = sys.argv[1]
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10
