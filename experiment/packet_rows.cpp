@@ -94,11 +94,13 @@ using PacketBytes = std::uint8_t __attribute__((vector_size(PacketLanes)));
         const Lanes discriminant = half * half - q;
         const Lanes w = Sqrt(discriminant);
         const Lanes plus = minusHalf + w, minus = minusHalf - w;
-        const LaneMask ordered = plus < minus;
-        Lanes root1 = Select(ordered, plus, minus), root2 = Select(ordered, minus, plus);
+        // The smaller and the larger root (on plus < minus, as LesserOf and GreaterOf decide).
+        Lanes root1 = LesserOf(plus, minus), root2 = GreaterOf(minus, plus);
         const LaneMask one = discriminant == 0;
-        root1 = Select(one, minusHalf, root1);
-        root2 = Select(one, minusHalf, root2);
+        if (AnyLane(one)) {
+            root1 = Select(one, minusHalf, root1);
+            root2 = Select(one, minusHalf, root2);
+        }
         rest.Ok &= (discriminant > 0) | one;
         // Faster than light, both roots share the sign of W.d: the smaller one is the far image.
         speed = smallerRoot ? root1 : root2;
@@ -243,6 +245,9 @@ struct SlopeRanges {
 };
 
 [[gnu::always_inline]] inline SlopeRanges RangesOf(const PacketRays& ray, const DividedSlopes& s) {
+    if (AllLanes(ray.Ok)) {
+        return SlopeRanges{s.Y, s.Y, s.Z, s.Z, ray.X, ray.X, s.Unusable};
+    }
     const Lanes none = Splat(Unbounded);
     return SlopeRanges{Select(ray.Ok, s.Y, none),   Select(ray.Ok, s.Y, -none),
                        Select(ray.Ok, s.Z, none),   Select(ray.Ok, s.Z, -none),
@@ -251,12 +256,8 @@ struct SlopeRanges {
 }
 
 [[gnu::always_inline]] inline SlopeRanges Merged(const SlopeRanges& a, const SlopeRanges& b) {
-    return SlopeRanges{Select(b.LoY < a.LoY, b.LoY, a.LoY),
-                       Select(b.HiY > a.HiY, b.HiY, a.HiY),
-                       Select(b.LoZ < a.LoZ, b.LoZ, a.LoZ),
-                       Select(b.HiZ > a.HiZ, b.HiZ, a.HiZ),
-                       Select(b.LoX < a.LoX, b.LoX, a.LoX),
-                       Select(b.HiX > a.HiX, b.HiX, a.HiX),
+    return SlopeRanges{LesserOf(b.LoY, a.LoY),  GreaterOf(b.HiY, a.HiY), LesserOf(b.LoZ, a.LoZ),
+                       GreaterOf(b.HiZ, a.HiZ), LesserOf(b.LoX, a.LoX),  GreaterOf(b.HiX, a.HiX),
                        a.Unusable | b.Unusable};
 }
 
@@ -387,7 +388,7 @@ struct SlopeRanges {
     const QuickLevels quick = QuickGreyLevels(s, ray.X, ray.Y, ray.Z, colour);
     Lanes level = quick.Level;
     if (!s.Doppler) {
-        level = Select(level > 255, Splat(255), level);
+        level = LesserOf(Splat(255), level);  // NaN kept
     }
     const LaneMask uncertain = lit & ~quick.Certain;
     if (AnyLane(uncertain)) {
@@ -418,9 +419,26 @@ struct SlopeRanges {
 
 // The colours of the first `count` lanes, cut to 0 .. 255, as palette indices.
 [[gnu::always_inline]] inline void StoreIndices(Lanes colour, int count, std::uint8_t* out) {
-    const Lanes index = Select(colour < 0, Splat(0), Select(colour > 255, Splat(255), colour));
+    const Lanes index = GreaterOf(Splat(0), LesserOf(Splat(255), colour));
     // Whole numbers 0 .. 255: their lowest bytes.
-#if RELCAM_TWO_LANE_UNIT
+#if RELCAM_TWO_LANE_UNIT && (defined(__SSE2__) || defined(__wasm_simd128__))
+    // Truncated to 32-bit numbers (NaN to a number whose lowest byte is 0 as well), then
+    // narrowed twice to bytes: the whole numbers 0 .. 255 pass the saturation unchanged.
+    PacketBytes lowest;
+#if defined(__SSE2__)
+    const __m128i ints =
+        _mm_unpacklo_epi64(_mm_cvttpd_epi32(index.Low), _mm_cvttpd_epi32(index.High));
+    const __m128i shorts = _mm_packs_epi32(ints, ints);
+    const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(shorts, shorts));
+#else
+    const v128_t ints =
+        wasm_i32x4_shuffle(wasm_i32x4_trunc_sat_f64x2_zero((v128_t)index.Low),
+                           wasm_i32x4_trunc_sat_f64x2_zero((v128_t)index.High), 0, 1, 4, 5);
+    const v128_t shorts = wasm_i16x8_narrow_i32x4(ints, ints);
+    const int bytes = wasm_i32x4_extract_lane(wasm_u8x16_narrow_i16x8(shorts, shorts), 0);
+#endif
+    std::memcpy(&lowest, &bytes, sizeof lowest);
+#elif RELCAM_TWO_LANE_UNIT
     using TwoInts = std::int32_t __attribute__((vector_size(8)));
     const TwoInts low = __builtin_convertvector(index.Low, TwoInts);
     const TwoInts high = __builtin_convertvector(index.High, TwoInts);

@@ -31,7 +31,7 @@ struct QuickLevels {
         return QuickLevels{(value + Whole) - Whole, (value >= 0) & (value < 1e9)};
     }
     Lanes cosine = (x * v.X + y * v.Y + z * v.Z) / beta;
-    cosine = Select(cosine > 1, Splat(1), Select(cosine < -1, Splat(-1), cosine));
+    cosine = LesserOf(Splat(1), GreaterOf(Splat(-1), cosine));
     LaneMask ok = ~NoLanes();
     Lanes sine;  // of the angle of emission
     if (gamma > 1) {

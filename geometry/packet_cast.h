@@ -48,6 +48,9 @@ struct DividedSlopes {
 }
 
 [[gnu::always_inline]] inline PacketSlopes Judged(const DividedSlopes& slopes) {
+    if (!AnyLane(slopes.Unusable)) {
+        return PacketSlopes{slopes.Y, slopes.Z};
+    }
     const Lanes nan = Splat(__builtin_nan(""));
     return PacketSlopes{Select(slopes.Unusable, nan, slopes.Y),
                         Select(slopes.Unusable, nan, slopes.Z)};
@@ -78,7 +81,9 @@ struct DividedSlopes {
     if (!AnyLane(near)) {
         return hits;
     }
-    Lanes px{}, py{}, pz{};
+    // Each lane meets at most one face (a lane found is not tested again): its t is kept, and its
+    // point worked out once after the loop, by the same operations as in the face test.
+    Lanes hitT = Splat(0.0);
     for (int f = 0; f < box.FaceCount; ++f) {
         const PinholeFace& face = box.Faces[static_cast<std::size_t>(f)];
         const Lanes along = ray.X * face.NX + ray.Y * face.NY + ray.Z * face.NZ;
@@ -95,14 +100,14 @@ struct DividedSlopes {
         const Lanes u = qx * face.UX + qy * face.UY + qz * face.UZ;
         const Lanes v = qx * face.VX + qy * face.VY + qz * face.VZ;
         met &= (Abs(u) <= face.HalfU) & (Abs(v) <= face.HalfV);
-        px = Select(met, x, px);
-        py = Select(met, y, py);
-        pz = Select(met, z, pz);
-        hits.Colour = Select(met, Splat(face.Colour), hits.Colour);
+        hitT = FillUnfound(met, t, hitT);
+        hits.Colour = FillUnfound(met, Splat(face.Colour), hits.Colour);
         hits.Found |= met;
     }
     // The square of the distance: the casts compare squares and take the root once (RootLess).
-    hits.Distance = px * px + py * py + pz * pz;
+    // Lanes that found nothing get 0.
+    const Lanes px = 0.0 + ray.X * hitT, py = 0.0 + ray.Y * hitT, pz = 0.0 + ray.Z * hitT;
+    hits.Distance = FillUnfound(hits.Found, px * px + py * py + pz * pz, Splat(0.0));
     return hits;
 }
 

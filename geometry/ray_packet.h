@@ -91,6 +91,30 @@ struct Lanes {
     RELCAM_LANE_OPERATOR(*)
     RELCAM_LANE_OPERATOR(/)
 #undef RELCAM_LANE_OPERATOR
+#if defined(__SSE2__)
+    // SSE2 compares doubles but not 64-bit whole numbers: where gcc sees a mask as a comparison,
+    // it may rewrite the mask's logic into lane tests of whole numbers, which it then takes
+    // lane by lane in scalar code. The instructions' own comparisons (the same IEEE
+    // comparisons) keep the masks plain bits.
+#define RELCAM_LANE_COMPARISON(op, instruction)                                            \
+    friend LaneMask operator op(Lanes a, Lanes b) {                                        \
+        return {(TwoMask)instruction(a.Low, b.Low), (TwoMask)instruction(a.High, b.High)}; \
+    }                                                                                      \
+    friend LaneMask operator op(Lanes a, double b) {                                       \
+        const TwoLanes c = TwoLanes{} + b;                                                 \
+        return {(TwoMask)instruction(a.Low, c), (TwoMask)instruction(a.High, c)};          \
+    }                                                                                      \
+    friend LaneMask operator op(double a, Lanes b) {                                       \
+        const TwoLanes c = TwoLanes{} + a;                                                 \
+        return {(TwoMask)instruction(c, b.Low), (TwoMask)instruction(c, b.High)};          \
+    }
+    RELCAM_LANE_COMPARISON(<, _mm_cmplt_pd)
+    RELCAM_LANE_COMPARISON(>, _mm_cmpgt_pd)
+    RELCAM_LANE_COMPARISON(<=, _mm_cmple_pd)
+    RELCAM_LANE_COMPARISON(>=, _mm_cmpge_pd)
+    RELCAM_LANE_COMPARISON(==, _mm_cmpeq_pd)
+    RELCAM_LANE_COMPARISON(!=, _mm_cmpneq_pd)
+#else
 #define RELCAM_LANE_COMPARISON(op)                   \
     friend LaneMask operator op(Lanes a, Lanes b) {  \
         return {a.Low op b.Low, a.High op b.High};   \
@@ -107,6 +131,7 @@ struct Lanes {
     RELCAM_LANE_COMPARISON(>=)
     RELCAM_LANE_COMPARISON(==)
     RELCAM_LANE_COMPARISON(!=)
+#endif
 #undef RELCAM_LANE_COMPARISON
 };
 
@@ -171,6 +196,48 @@ struct PacketRays {
     return (Lanes)Select(m, (LaneMask)a, (LaneMask)b);
 #endif
 }
+// Select(a < b, a, b) and Select(a > b, a, b), NaN and signed zeros included: the vector units'
+// minimum and maximum take the second operand unless the first is strictly less (greater), as
+// WebAssembly's pmin and pmax do with their operands swapped. (Advanced SIMD's minimum returns
+// NaN for a NaN operand: there the blend it is.)
+[[gnu::always_inline]] inline Lanes LesserOf(Lanes a, Lanes b) {
+#if RELCAM_TWO_LANE_UNIT && defined(__wasm_simd128__)
+    return Lanes{(TwoLanes)wasm_f64x2_pmin((v128_t)b.Low, (v128_t)a.Low),
+                 (TwoLanes)wasm_f64x2_pmin((v128_t)b.High, (v128_t)a.High)};
+#elif RELCAM_TWO_LANE_UNIT && defined(__SSE2__)
+    return Lanes{_mm_min_pd(a.Low, b.Low), _mm_min_pd(a.High, b.High)};
+#elif defined(__AVX512F__)
+    return _mm512_mask_min_pd(a, 0xFF, a, b);  // (masked: see FloorOfNonNegative)
+#elif defined(__AVX2__)
+    return _mm256_min_pd(a, b);
+#else
+    return Select(a < b, a, b);
+#endif
+}
+[[gnu::always_inline]] inline Lanes GreaterOf(Lanes a, Lanes b) {
+#if RELCAM_TWO_LANE_UNIT && defined(__wasm_simd128__)
+    return Lanes{(TwoLanes)wasm_f64x2_pmax((v128_t)b.Low, (v128_t)a.Low),
+                 (TwoLanes)wasm_f64x2_pmax((v128_t)b.High, (v128_t)a.High)};
+#elif RELCAM_TWO_LANE_UNIT && defined(__SSE2__)
+    return Lanes{_mm_max_pd(a.Low, b.Low), _mm_max_pd(a.High, b.High)};
+#elif defined(__AVX512F__)
+    return _mm512_mask_max_pd(a, 0xFF, a, b);
+#elif defined(__AVX2__)
+    return _mm256_max_pd(a, b);
+#else
+    return Select(a > b, a, b);
+#endif
+}
+// a where the mask is set, else b, where b is +0 (no bit set) in every lane of the mask: a lane
+// written once. Two lane operations where a blend takes three (SSE2, WebAssembly).
+[[gnu::always_inline]] inline Lanes FillUnfound(LaneMask m, Lanes a, Lanes b) {
+#if RELCAM_TWO_LANE_UNIT && !defined(__SSE4_1__) && !defined(__aarch64__)
+    return Lanes{Doubles((m.Low & Bits(a.Low)) | Bits(b.Low)),
+                 Doubles((m.High & Bits(a.High)) | Bits(b.High))};
+#else
+    return Select(m, a, b);
+#endif
+}
 [[gnu::always_inline]] inline bool AnyLane(LaneMask m) {
 #if RELCAM_TWO_LANE_UNIT
     const TwoMask either = m.Low | m.High;
@@ -188,6 +255,10 @@ struct PacketRays {
 #else
     return _mm256_testz_si256((__m256i)m, (__m256i)m) == 0;
 #endif
+}
+// Whether the mask is set in every lane.
+[[gnu::always_inline]] inline bool AllLanes(LaneMask m) {
+    return !AnyLane(~m);
 }
 // Clears the sign bit.
 [[gnu::always_inline]] inline Lanes Abs(Lanes a) {
@@ -246,6 +317,13 @@ struct PacketRays {
     return Lanes{_mm_round_pd(a.Low, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
                  _mm_round_pd(a.High, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC)};
 #else
+#if RELCAM_TWO_LANE_UNIT && defined(__SSE2__)
+    // Below 2^31 (as good as always) floor is the truncation to a 32-bit whole number and back.
+    if (AllLanes((a >= 0) & (a < 2147483648.0))) {
+        return Lanes{_mm_cvtepi32_pd(_mm_cvttpd_epi32(a.Low)),
+                     _mm_cvtepi32_pd(_mm_cvttpd_epi32(a.High))};
+    }
+#endif
     constexpr double Whole = 4503599627370496.0;  // 2^52
     const Lanes rounded = (a + Whole) - Whole;
     const Lanes floored = rounded - Select(rounded > a, Splat(1.0), Splat(0.0));
@@ -269,6 +347,14 @@ struct PacketRays {
     return Lanes{_mm_round_pd(a.Low, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC),
                  _mm_round_pd(a.High, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC)};
 #else
+#if RELCAM_TWO_LANE_UNIT && defined(__SSE2__)
+    // Within +-2^30 (as good as always), the conversion to a 32-bit whole number rounds as
+    // nearbyint does (halves next to 2^31 would round beyond the 32 bits).
+    if (AllLanes(Abs(a) < 1073741824.0)) {
+        return Lanes{_mm_cvtepi32_pd(_mm_cvtpd_epi32(a.Low)),
+                     _mm_cvtepi32_pd(_mm_cvtpd_epi32(a.High))};
+    }
+#endif
     constexpr double Whole = 4503599627370496.0;  // 2^52
     return Select(a < Whole, (a + Whole) - Whole, a);
 #endif
@@ -278,6 +364,12 @@ struct PacketRays {
 [[gnu::always_inline]] inline void Normalize(Lanes& x, Lanes& y, Lanes& z) {
     const Lanes length = Sqrt(x * x + y * y + z * z);
     const LaneMask positive = length > 0;
+    if (AllLanes(positive)) {  // as good as always: no blends
+        x = x / length;
+        y = y / length;
+        z = z / length;
+        return;
+    }
     x = Select(positive, x / length, x);
     y = Select(positive, y / length, y);
     z = Select(positive, z / length, z);
