@@ -1,6 +1,6 @@
 // One live-view frame (544 x 352, all around 704 x 352, on one thread) of the scenes the web
 // page's targets name and of the free look, timed the same way in the native build and in the
-// WebAssembly build under Node: bench/web.sh runs both side by side. Prints "scene cpu-ms wall-ms
+// WebAssembly build under Node and in headless Chromium: bench/web.sh runs them side by side. Prints "scene cpu-ms wall-ms
 // checksum" lines: the median processor time of a frame (what a shared machine's other work does
 // not stretch) and the least wall time; the checksums must agree between the two builds.
 #include <time.h>
@@ -20,8 +20,13 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
-// Node's processor time of the process (its compiler threads are idle once the code is hot).
+// Node's processor time of the process (its compiler threads are idle once the code is hot); in
+// a browser, where no processor time is told, the page's clock (bench/web_frame_browser.py serves
+// the page isolated, so that the clock is fine-grained).
 EM_JS(double, ProcessorMs, (), {
+    if (typeof process === 'undefined') {
+        return performance.now();
+    }
     const used = process.cpuUsage();
     return (used.user + used.system) / 1000;
 });

@@ -314,7 +314,7 @@ function paint(frame) {
     }
   });
   page.shown = new ShownFrame(frame);
-  page.probe.mark();
+  if (!page.probe.flush()) page.probe.mark();
   labelPictures(frame.labels);
   page.lastFrameMs = frame.waitMs;
   ++page.frames;

@@ -16,10 +16,22 @@ export class ProbeView {
     this.story.className = 'probe-story';
     $('readouts').after(this.story);
     this.spectrum = new SpectrumStrip(this.story, palette);
+    this.scheduled = false;
   }
 
-  // The story of the probed pixel in the frame asked for last, and its marker.
+  // The story of the probed pixel in the frame asked for last, the strip and the marker: worked
+  // out once before the next paint, however many changes come until then (the strip samples the
+  // words' pixels, too much for every move of a drag), or when a frame is painted first.
   show() {
+    if (this.scheduled) return;
+    this.scheduled = true;
+    requestAnimationFrame(() => this.flush());
+  }
+
+  // True where the marker was drawn anew.
+  flush() {
+    if (!this.scheduled) return false;
+    this.scheduled = false;
     const probe = this.page.model.probe();
     this.spectrum.show(probe.spectrum);
     const text = probe.lines.join('\n');
@@ -29,7 +41,9 @@ export class ProbeView {
       this.place = probe.place;
       if (before) this.repaint(before[0]);
       this.mark();
+      return true;
     }
+    return false;
   }
 
   // A canvas painted again from the frame shown, without a marker: its bands as they came.
