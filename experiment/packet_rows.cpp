@@ -766,8 +766,12 @@ template <bool AllAround>
 }  // namespace
 
 // This file is built once for the baseline vector unit and, on x86-64, once more with each of
-// SSE4.1, AVX2 and AVX-512 (see packet_rows.h).
-#if defined(__AVX512F__)
+// SSE4.1, AVX2 and AVX-512 (see packet_rows.h); each build names its entry
+// (RELCAM_ROW_KERNEL_ENTRY), else the widest vector unit the compiler may use does.
+#if defined(RELCAM_ROW_KERNEL_ENTRY)
+void RELCAM_ROW_KERNEL_ENTRY(const PictureSetup& s, int first, int last, std::uint8_t* pixels,
+                             std::ptrdiff_t stride) {
+#elif defined(__AVX512F__)
 void RenderPacketRowsAvx512(const PictureSetup& s, int first, int last, std::uint8_t* pixels,
                             std::ptrdiff_t stride) {
 #elif defined(__AVX2__)

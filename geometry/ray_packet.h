@@ -14,22 +14,24 @@
 #include <cstdint>
 
 // Each build of the kernel gets its own names for these helpers, so that the linker never mixes
-// the AVX2 code of one into another.
+// the AVX2 code of one into another: the name the build gives it (RELCAM_LANES_NAME, which stays
+// apart even where flags for the whole build, such as -march=native, widen every build), else one
+// after the widest vector unit the compiler may use.
 #if defined(__AVX512F__)
 #include <immintrin.h>
-#define RELCAM_LANES_BUILD lanes_avx512
+#define RELCAM_LANES_WIDEST lanes_avx512
 #define RELCAM_PACKET_LANES 8
 #elif defined(__AVX2__)
 #include <immintrin.h>
-#define RELCAM_LANES_BUILD lanes_avx2
+#define RELCAM_LANES_WIDEST lanes_avx2
 #define RELCAM_PACKET_LANES 4
 #elif defined(__SSE4_1__)
 #include <smmintrin.h>
-#define RELCAM_LANES_BUILD lanes_sse4
+#define RELCAM_LANES_WIDEST lanes_sse4
 #define RELCAM_PACKET_LANES 4
 #define RELCAM_TWO_LANE_UNIT 1
 #else
-#define RELCAM_LANES_BUILD lanes_baseline
+#define RELCAM_LANES_WIDEST lanes_baseline
 #define RELCAM_PACKET_LANES 4
 #define RELCAM_TWO_LANE_UNIT 1
 #if defined(__wasm_simd128__)
@@ -39,6 +41,11 @@
 #elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#endif
+#if defined(RELCAM_LANES_NAME)
+#define RELCAM_LANES_BUILD RELCAM_LANES_NAME
+#else
+#define RELCAM_LANES_BUILD RELCAM_LANES_WIDEST
 #endif
 
 namespace relcam {
