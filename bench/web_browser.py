@@ -94,19 +94,29 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+def serve(directory, handler=QuietHandler):
+    """A server of the directory on a free port of localhost, in a thread of its own."""
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(handler, directory=directory))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def chromium(*arguments):
+    """Headless Chromium, with the arguments given beside the benchmarks' own."""
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    for argument in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage") + arguments:
+        options.add_argument(argument)
+    return webdriver.Chrome(options=options, service=ChromeService(
+        executable_path=shutil.which("chromedriver") or "/usr/bin/chromedriver"))
+
+
 def main():
     site = sys.argv[1]
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=site))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage",
-                     "--window-size=1280,1000", "--lang=en-US"):
-        options.add_argument(argument)
-    driver = webdriver.Chrome(options=options, service=ChromeService(
-        executable_path=shutil.which("chromedriver") or "/usr/bin/chromedriver"))
+    server = serve(site)
+    driver = chromium("--window-size=1280,1000", "--lang=en-US")
     driver.set_script_timeout(seconds + 30)
     try:
         url = f"http://127.0.0.1:{server.server_address[1]}/"

@@ -3,15 +3,11 @@
 in (Node's is an older one): the built web_bench_frame.js on a page of its own, served
 cross-origin isolated so that the page's clock is fine-grained (5 us instead of 100 us); prints
 the benchmark's lines. Usage: web_frame_browser.py WEB_BUILD_DIR [SECONDS_PER_SCENE]"""
-import functools
 import http.server
-import shutil
 import sys
-import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service as ChromeService
+from web_browser import chromium, serve
 
 PAGE = b"""<!doctype html><meta charset="utf-8"><title>frame</title><pre id="out"></pre>
 <script>
@@ -47,17 +43,9 @@ class IsolatedHandler(http.server.SimpleHTTPRequestHandler):
 def main():
     directory = sys.argv[1]
     seconds = sys.argv[2] if len(sys.argv) > 2 else "2"
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(IsolatedHandler, directory=directory))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage",
-                     "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync"):
-        options.add_argument(argument)
-    driver = webdriver.Chrome(options=options, service=ChromeService(
-        executable_path=shutil.which("chromedriver") or "/usr/bin/chromedriver"))
+    server = serve(directory, IsolatedHandler)
+    driver = chromium("--disable-gpu", "--no-first-run", "--disable-background-networking",
+                      "--disable-component-update", "--disable-sync")
     try:
         driver.get(f"http://127.0.0.1:{server.server_address[1]}/frame.html?seconds={seconds}")
         if not driver.execute_script("return crossOriginIsolated"):
