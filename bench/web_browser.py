@@ -142,6 +142,14 @@ def main():
             if box.is_selected() != on:
                 box.click()
 
+        def show_scene(mover, doppler, speed, direction):
+            driver.find_element(By.ID, mover).click()
+            set_box("relativistic", True)
+            set_box("colour", True)
+            set_box("doppler", doppler)
+            set_text("speed", speed)
+            set_text("direction", direction)
+
         scenes = [
             ("words at 0.8 c, Doppler", "words-move", True, "0.8", "0"),
             ("camera at 0.99 c", "camera-moves", False, "0.99", "180"),
@@ -154,12 +162,7 @@ def main():
             driver.set_window_size(*window)
             set_box("full-size", full)
             for name, mover, doppler, speed, direction in scenes:
-                driver.find_element(By.ID, mover).click()
-                set_box("relativistic", True)
-                set_box("colour", True)
-                set_box("doppler", doppler)
-                set_text("speed", speed)
-                set_text("direction", direction)
+                show_scene(mover, doppler, speed, direction)
                 time.sleep(0.5)
                 before = processor_ticks(driver.service.process.pid)
                 figures = driver.execute_async_script(DRIVE, seconds, MOVES_PER_SECOND)
@@ -188,12 +191,7 @@ def main():
         # Without and with the spacetime diagram beside the picture, one after the other, at
         # the picture's own size.
         for name, mover, doppler, speed, direction in scenes:
-            driver.find_element(By.ID, mover).click()
-            set_box("relativistic", True)
-            set_box("colour", True)
-            set_box("doppler", doppler)
-            set_text("speed", speed)
-            set_text("direction", direction)
+            show_scene(mover, doppler, speed, direction)
             rates = []
             for diagram in (False, True):
                 set_box("diagram", diagram)

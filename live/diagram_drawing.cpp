@@ -276,6 +276,16 @@ void AppendPathJson(std::string& json, const DrawnPath& p) {
             ",\"dashed\":" + (p.dashed ? "true" : "false") + ",\"fill\":" + Px(p.fill) + "}";
 }
 
+// The paths as a JSON list's items, comma-separated.
+void AppendPathsJson(std::string& json, const std::vector<DrawnPath>& paths) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (i != 0) {
+            json += ',';
+        }
+        AppendPathJson(json, paths[i]);
+    }
+}
+
 }  // namespace
 
 std::string DiagramJson(const DiagramDrawing& g) {
@@ -284,12 +294,7 @@ std::string DiagramJson(const DiagramDrawing& g) {
                        "," + Px(g.plotTop) + "," + Px(g.plotWidth) + "," + Px(g.plotHeight) +
                        "],\"paths\":[";
     json.reserve(64 * 1024);
-    for (std::size_t i = 0; i < g.paths.size(); ++i) {
-        if (i != 0) {
-            json += ',';
-        }
-        AppendPathJson(json, g.paths[i]);
-    }
+    AppendPathsJson(json, g.paths);
     json += "],\"dots\":[";
     for (std::size_t i = 0; i < g.dots.size(); ++i) {
         const DrawnDot& dot = g.dots[i];
@@ -297,12 +302,7 @@ std::string DiagramJson(const DiagramDrawing& g) {
                 ",\"radius\":" + Px(dot.radius) + ",\"ink\":\"" + Hex(dot.ink) + "\"}";
     }
     json += "],\"frame\":[";
-    for (std::size_t i = 0; i < g.frame.size(); ++i) {
-        if (i != 0) {
-            json += ',';
-        }
-        AppendPathJson(json, g.frame[i]);
-    }
+    AppendPathsJson(json, g.frame);
     json += "],\"texts\":[";
     for (std::size_t i = 0; i < g.texts.size(); ++i) {
         const DrawnText& t = g.texts[i];
